@@ -1,0 +1,48 @@
+// The vocabulary that every other header shares: symbols, words and the mark of an initialised record.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+
+#include "lum/status.h"
+
+// Marks what the library exports; everything else is hidden.
+#define LUM_API extern "C" __attribute__((visibility("default")))
+
+// One UTF-16 code unit.
+using LUMSYMB = char16_t;
+
+namespace zo {
+
+using SymbView = std::u16string_view;
+
+inline constexpr uint8_t kMaxWordLength = 64;
+inline constexpr uint16_t kInitMarker = 0x1428;
+
+// The host rolls input back by copying records, and hands them over as zeroed memory.
+template <typename T>
+inline constexpr bool kIsPlainRecord = std::is_trivial_v<T>&& std::is_standard_layout_v<T>;
+
+// A locale and a database number both carry the language id in their low byte.
+constexpr uint8_t languageId(uint32_t localeOrLdbNum) { return static_cast<uint8_t>(localeOrLdbNum); }
+
+}  // namespace zo
+
+// A word as a value. Symbols beyond the length mean nothing.
+struct LUMSimpleWord {
+  uint16_t wLen;
+  uint16_t wCompLen;  // how many of the last symbols were completed rather than typed
+  std::array<LUMSYMB, zo::kMaxWordLength> sString;
+
+  constexpr zo::SymbView text() const { return {sString.data(), wLen}; }
+
+  // Keeps the first 64 symbols of a longer word, and leaves the completion length alone.
+  constexpr void setText(zo::SymbView word) {
+    wLen = static_cast<uint16_t>(word.size() < sString.size() ? word.size() : sString.size());
+    std::char_traits<LUMSYMB>::move(sString.data(), word.data(), wLen);
+  }
+};
+static_assert(zo::kIsPlainRecord<LUMSimpleWord> && sizeof(LUMSimpleWord) == 132);

@@ -1,0 +1,30 @@
+// The engine's one hash. Stored files and database images hold its values, so it can never change.
+#pragma once
+
+#include <string_view>
+
+#include "base/byte_view.h"
+#include "lum/types.h"
+
+namespace zo {
+
+constexpr uint32_t hashStep(uint32_t hash, uint32_t value) { return value + 65599U * hash; }
+
+// Each of these can go on from an earlier `hash`.
+constexpr uint32_t _LUM_HashSymbs(SymbView symbs, uint32_t hash = 0) {
+  for (const LUMSYMB symb : symbs) hash = hashStep(hash, symb);
+  return hash;
+}
+
+constexpr uint32_t hashBytes(ByteView bytes, uint32_t hash = 0) {
+  for (const uint8_t byte : bytes) hash = hashStep(hash, byte);
+  return hash;
+}
+
+// For names that are hashed at compile time; equal to hashBytes() of the same text.
+constexpr uint32_t hashName(std::string_view name, uint32_t hash = 0) {
+  for (const char letter : name) hash = hashStep(hash, static_cast<uint8_t>(letter));
+  return hash;
+}
+
+}  // namespace zo
