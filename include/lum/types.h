@@ -24,7 +24,7 @@ inline constexpr uint16_t kInitMarker = 0x1428;
 
 // The host rolls input back by copying records, and hands them over as zeroed memory.
 template <typename T>
-inline constexpr bool kIsPlainRecord = std::is_trivial_v<T>&& std::is_standard_layout_v<T>;
+inline constexpr bool kIsPlainRecord = std::is_trivial_v<T>;
 
 // A locale and a database number both carry the language id in their low byte.
 constexpr uint8_t languageId(uint32_t localeOrLdbNum) { return static_cast<uint8_t>(localeOrLdbNum); }

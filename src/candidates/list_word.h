@@ -1,0 +1,28 @@
+// Operations on a single candidate record.
+#pragma once
+
+#include <cstddef>
+
+#include "lum/engine.h"
+#include "lum/shared.h"
+
+namespace zo {
+
+// A fresh record that holds the word and its completion length.
+LUMAWPrivWordInfo _LUMAWInitListWordFromSimpleWord(const LUMSimpleWord& word);
+void _LUMAWCopyListWordToSimpleWord(const LUMAWWordInfo& record, LUMSimpleWord& word);
+
+// Puts the first `length` symbols of `prefix` in front of the word, whose end gives way if there is no room, and adds
+// the prefix's errors. False when the prefix is shorter than that, or fills a whole word.
+bool _LUMAWSelLstPrependPrefix(LUMAWPrivWordInfo& word, const LUMAWPrivWordInfo& prefix, size_t length);
+
+// Counts the completion of the entry at a display position as inserted letters instead.
+void _LUMAWSelLstCompletionToErrors(LUMAWEngineInfo& engine, LUMAWSelLstInfo& list, size_t position);
+
+// Whether a dictionary word spells the keys just as they were pressed, apostrophes apart.
+bool _LUMAWSelLstIsExactTypedWord(const LUMAWEngineInfo& engine, const LUMAWPrivWordInfo& word, bool anyLanguage);
+
+// Whether every position is of InputKind::Unambiguous.
+bool _LUMAWSelLstAllSymbsPlainInput(const LUMAWEngineInfo& engine);
+
+}  // namespace zo

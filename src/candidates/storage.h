@@ -1,0 +1,32 @@
+// The candidate pool as a whole: its layout, its two halves, and emptying it.
+#pragma once
+
+#include <cstdint>
+
+#include "lum/engine.h"
+#include "lum/shared.h"
+
+namespace zo {
+
+inline LUMAWSelLstInfo& activeList(LUMAWSharedInfo& shared) { return *shared.storage.pSelLst; }
+inline const LUMAWSelLstInfo& activeList(const LUMAWSharedInfo& shared) { return *shared.storage.pSelLst; }
+
+// Gives the first half `requested` slots (0 for as many as it may have) and, with `split`, the second half the rest.
+// The first half becomes active; it must be reset before use.
+void _LUMAWSelLstInitStorage(LUMAWEngineInfo& engine, uint32_t requested, bool split);
+
+// Empties the active list. Its build modes, bHasUserWord and iAddCount stay.
+void _LUMAWSelLstReset(LUMAWEngineInfo& engine);
+
+// LUMSTATUS_ERROR when that half is active already, or there is no second half.
+LUMStatus _LUMAWSelLstUseSecondHalf(LUMAWEngineInfo& engine);
+LUMStatus _LUMAWSelLstUseFirstHalf(LUMAWEngineInfo& engine);
+
+// Whether errors are weighed against probability, where the other modes rank by kind of match first.
+inline bool _LUMAWSelLstModeIs3Or4(const LUMAWSharedInfo& shared) {
+  const LUMAWSelLstInfo& list = activeList(shared);
+  return list.dwBuildMode == BuildMode::ByScore || list.dwBuildMode == BuildMode::Endings ||
+         list.dwBuildModeBase == BuildMode::ByScore;
+}
+
+}  // namespace zo
