@@ -6,3 +6,17 @@
 #include "lum/types.h"
 
 // Write each as `PENDING Result zo::name(Args) { return {}; }`, below the header that declares it.
+
+#include "learning/model/model.h"
+PENDING LUMStatus zo::_LUMAW_DLM_ScanSpan(LUMAWEngineInfo&, SymbView, const Lesson&) { return {}; }
+PENDING LUMStatus zo::_LUMAW_DLM_AddWordInternal(LUMAWEngineInfo&, SymbView, bool) { return {}; }
+PENDING LUMStatus zo::_LUMAW_DLM_DeleteWordInternal(LUMAWEngineInfo&, SymbView) { return {}; }
+PENDING bool zo::_LUMAW_DLM_FindWordEx(const LUMAWEngineInfo&, SymbView, bool, bool) { return {}; }
+PENDING void zo::_LUMAW_DLM_DemoteUnselectedWords(LUMAWEngineInfo&, size_t) {}
+PENDING LUMStatus zo::_LUMAW_DLM_GetCandidates(LUMAWEngineInfo&, size_t, size_t, uint32_t) { return {}; }
+PENDING LUMStatus zo::_LUMAW_DLM_GetSuppressionEntries(LUMAWEngineInfo&, size_t, size_t, uint32_t) { return {}; }
+PENDING bool zo::_LUMAW_DLM_IsNextWordPredictionReady(LUMAWEngineInfo&) { return {}; }
+PENDING float zo::_LUMAW_DLM_GetCandidateWeight(LUMAWEngineInfo&, bool) { return {}; }
+PENDING bool zo::_LUMAW_DLM_ScoreCandidateInContext(LUMAWEngineInfo&, SymbView, SymbView, ModelProbability&, LUMSimpleWord*) { return {}; }
+PENDING zo::ModelProbability zo::_LUMAW_DLM_GetWordContextProb(LUMAWEngineInfo&, SymbView, uint8_t) { return {}; }
+PENDING void _LUMAW_DLM_GetMagicString(LUMAWEngineInfo*, LUMSYMB*, uint16_t, uint16_t* length) { *length = 0; }
