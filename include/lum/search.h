@@ -29,7 +29,7 @@ enum class SpellMode : uint8_t {
   Regional = 2,  // or through any alternative
 };
 
-enum class KeyKind : uint8_t {
+enum class AlignmentKeyKind : uint8_t {
   Free = 0,
   Fixed = 1,  // may be neither dropped nor replaced
   Locked = 2,
@@ -37,7 +37,7 @@ enum class KeyKind : uint8_t {
 
 // One key of the searched span.
 struct AlignmentKey {
-  KeyKind eKind;
+  AlignmentKeyKind eKind;
   bool bOptional;  // a trace merely passed it, so a word may skip it
   bool bScored;    // one of the first required keys, whose weights make up the score
 };

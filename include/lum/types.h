@@ -26,6 +26,9 @@ inline constexpr uint16_t kInitMarker = 0x1428;
 template <typename T>
 inline constexpr bool kIsPlainRecord = std::is_trivial_v<T>;
 
+// Names a language database: the language id (0 for none) in the low byte, the sub-language in the next.
+using LdbNum = uint32_t;
+
 // A locale and a database number both carry the language id in their low byte.
 constexpr uint8_t languageId(uint32_t localeOrLdbNum) { return static_cast<uint8_t>(localeOrLdbNum); }
 

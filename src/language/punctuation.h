@@ -1,0 +1,21 @@
+// Each language's punctuation: the symbols that end a sentence and the one that joins the parts of a word. The host's
+// own punctuation, where it has set any, replaces that of every language.
+#pragma once
+
+#include <cstddef>
+
+#include "lum/engine.h"
+#include "lum/types.h"
+
+namespace zo {
+
+// The terminal punctuation, in the order in which it is offered; never empty.
+SymbView _LUMAWGetLangTermPuncts(const LUMAWEngineInfo& engine, LdbNum language);
+size_t _LUMAWGetLangTermPunctCount(const LUMAWEngineInfo& engine, LdbNum language);
+// An index beyond the set gives its first symbol.
+LUMSYMB _LUMAWGetLangTermPunct(const LUMAWEngineInfo& engine, LdbNum language, size_t index);
+bool _LUMAWIsLangTermPunct(const LUMAWEngineInfo& engine, LdbNum language, LUMSYMB symbol);
+
+LUMSYMB _LUMAWGetLangEmbeddedPunct(const LUMAWEngineInfo& engine, LdbNum language);
+
+}  // namespace zo
