@@ -20,3 +20,6 @@ PENDING float zo::_LUMAW_DLM_GetCandidateWeight(LUMAWEngineInfo&, bool) { return
 PENDING bool zo::_LUMAW_DLM_ScoreCandidateInContext(LUMAWEngineInfo&, SymbView, SymbView, ModelProbability&, LUMSimpleWord*) { return {}; }
 PENDING zo::ModelProbability zo::_LUMAW_DLM_GetWordContextProb(LUMAWEngineInfo&, SymbView, uint8_t) { return {}; }
 PENDING void _LUMAW_DLM_GetMagicString(LUMAWEngineInfo*, LUMSYMB*, uint16_t, uint16_t* length) { *length = 0; }
+
+#include "core/hooks.h"
+PENDING LUMStatus zo::_LUMAWAutoLockWord(LUMWordSymbChangeFlags&, bool, bool) { return {}; }
