@@ -16,8 +16,6 @@ using LUMAWMdbCallback = LUMStatus (*)(LUMAWEngineInfo* engine, uint32_t request
 // The only request that the engine makes of a word list.
 inline constexpr uint32_t LUMAW_MDB_GET_ALL_WORDS = 2;
 
-using LUMAWLdbReadCallback = LUMStatus (*)(LUMAWEngineInfo* engine, const uint8_t** data, uint32_t* size);
-
 struct LUMAWEngineInfo {
   uint32_t dwHostValue;  // kept for the host
   uint16_t wInitMarker;

@@ -6,6 +6,7 @@
 
 #include "lum/candidate_list.h"
 #include "lum/context_buffer.h"
+#include "lum/ldb.h"
 #include "lum/learned_model.h"
 #include "lum/search.h"
 #include "lum/selection_list.h"
@@ -37,6 +38,7 @@ struct LUMAWSharedInfo {
   zo::Settings settings;
 
   // Where words come from.
+  zo::LdbState ldb;
   zo::UserStores stores;
   zo::ModelState model;
 

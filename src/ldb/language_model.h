@@ -1,0 +1,37 @@
+// What a database's language model says about words after the current context.
+//
+// Probabilities are scaled so that 2^32 is certainty. They refer to the context as last refreshed.
+#pragma once
+
+#include <optional>
+
+#include "lum/candidate.h"
+#include "lum/engine.h"
+#include "lum/ldb.h"
+
+namespace zo {
+
+struct LmScore {
+  float probability;
+  uint8_t order;  // of the n-gram that matched; 0 when none did
+};
+
+// Rebuilds `ldb.lmContext` from the context buffer. The prefix of `word`, if any, becomes the newest context word.
+LUMStatus _LUMAWLdbLMRefreshContext(LUMAWEngineInfo& engine, LdbNum ldbNum, const LUMAWPrivWordInfo* word = nullptr);
+
+LmScore _LUMAWLdbLMGetWordProbability(LUMAWEngineInfo& engine, LdbNum ldbNum, uint32_t wordIndex);
+
+// Writes the probability, the n-gram order and the two model costs of a candidate that has a word id.
+void _LUMAWLdbLMScoreListWord(LUMAWEngineInfo& engine, LdbNum ldbNum, LUMAWPrivWordInfo& word);
+
+// The probability of two words in a row, if the model knows the pair. Both indexes count from 0.
+std::optional<LmScore> _LUMAWLdbIsLMEntriesByIndex(LUMAWEngineInfo& engine, LdbNum ldbNum, SymbView previous,
+                                                   uint32_t previousIndex, uint32_t wordIndex);
+
+// The same for two words of the current language given by their spelling.
+std::optional<LmScore> _LUMAWLdbIsLMEntriesByIndexTwin(LUMAWEngineInfo& engine, SymbView previous, SymbView word);
+
+// Adds the likeliest next words to the active list.
+void _LUMAWLdbGetNextWordPredictions(LUMAWEngineInfo& engine, LdbNum ldbNum);
+
+}  // namespace zo
