@@ -1,0 +1,70 @@
+// The language ids that the text rules refer to by name. An id is the low byte of an LDB number.
+#pragma once
+
+#include <cstdint>
+
+namespace zo::language {
+
+enum Id : uint8_t {
+  kNone = 0,
+  kArabic = 1,
+  kBulgarian = 2,
+  kCatalan = 3,
+  kCzech = 5,
+  kDanish = 6,
+  kGerman = 7,
+  kGreek = 8,
+  kEnglish = 9,
+  kSpanish = 10,
+  kFinnish = 11,
+  kFrench = 12,
+  kHebrew = 13,
+  kHungarian = 14,
+  kIcelandic = 15,
+  kItalian = 16,
+  kJapanese = 17,
+  kKorean = 18,
+  kDutch = 19,
+  kNorwegian = 20,
+  kPolish = 21,
+  kPortuguese = 22,
+  kRomanian = 24,
+  kRussian = 25,
+  kSlovak = 27,
+  kAlbanian = 28,
+  kSwedish = 29,
+  kThai = 30,
+  kTurkish = 31,
+  kUrdu = 32,
+  kIndonesian = 33,
+  kUkrainian = 34,
+  kBelarusian = 35,
+  kSlovenian = 36,
+  kEstonian = 37,
+  kLatvian = 38,
+  kLithuanian = 39,
+  kPersian = 41,
+  kVietnamese = 42,
+  kLao = 43,
+  kKhmer = 44,
+  kBasque = 45,
+  kHindi = 57,
+  kMalay = 62,
+  kAmharic = 68,
+  kAzerbaijani = 71,
+  kGalician = 85,
+  kCroatian = 89,
+  kArmenian = 90,
+  kMarathi = 109,
+  kBurmese = 110,
+  kPashto = 117,
+  kSerbian = 128,
+  kTamil = 132,
+  kTagalog = 137,
+  kSerbianCyrillic = 192,
+  kBurmeseVariant = 196,
+  kFirstChinese = 224,  // and every id above
+  kUnset = 255,         // how a host may say "no secondary language"
+};
+
+}  // namespace zo::language
