@@ -7,6 +7,23 @@
 
 // Write each as `PENDING Result zo::name(Args) { return {}; }`, below the header that declares it.
 
+#include "candidates/add_word.h"
+#include "candidates/list_word.h"
+#include "candidates/storage.h"
+PENDING void zo::_LUMAWSelLstQualifyAndAddWord(LUMAWEngineInfo&, LUMAWPrivWordInfo&, size_t, size_t, uint32_t) {}
+PENDING void zo::_LUMAWCopyListWordToSimpleWord(const LUMAWWordInfo&, LUMSimpleWord&) {}
+PENDING void zo::_LUMAWSelLstInitStorage(LUMAWEngineInfo&, uint32_t, bool) {}
+PENDING void zo::_LUMAWSelLstReset(LUMAWEngineInfo&) {}
+
+#include "ldb/load.h"
+PENDING LUMStatus LUMAWLdbInit(LUMAWEngineInfo*, LUMAWLdbReadCallback) { return {}; }
+PENDING LUMStatus zo::_LUMAWLdbLoadLanguage(LUMAWEngineInfo&, uint32_t) { return {}; }
+PENDING LUMStatus zo::_LUMAWLdbEnsureReady(LUMAWEngineInfo&, uint32_t) { return {}; }
+PENDING bool zo::_LUMAWLdbHasNextWordPrediction(LUMAWEngineInfo&) { return {}; }
+
+#include "trace/entries.h"
+PENDING void zo::_RKCTraceContext_SysInit(LUMAWEngineInfo&) {}
+
 #include "learning/model/model.h"
 PENDING LUMStatus zo::_LUMAW_DLM_ScanSpan(LUMAWEngineInfo&, SymbView, const Lesson&) { return {}; }
 PENDING LUMStatus zo::_LUMAW_DLM_AddWordInternal(LUMAWEngineInfo&, SymbView, bool) { return {}; }
@@ -20,6 +37,3 @@ PENDING float zo::_LUMAW_DLM_GetCandidateWeight(LUMAWEngineInfo&, bool) { return
 PENDING bool zo::_LUMAW_DLM_ScoreCandidateInContext(LUMAWEngineInfo&, SymbView, SymbView, ModelProbability&, LUMSimpleWord*) { return {}; }
 PENDING zo::ModelProbability zo::_LUMAW_DLM_GetWordContextProb(LUMAWEngineInfo&, SymbView, uint8_t) { return {}; }
 PENDING void _LUMAW_DLM_GetMagicString(LUMAWEngineInfo*, LUMSYMB*, uint16_t, uint16_t* length) { *length = 0; }
-
-#include "core/hooks.h"
-PENDING LUMStatus zo::_LUMAWAutoLockWord(LUMWordSymbChangeFlags&, bool, bool) { return {}; }

@@ -28,7 +28,7 @@ LUM_API LUMStatus LUMAWSysInit(LUMAWEngineInfo* engine, LUMAWSharedInfo* shared,
 LUM_API uint32_t LUMAWCheckCompileParameters(uint8_t* u8Size, uint8_t* u16Size, uint8_t* u32Size, uint8_t* uintSize,
                                              uint8_t* s8Size, uint8_t* s16Size, uint8_t* s32Size, uint8_t* intSize,
                                              uint8_t* symbSize, uint8_t* boolSize, uint8_t* floatSize,
-                                             uint8_t* statusSize, uint8_t* enumSize, uint8_t* pointerSize,
+                                             uint8_t* statusSize, uint8_t* ldbNumSize, uint8_t* timeSize,
                                              uint16_t* symbInfoSize, uint32_t* wordSymbInfoSize, uint8_t* maxWordLength,
                                              uint8_t* maxSubstitutionLength, uint16_t* wordInfoSize,
                                              uint16_t* engineInfoSize, uint32_t* sharedInfoSize);

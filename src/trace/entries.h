@@ -1,0 +1,19 @@
+// The three ways into the gesture matcher. Nothing else outside this folder calls it.
+#pragma once
+
+#include <cstdint>
+
+struct LUMAWEngineInfo;
+
+namespace zo {
+
+// Empties the arena and starts a fresh context in it. The engine must be bound to its shared record.
+void _RKCTraceContext_SysInit(LUMAWEngineInfo& engine);
+
+// Scores every word of the list against the stored trace. On false the trace scores mean nothing.
+bool _RKCTraceContext_RescoreList(LUMAWEngineInfo& engine);
+
+// An entry of a list that was scored by trace has been selected.
+void _RKCTraceContext_NoteSelWord(LUMAWEngineInfo& engine, uint8_t listPosition);
+
+}  // namespace zo
