@@ -7,14 +7,6 @@
 
 // Write each as `PENDING Result zo::name(Args) { return {}; }`, below the header that declares it.
 
-#include "candidates/add_word.h"
-#include "candidates/list_word.h"
-#include "candidates/storage.h"
-PENDING void zo::_LUMAWSelLstQualifyAndAddWord(LUMAWEngineInfo&, LUMAWPrivWordInfo&, size_t, size_t, uint32_t) {}
-PENDING void zo::_LUMAWCopyListWordToSimpleWord(const LUMAWWordInfo&, LUMSimpleWord&) {}
-PENDING void zo::_LUMAWSelLstInitStorage(LUMAWEngineInfo&, uint32_t, bool) {}
-PENDING void zo::_LUMAWSelLstReset(LUMAWEngineInfo&) {}
-
 #include "ldb/load.h"
 PENDING LUMStatus LUMAWLdbInit(LUMAWEngineInfo*, LUMAWLdbReadCallback) { return {}; }
 PENDING LUMStatus zo::_LUMAWLdbLoadLanguage(LUMAWEngineInfo&, uint32_t) { return {}; }

@@ -100,6 +100,12 @@ struct ErrorCounts {
   uint8_t bTransposeCount;
   uint8_t bInsertCount;  // letters without a key
   uint8_t bDeleteCount;  // keys without a letter
+
+  void addInsertions(uint8_t count) {
+    bEditCount += count;
+    bInexactCount += count;
+    bInsertCount += count;
+  }
 };
 
 }  // namespace zo

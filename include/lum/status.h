@@ -39,6 +39,7 @@ enum LUMStatus : uint32_t {
   LUMSTATUS_KDB_ALT_FULL = 36,            // a key's symbols overflow an alternative
   LUMSTATUS_KDB_POS_FULL = 37,            // a position already holds 16 alternatives
   LUMSTATUS_NO_ASDB = 38,                 // no auto-substitution store attached
+  LUMSTATUS_SYMB_REFUSED = 40,            // the host's convert-symbol callback has no use for a symbol
   LUMSTATUS_NOT_READY = 41,               // a needed database or keyboard is not ready
   LUMSTATUS_SPELL_MODE_CONFLICT = 42,     // spell-correction flag given with spell-correction mode 0
   LUMSTATUS_BAD_NUMBER_TYPES = 45,        // the platform's integers or floats misbehave

@@ -8,6 +8,16 @@
 
 namespace zo {
 
+// The language whose search found the word.
+inline LdbNum searchLanguageOf(const LUMAWSharedInfo& shared, const LUMAWPrivWordInfo& word) {
+  return word.bSearchLanguage == kSlotSecondary ? shared.languages.dwSecondaryLdbNum : shared.languages.dwPrimaryLdbNum;
+}
+
+// The completion length of a word that takes one letter for each key; a corrected word has none.
+inline uint16_t lettersBeyondKeys(const LUMAWPrivWordInfo& word, size_t keyCount) {
+  return static_cast<uint16_t>(word.bEditCount == 0 && keyCount <= word.wWordLen ? word.wWordLen - keyCount : 0);
+}
+
 // A fresh record that holds the word and its completion length.
 LUMAWPrivWordInfo _LUMAWInitListWordFromSimpleWord(const LUMSimpleWord& word);
 void _LUMAWCopyListWordToSimpleWord(const LUMAWWordInfo& record, LUMSimpleWord& word);

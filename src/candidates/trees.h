@@ -19,8 +19,19 @@ void _LUMAWSelLstTreesReinsert(LUMAWSharedInfo& shared, const LUMAWPrivWordInfo&
 // Changes the class of an entry and ranks it anew.
 void setPriorityClass(LUMAWSharedInfo& shared, LUMAWPrivWordInfo& record, LUMAWWordPriorityClass priorityClass);
 
-// The entry with the word of `key`, which may be any record whose hash is set; null when there is none.
-LUMAWPrivWordInfo* _LUMAWSelLstTreeFind(LUMAWSharedInfo& shared, const LUMAWPrivWordInfo& key);
+// What makes two entries the same word.
+struct Spelling {
+  uint32_t hash;
+  SymbView word;
+  bool substituted;  // of LUMAW_CLASS_SUBSTITUTED
+};
+
+inline Spelling spellingOf(const LUMAWPrivWordInfo& record) {
+  return {record.dwWordHash, record.word(), record.bPriorityClass == LUMAW_CLASS_SUBSTITUTED};
+}
+
+// Null when the word is not listed.
+LUMAWPrivWordInfo* _LUMAWSelLstTreeFind(LUMAWSharedInfo& shared, const Spelling& key);
 
 // The worst entry that `wanted` accepts, or null.
 LUMAWPrivWordInfo* _LUMAWSelLstTreeFindFirstMatch(LUMAWSharedInfo& shared, bool (*wanted)(const LUMAWPrivWordInfo&));

@@ -17,19 +17,6 @@ void insert(PositionMatchTable& table, LUMSYMB symb, uint8_t flags) {
   table.abFlags[slot] = flags;
 }
 
-// Whether the user meant just what the position holds, so that correction must leave it alone.
-bool isExactInput(const LUMSymbInfo& position) {
-  if (position.eInputKind == InputKind::Explicit || position.eInputKind == InputKind::Expanded) return true;
-  if (position.bDirect && position.eInputKind != InputKind::Multitap) return true;
-  return !position.isTraced() &&
-         (position.eSymbType == SymbType::NonLetterKey || position.eSymbType == SymbType::Punctuation);
-}
-
-bool hasOnlyExactAlternatives(const LUMSymbInfo& position) {
-  return position.eInputKind == InputKind::Unambiguous || position.eInputKind == InputKind::Multitap ||
-         position.eSymbType == SymbType::NonLetterKey;
-}
-
 void insertAlternatives(MatchTable& match, size_t index, const LUMSymbInfo& position) {
   const bool allExact = hasOnlyExactAlternatives(position);
   const uint8_t count = allExact ? position.bAltCount : std::min(position.bAltCount, match.bAltLimit);

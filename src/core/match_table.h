@@ -15,6 +15,20 @@ struct SymbMatch {
   bool otherKind;
 };
 
+// Whether the user meant just what the position holds, so that correction must leave it alone.
+inline bool isExactInput(const LUMSymbInfo& position) {
+  if (position.eInputKind == InputKind::Explicit || position.eInputKind == InputKind::Expanded) return true;
+  if (position.bDirect && position.eInputKind != InputKind::Multitap) return true;
+  return !position.isTraced() &&
+         (position.eSymbType == SymbType::NonLetterKey || position.eSymbType == SymbType::Punctuation);
+}
+
+// Whether no alternative is a mere neighbour of the first.
+inline bool hasOnlyExactAlternatives(const LUMSymbInfo& position) {
+  return position.eInputKind == InputKind::Unambiguous || position.eInputKind == InputKind::Multitap ||
+         position.eSymbType == SymbType::NonLetterKey;
+}
+
 // Works out which positions a lock covers. `prefixStamps` is the stem memory's table by input length, or empty.
 void _LUM_PrepareLockedSymbs(LUMWordSymbInfo& wordSymb, std::span<const uint8_t> prefixStamps, uint32_t language);
 
