@@ -30,6 +30,5 @@ PENDING bool zo::_LUMAW_DLM_ScoreCandidateInContext(LUMAWEngineInfo&, SymbView, 
 PENDING zo::ModelProbability zo::_LUMAW_DLM_GetWordContextProb(LUMAWEngineInfo&, SymbView, uint8_t) { return {}; }
 PENDING void _LUMAW_DLM_GetMagicString(LUMAWEngineInfo*, LUMSYMB*, uint16_t, uint16_t* length) { *length = 0; }
 #include "trace/entries.h"
-PENDING void zo::_RKCTraceContext_SysInit(LUMAWEngineInfo& engine) {}
 PENDING bool zo::_RKCTraceContext_RescoreList(LUMAWEngineInfo& engine) { return {}; }
 PENDING void zo::_RKCTraceContext_NoteSelWord(LUMAWEngineInfo& engine, uint8_t listPosition) {}

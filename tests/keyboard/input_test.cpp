@@ -75,11 +75,12 @@ TEST_F(Taps, AStrokeNarrowsTheBoxAndAHintWins) {
   EXPECT_EQ(candidateKeys(stroke(120, 120)).size(), 9u);
 
   LUMKDBTapInfo hinted = stroke(120, 100);
+  hinted.dwX = 53;  // in the protected rectangle of "s"
   hinted.wKeyHint = 12;
   LUMKDB_SetDiscreteMode(kdb);  // which does not apply to traces
-  EXPECT_EQ(candidateKeys(hinted), "dsa");
+  EXPECT_EQ(candidateKeys(hinted), "ds");
   hinted.wKeyHint = 9;  // but not from beyond the key's neighbourhood
-  EXPECT_EQ(candidateKeys(hinted), "spad");
+  EXPECT_EQ(candidateKeys(hinted), "spd");
 }
 
 TEST_F(Taps, FunctionKeysAddNothingAndKeepShift) {
@@ -137,9 +138,14 @@ TEST_F(Taps, TheTouchModelMovesTheBorderBetweenKeys) {
 
 TEST_F(Taps, KeyAtPointReachesHalfAKeyIntoGaps) {
   usePage({200, 100, {{KeyType::Ambiguous, {0, 30, 29, 59}, u"a"}, {KeyType::Ambiguous, {40, 30, 69, 59}, u"b"}}});
-  const std::tuple<float, float, uint16_t> cases[] = {
-      {29, 59, 0},  {35.4f, 40, 0},       {35.5f, 40, 1},           {84, 40, 1}, {85, 40, kNoKeyId},
-      {-90, 20, 0}, {10, 19.9f, kKeyIdShiftZone}, {200, 0, kKeyIdOffPage}};
+  const std::tuple<float, float, uint16_t> cases[] = {{29, 59, 0},
+                                                      {35.4f, 40, 0},
+                                                      {35.5f, 40, 1},
+                                                      {84, 40, 1},
+                                                      {85, 40, kNoKeyId},
+                                                      {-90, 20, 0},
+                                                      {10, 19.9f, kKeyIdShiftZone},
+                                                      {200, 0, kKeyIdOffPage}};
   for (const auto& [x, y, keyId] : cases) EXPECT_EQ(_LUMKDB_KeyAtPoint(*kdb, x, y).keyId, keyId) << x << ", " << y;
   EXPECT_EQ(_LUMKDB_KeyCentreById(*kdb, 1).x, 54u);
   EXPECT_EQ(_LUMKDB_KeyCentreById(*kdb, 2).x, 0u);
@@ -221,6 +227,28 @@ TEST_F(Keys, BySymbolPreferTheKeyThatShowsIt) {
     const LUMStatus status = LUMKDB_ProcessKeyBySymbol(kdb, symb, 0, kNoListIndex, &keyboard.functionKey, firstOnly);
     EXPECT_EQ(status == LUMSTATUS_TRACE_NO_KEY ? -1 : last().wKeyId, keyId) << static_cast<char>(symb);
   }
+}
+
+TEST_F(Keys, TheListsRecasingReachesTheWordBeforeTheNewPosition) {
+  press({kKeyA, kKeyB});
+  word->ePostShiftMode = PostShiftMode::Initial;
+  word->reselection.bRestoredUntilInput = true;
+  keyboard.press(kKeyC, 3);
+  EXPECT_EQ(typed(), "Abc");
+  EXPECT_EQ(word->bCurrListIndex, 3);
+  EXPECT_FALSE(word->reselection.bRestoredUntilInput);
+
+  word->ePostShiftMode = PostShiftMode::Upper;
+  keyboard.tap(20, 20, 4);
+  EXPECT_EQ(typed(), "ABCA");
+  EXPECT_EQ(word->bCurrListIndex, 4);
+}
+
+TEST_F(Keys, TheSettingsSequenceFetchesTheKeyboardVersion) {
+  keyboard.pressText(std::u16string(5, u'a') + std::u16string(26, u'b'));
+  EXPECT_EQ(word->wKdbVersionLen, 0);
+  press({kKeyB});
+  EXPECT_EQ(narrow({word->sKdbVersion.data(), word->wKdbVersionLen}), "KYR KDB T00.00 L09.01.0F V03.00");
 }
 
 class TwoKeyboards : public KeyboardTest {
