@@ -13,9 +13,6 @@ PENDING LUMStatus zo::_LUMAWLdbLoadLanguage(LUMAWEngineInfo&, uint32_t) { return
 PENDING LUMStatus zo::_LUMAWLdbEnsureReady(LUMAWEngineInfo&, uint32_t) { return {}; }
 PENDING bool zo::_LUMAWLdbHasNextWordPrediction(LUMAWEngineInfo&) { return {}; }
 
-#include "trace/entries.h"
-PENDING void zo::_RKCTraceContext_SysInit(LUMAWEngineInfo&) {}
-
 #include "learning/model/model.h"
 PENDING LUMStatus zo::_LUMAW_DLM_ScanSpan(LUMAWEngineInfo&, SymbView, const Lesson&) { return {}; }
 PENDING LUMStatus zo::_LUMAW_DLM_AddWordInternal(LUMAWEngineInfo&, SymbView, bool) { return {}; }
