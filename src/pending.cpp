@@ -12,6 +12,7 @@ PENDING LUMStatus LUMAWLdbInit(LUMAWEngineInfo*, LUMAWLdbReadCallback) { return 
 PENDING LUMStatus zo::_LUMAWLdbLoadLanguage(LUMAWEngineInfo&, uint32_t) { return {}; }
 PENDING LUMStatus zo::_LUMAWLdbEnsureReady(LUMAWEngineInfo&, uint32_t) { return {}; }
 PENDING bool zo::_LUMAWLdbHasNextWordPrediction(LUMAWEngineInfo&) { return {}; }
+PENDING bool zo::_LUMAWIsContextPredictionAvailable(LUMAWEngineInfo&) { return {}; }
 
 #include "learning/model/model.h"
 PENDING LUMStatus zo::_LUMAW_DLM_ScanSpan(LUMAWEngineInfo&, SymbView, const Lesson&) { return {}; }
@@ -29,3 +30,6 @@ PENDING void _LUMAW_DLM_GetMagicString(LUMAWEngineInfo*, LUMSYMB*, uint16_t, uin
 #include "trace/entries.h"
 PENDING bool zo::_RKCTraceContext_RescoreList(LUMAWEngineInfo& engine) { return {}; }
 PENDING void zo::_RKCTraceContext_NoteSelWord(LUMAWEngineInfo& engine, uint8_t listPosition) {}
+
+#include "lum/selection_list.h"
+PENDING LUMStatus LUMAWSelLstBuild(LUMAWEngineInfo*, uint8_t*, uint8_t*, uint16_t*) { return LUMSTATUS_NO_MATCH; }

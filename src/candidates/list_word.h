@@ -3,15 +3,11 @@
 
 #include <cstddef>
 
+#include "language/traits.h"
 #include "lum/engine.h"
 #include "lum/shared.h"
 
 namespace zo {
-
-// The language whose search found the word.
-inline LdbNum searchLanguageOf(const LUMAWSharedInfo& shared, const LUMAWPrivWordInfo& word) {
-  return word.bSearchLanguage == kSlotSecondary ? shared.languages.dwSecondaryLdbNum : shared.languages.dwPrimaryLdbNum;
-}
 
 // The completion length of a word that takes one letter for each key; a corrected word has none.
 inline uint16_t lettersBeyondKeys(const LUMAWPrivWordInfo& word, size_t keyCount) {

@@ -21,8 +21,7 @@ uint8_t primary(const LUMAWSharedInfo& shared) { return languageId(shared.langua
 uint8_t inUse(const LUMAWSharedInfo& shared) { return languageId(shared.languages.dwActiveLdbNum); }
 
 uint8_t languageOf(const LUMAWSharedInfo& shared, const LUMAWPrivWordInfo* word) {
-  if (!word) return inUse(shared);
-  return word->bSearchLanguage == kSlotSecondary ? languageId(shared.languages.dwSecondaryLdbNum) : primary(shared);
+  return word ? languageId(searchLanguageOf(shared, *word)) : inUse(shared);
 }
 
 }  // namespace

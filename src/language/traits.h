@@ -12,6 +12,11 @@ namespace zo {
 
 inline constexpr uint8_t kNoAlternativeLimit = 255;
 
+// The language whose search found the word.
+inline LdbNum searchLanguageOf(const LUMAWSharedInfo& shared, const LUMAWPrivWordInfo& word) {
+  return word.bSearchLanguage == kSlotSecondary ? shared.languages.dwSecondaryLdbNum : shared.languages.dwPrimaryLdbNum;
+}
+
 // No language, English or French.
 bool _LUMAWIsPrimaryLang0_9_12(const LUMAWEngineInfo& engine);
 

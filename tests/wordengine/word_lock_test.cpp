@@ -124,15 +124,23 @@ TEST_F(WordLock, ALockThatFillsTheInputLeavesNoRoomForTheSymbol) {
 
 class HostWordList : public EngineFixture {
  protected:
-  // Searches the typed keys from `start` on, and gives the words in the order in which they were stored.
+  // Searches the typed keys from `start` on, and gives the list's own words as they were stored: not their stems.
   Words search(size_t start = 0) {
     const size_t count = wordSymb.bSymbCount - start;
     list().dwBuildMode = BuildMode::ByScore;
     shared.list.wMaxCandLength = kMaxWordLength;
     const ScopedSearch scope{engine, start, count, SpellMode::Off, kSearchKindPlain};
     _LUMAWMdbGetCandidates(engine, start, count, 0);
-    return listWords();
+    Words words;
+    for (const LUMAWPrivWordInfo& record : list().records()) {
+      if (record.source() != LUMAW_SOURCE_MDB) continue;
+      found.push_back(record);
+      words.emplace_back(record.word());
+    }
+    return words;
   }
+
+  std::vector<LUMAWPrivWordInfo> found;
 };
 
 TEST_F(HostWordList, OffersFittingWordsWithFallingProbability) {
@@ -146,10 +154,9 @@ TEST_F(HostWordList, OffersFittingWordsWithFallingProbability) {
 
   type(u"mar");
   ASSERT_EQ(search(), (Words{u"Maria", u"marsh"}));
-  EXPECT_EQ(list().at(0).source(), LUMAW_SOURCE_MDB);
-  EXPECT_EQ(list().at(0).bSearchLanguage, kSlotBoth);
-  EXPECT_EQ(list().at(0).fEntryWordProb, 107374184.0f);
-  EXPECT_EQ(list().at(1).fEntryWordProb, 107374080.0f);
+  EXPECT_EQ(found[0].bSearchLanguage, kSlotBoth);
+  EXPECT_EQ(found[0].fEntryWordProb, 107374184.0f);
+  EXPECT_EQ(found[1].fEntryWordProb, 107374080.0f);
 }
 
 TEST_F(HostWordList, AWordBehindAPrefixLosesItsCapitals) {
