@@ -28,8 +28,68 @@ PENDING bool zo::_LUMAW_DLM_ScoreCandidateInContext(LUMAWEngineInfo&, SymbView, 
 PENDING zo::ModelProbability zo::_LUMAW_DLM_GetWordContextProb(LUMAWEngineInfo&, SymbView, uint8_t) { return {}; }
 PENDING void _LUMAW_DLM_GetMagicString(LUMAWEngineInfo*, LUMSYMB*, uint16_t, uint16_t* length) { *length = 0; }
 #include "trace/entries.h"
+PENDING void zo::_RKCTraceContext_SysInit(LUMAWEngineInfo& engine) {}
 PENDING bool zo::_RKCTraceContext_RescoreList(LUMAWEngineInfo& engine) { return {}; }
 PENDING void zo::_RKCTraceContext_NoteSelWord(LUMAWEngineInfo& engine, uint8_t listPosition) {}
 
 #include "lum/selection_list.h"
 PENDING LUMStatus LUMAWSelLstBuild(LUMAWEngineInfo*, uint8_t*, uint8_t*, uint16_t*) { return LUMSTATUS_NO_MATCH; }
+#include "learning/stores/context_store.h"
+#include "learning/stores/substitution_store.h"
+#include "learning/stores/user_dictionary.h"
+PENDING LUMStatus zo::_LUMAWCDBPredict(LUMAWEngineInfo&, size_t, size_t, uint32_t) { return {}; }
+PENDING void zo::_LUMAWCDBSyncContext(LUMAWEngineInfo&) {}
+PENDING LUMStatus zo::_LUMAWRUDBGetCandidates(LUMAWEngineInfo&, size_t, size_t, uint32_t) { return {}; }
+PENDING LUMStatus zo::_LUMAWASDBGetCandidates(LUMAWEngineInfo&, size_t, size_t, uint32_t) { return {}; }
+
+#include "sellist/diagnostic_words.h"
+#include "sellist/special_words.h"
+PENDING void zo::_LUMAWSelLstAddSettingsInfo(LUMAWEngineInfo&) {}
+PENDING void zo::_LUMAWSelLstAddMagicString(LUMAWEngineInfo&) {}
+PENDING void zo::_LUMAWGetSpecialCandidates(LUMAWEngineInfo&, size_t, size_t, uint32_t) {}
+
+#include "sellist/rules/arrange.h"
+#include "sellist/rules/cleanup.h"
+#include "sellist/rules/input_scores.h"
+#include "sellist/rules/limits.h"
+#include "sellist/rules/ordering.h"
+#include "sellist/rules/outputs.h"
+#include "sellist/rules/rematch.h"
+#include "sellist/rules/split_words.h"
+PENDING void zo::_LUMAWSelLstArrange(LUMAWEngineInfo&) {}
+PENDING void zo::_LUMAWSelLstCleanup(LUMAWEngineInfo&) {}
+PENDING void zo::_LUMAWSelLstClassSubstitutedWords(LUMAWEngineInfo&) {}
+PENDING void zo::_LUMAWSelLstSetMixWeights(LUMAWEngineInfo&, bool) {}
+PENDING void zo::_LUMAWSelLstComputeInputScores(LUMAWEngineInfo&) {}
+PENDING void zo::_LUMAWSelLstTraceRescore(LUMAWEngineInfo&) {}
+PENDING void zo::_LUMAWSelLstRemoveTraceDuplicates(LUMAWEngineInfo&) {}
+PENDING bool zo::_LUMAWSelLstCheckGdbHit(LUMAWEngineInfo&, uint16_t&) { return {}; }
+PENDING void zo::_LUMAWSelLstLimitLength(LUMAWEngineInfo&) {}
+PENDING void zo::_LUMAWSelLstPruneByScore(LUMAWEngineInfo&) {}
+PENDING void zo::_LUMAWSelLstReorderPass(LUMAWSharedInfo&) {}
+PENDING void zo::_LUMAWSelLstMarkExactEntry(LUMAWSharedInfo&) {}
+PENDING void zo::_LUMAWSelLstOneKeyLettersFirst(LUMAWEngineInfo&) {}
+PENDING void zo::_LUMAWSelLstInterleaveLanguages(LUMAWEngineInfo&) {}
+PENDING void zo::_LUMAWSelLstKeepFirstSource57(LUMAWEngineInfo&) {}
+PENDING void zo::_LUMAWSelLstPreferReselectedWord(LUMAWEngineInfo&, size_t) {}
+PENDING void zo::_LUMAWSelLstCollectWordIndices(LUMAWEngineInfo&) {}
+PENDING void zo::_LUMAWSelLstSendNextLetterProbs(LUMAWEngineInfo&) {}
+PENDING void zo::_LUMAWSelLstRematchWord(LUMAWEngineInfo&, LUMAWPrivWordInfo&, size_t, size_t, SpellMode) {}
+PENDING bool zo::_LUMAWSelLstCutToStemLength(const LUMAWSharedInfo&, size_t, LUMAWPrivWordInfo&, const LUMAWPrivWordInfo&) { return {}; }
+PENDING void zo::_LUMAWSelLstAddSegmentedWord(LUMAWEngineInfo&, SpellMode, size_t) {}
+PENDING bool zo::_LUMAWSelLstSearchAfterStem(LUMAWEngineInfo&, size_t, Segment, const LUMAWPrivWordInfo&, SplitMode, LUMSYMB, SpellMode) { return {}; }
+
+#include "ldb/candidate_search.h"
+#include "ldb/language_model.h"
+#include "ldb/load.h"
+#include "ldb/substitutions.h"
+PENDING uint8_t zo::_LUMAWLdbGetCandidates(LUMAWEngineInfo&, LdbNum, size_t, size_t, uint32_t, SpellMode, bool) { return {}; }
+PENDING void zo::_LUMAWLdbDecodeWordsByIndex(LUMAWEngineInfo&, LdbNum, std::span<IndexedWord>, std::span<LUMAWPrivWordInfo>) {}
+PENDING void zo::_LUMAWLdbGetNextWordPredictions(LUMAWEngineInfo&, LdbNum) {}
+PENDING LUMStatus zo::_LUMAWLdbLMRefreshContext(LUMAWEngineInfo&, LdbNum, const LUMAWPrivWordInfo*) { return {}; }
+PENDING void zo::_LUMAWLdbLMScoreListWord(LUMAWEngineInfo&, LdbNum, LUMAWPrivWordInfo&) {}
+PENDING bool zo::_LUMAWAnyLdbHasHCModule(LUMAWEngineInfo&) { return {}; }
+PENDING bool zo::_LUMAWActiveLdbHasHCModule(LUMAWEngineInfo&) { return {}; }
+PENDING bool zo::_LUMAWLdbIsCharInAlphabet(LUMAWEngineInfo&, LdbNum, LUMSYMB) { return {}; }
+PENDING LUMStatus zo::_LUMAWLdbASFindShortcut(LUMAWEngineInfo&, LdbNum, SymbView, LdbSubstitution&) { return LUMSTATUS_NO_MATCH; }
+PENDING LUMStatus zo::_LUMAWLdbASGetCandidates(LUMAWEngineInfo&, LdbNum, size_t, size_t, uint32_t) { return {}; }

@@ -50,5 +50,7 @@ struct LUMAWSharedInfo {
   zo::ListState list;
   LUMAWStemMemory stems;
   LUMAWContextBuffer context;
+
+  bool modelInUse() const { return model.pDLM && settings.bDlmEnabled; }
 };
 static_assert(zo::kIsPlainRecord<LUMAWSharedInfo>);

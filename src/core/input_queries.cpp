@@ -30,14 +30,7 @@ bool mayHaveCase(const LUMSymbInfo& position) {
   }
 }
 
-bool isOneDigit(const LUMSymbInfo& position) {
-  size_t count = position.bAltCount;
-  while (count > 0 && position.sAlternatives[count - 1].bOtherKind) --count;
-  if (count != 1) return false;
-
-  const SymbView symbs = position.sAlternatives[0].lower();
-  return (symbs.size() == 1 || (symbs.size() == 2 && symbs[0] == symbs[1])) && _LUM_IsDigitSymb(symbs[0]);
-}
+bool isOneDigit(const LUMSymbInfo& position) { return _LUM_IsDigitSymb(soleSymb(position)); }
 
 bool isDiagSequence(const LUMWordSymbInfo& wordSymb, size_t firstRun) {
   if (wordSymb.bSymbCount != kDiagSequenceLength) return false;
@@ -61,6 +54,15 @@ const LUMKDBKey* searchKeys(const LUMKDBPage& page, LUMSYMB symb, LUMSYMB lower)
 }
 
 }  // namespace
+
+LUMSYMB soleSymb(const LUMSymbInfo& position) {
+  size_t count = position.bAltCount;
+  while (count > 0 && position.sAlternatives[count - 1].bOtherKind) --count;
+  if (count != 1) return 0;
+
+  const SymbView symbs = position.sAlternatives[0].lower();
+  return symbs.size() == 1 || (symbs.size() == 2 && symbs[0] == symbs[1]) ? symbs[0] : LUMSYMB{0};
+}
 
 bool _LUM_HasTraceSymbs(const LUMWordSymbInfo& wordSymb) {
   return std::ranges::any_of(wordSymb.positions(), &LUMSymbInfo::isTraced);
@@ -109,7 +111,9 @@ bool _LUM_SymbHasSpaceAlternative(const LUMWordSymbInfo& wordSymb, size_t positi
          });
 }
 
-bool _LUM_IsSettingsDiagSequence(const LUMWordSymbInfo& wordSymb) { return isDiagSequence(wordSymb, kSettingsFirstRun); }
+bool _LUM_IsSettingsDiagSequence(const LUMWordSymbInfo& wordSymb) {
+  return isDiagSequence(wordSymb, kSettingsFirstRun);
+}
 
 bool _LUM_IsMagicStringDiagSequence(const LUMWordSymbInfo& wordSymb) {
   return isDiagSequence(wordSymb, kMagicStringFirstRun);

@@ -5,6 +5,9 @@
 
 namespace zo {
 
+// The only symbol that a position can be, keys of other kinds apart; 0 when it offers several.
+LUMSYMB soleSymb(const LUMSymbInfo& position);
+
 bool _LUM_HasTraceSymbs(const LUMWordSymbInfo& wordSymb);
 bool _LUM_HasAmbiguousSymbs(const LUMWordSymbInfo& wordSymb);
 

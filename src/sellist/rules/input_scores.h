@@ -1,0 +1,19 @@
+// How well each entry fits the input, whatever its frequency.
+#pragma once
+
+#include "lum/engine.h"
+
+namespace zo {
+
+// Sets the shares of the learned model and the language database in a word's probability.
+void _LUMAWSelLstSetMixWeights(LUMAWEngineInfo& engine, bool noInput);
+
+void _LUMAWSelLstComputeInputScores(LUMAWEngineInfo& engine);
+
+// Lets the trace engine score the list when the input is a single trace.
+void _LUMAWSelLstTraceRescore(LUMAWEngineInfo& engine);
+
+// The trace engine's recasing may have made entries equal.
+void _LUMAWSelLstRemoveTraceDuplicates(LUMAWEngineInfo& engine);
+
+}  // namespace zo
