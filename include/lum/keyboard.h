@@ -211,6 +211,7 @@ struct LUMKDBInfo {
 
   zo::KdbXmlWorkArea sXml;
 };
+static_assert(zo::kIsPlainRecord<LUMKDBInfo>);
 
 // Start-up and the choice of keyboards. A second keyboard must have the same layout as the first.
 

@@ -166,6 +166,7 @@ struct LUMWordSymbInfo {
   std::span<LUMSymbInfo> positions() { return {sPositions.data(), bSymbCount}; }
   std::span<const LUMSymbInfo> positions() const { return {sPositions.data(), bSymbCount}; }
 };
+static_assert(zo::kIsPlainRecord<LUMWordSymbInfo>);
 
 // Rewrites one symbol in place.
 using LUMConvertSymbCallback = LUMStatus (*)(void* context, LUMSYMB* symb);

@@ -1,6 +1,8 @@
 // Locking replaces the keys typed so far by the word of one list entry, so that further input extends that word. The
 // host may ask for it; it also happens by itself when the user goes on after a trace, or with punctuation after
 // stepping to an entry other than the default.
+#include <cstddef>
+
 #include "base/symbols.h"
 #include "candidates/list_word.h"
 #include "candidates/storage.h"
@@ -13,6 +15,15 @@
 
 namespace zo {
 namespace {
+
+// The input knows its owners only by their change flags.
+LUMAWSharedInfo& sharedRecordOf(LUMWordSymbChangeFlags& owner) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"  // the record is plain, though not of standard layout
+  static_assert(offsetof(LUMAWSharedInfo, changes) == 0);
+#pragma GCC diagnostic pop
+  return *static_cast<LUMAWSharedInfo*>(static_cast<void*>(&owner));
+}
 
 LUMStatus _LUMAWLockSelListWord(LUMAWSharedInfo& shared, uint8_t index) {
   if (shared.changes.bInputChanged) return LUMSTATUS_REBUILD_PENDING;
@@ -40,7 +51,7 @@ bool isPunctuation(const LUMSymbInfo& position) {
 }  // namespace
 
 LUMStatus _LUMAWAutoLockWord(LUMWordSymbChangeFlags& owner, bool punctuation, bool addition) {
-  auto& shared = reinterpret_cast<LUMAWSharedInfo&>(owner);
+  LUMAWSharedInfo& shared = sharedRecordOf(owner);
   // A record whose second initialisation failed is still an owner, but has no list.
   if (shared.wInitMarker != kInitMarker) return LUMSTATUS_NONE;
   const LUMWordSymbInfo& input = *shared.pWordSymbInfo;
