@@ -21,6 +21,7 @@ class ScorePasses : public EngineFixture {
 
 TEST_F(ScorePasses, OtherWordsAreScaledToTheBestPlainDictionaryWord) {
   type(u"w");
+  shared.list.bInputTraced = false;
   add(LUMAW_SOURCE_LDB, 100, 1);
   LUMAWPrivWordInfo& transposed = add(LUMAW_SOURCE_LDB, 872, 2);
   transposed.bEditCount = transposed.bTransposeCount = 1;
