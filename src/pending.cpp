@@ -14,6 +14,8 @@ PENDING LUMStatus zo::_LUMAWLdbEnsureReady(LUMAWEngineInfo&, uint32_t) { return 
 PENDING bool zo::_LUMAWLdbHasNextWordPrediction(LUMAWEngineInfo&) { return {}; }
 PENDING bool zo::_LUMAWIsContextPredictionAvailable(LUMAWEngineInfo&) { return {}; }
 
+#include "trace/entries.h"
+
 #include "learning/model/model.h"
 PENDING LUMStatus zo::_LUMAW_DLM_ScanSpan(LUMAWEngineInfo&, SymbView, const Lesson&) { return {}; }
 PENDING LUMStatus zo::_LUMAW_DLM_AddWordInternal(LUMAWEngineInfo&, SymbView, bool) { return {}; }
@@ -28,7 +30,6 @@ PENDING bool zo::_LUMAW_DLM_ScoreCandidateInContext(LUMAWEngineInfo&, SymbView, 
 PENDING zo::ModelProbability zo::_LUMAW_DLM_GetWordContextProb(LUMAWEngineInfo&, SymbView, uint8_t) { return {}; }
 PENDING void _LUMAW_DLM_GetMagicString(LUMAWEngineInfo*, LUMSYMB*, uint16_t, uint16_t* length) { *length = 0; }
 #include "trace/entries.h"
-PENDING void zo::_RKCTraceContext_SysInit(LUMAWEngineInfo& engine) {}
 PENDING bool zo::_RKCTraceContext_RescoreList(LUMAWEngineInfo& engine) { return {}; }
 PENDING void zo::_RKCTraceContext_NoteSelWord(LUMAWEngineInfo& engine, uint8_t listPosition) {}
 

@@ -11,6 +11,7 @@
 #include "lum/search.h"
 #include "lum/selection_list.h"
 #include "lum/settings.h"
+#include "lum/trace.h"
 #include "lum/types.h"
 #include "lum/user_stores.h"
 #include "lum/word_symb.h"
@@ -52,5 +53,6 @@ struct LUMAWSharedInfo {
   LUMAWContextBuffer context;
 
   bool modelInUse() const { return model.pDLM && settings.bDlmEnabled; }
+  zo::TraceArena trace;
 };
 static_assert(zo::kIsPlainRecord<LUMAWSharedInfo>);

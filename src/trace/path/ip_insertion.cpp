@@ -177,7 +177,10 @@ class Insertion {
   void joinNeighbours() {
     const RKCIPData& prev = slot_.prev();
     measureStretch(path_, prev, ip_);
-    if (prev.is(IPType::Reentry)) ip_.m_ExitLink = prev.m_ExitLink;
+    if (prev.is(IPType::Reentry)) {
+      const bool followsLastExit = table_.m_pLastExitIP && !ip_.is(IPType::Exit) && !slot_.next();
+      ip_.m_ExitLink = followsLastExit ? table_.m_pLastExitIP->m_IPIndex : prev.m_ExitLink;
+    }
     if (ip_.is(IPType::Exit) && prev.is(IPType::PenDown) && table_.m_Exits.size() == 1 &&
         ip_.m_PathRatio < kStraightExitRatio) {
       table_.m_StraightExitFlag = true;

@@ -100,7 +100,7 @@ void resample(RKCTracePath& path, const RawSample& newest) {
   const RawSample& previous = path.previous;
   const int64_t distance = _RKPoint_distanceQ11(previous.point, newest.point);
   path.accumulated += static_cast<uint32_t>(distance);
-  while (path.accumulated >= kStepLength) {
+  while (distance > 0 && path.accumulated >= kStepLength) {
     path.accumulated -= kStepLength;
     const auto stillAhead = [&](int64_t delta) { return (path.accumulated * delta + distance / 2) / distance; };
     const RKPoint position{static_cast<int16_t>(newest.point.x - stillAhead(newest.point.x - previous.point.x)),
