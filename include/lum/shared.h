@@ -52,7 +52,8 @@ struct LUMAWSharedInfo {
   LUMAWStemMemory stems;
   LUMAWContextBuffer context;
 
-  bool modelInUse() const { return model.pDLM && settings.bDlmEnabled; }
   zo::TraceArena trace;
+
+  bool modelInUse() const { return model.pDLM && settings.bDlmEnabled; }
 };
 static_assert(zo::kIsPlainRecord<LUMAWSharedInfo>);
