@@ -15,12 +15,10 @@ PENDING bool zo::_LUMAWLdbHasNextWordPrediction(LUMAWEngineInfo&) { return {}; }
 PENDING bool zo::_LUMAWIsContextPredictionAvailable(LUMAWEngineInfo&) { return {}; }
 
 #include "trace/entries.h"
+#include "ldb/lookup.h"
+PENDING zo::LdbLookup zo::_LUMAWLdbFindWord(LUMAWEngineInfo&, LdbNum, LookupMode, SymbView) { return {}; }
 
 #include "learning/model/model.h"
-PENDING LUMStatus zo::_LUMAW_DLM_ScanSpan(LUMAWEngineInfo&, SymbView, const Lesson&) { return {}; }
-PENDING LUMStatus zo::_LUMAW_DLM_AddWordInternal(LUMAWEngineInfo&, SymbView, bool) { return {}; }
-PENDING LUMStatus zo::_LUMAW_DLM_DeleteWordInternal(LUMAWEngineInfo&, SymbView) { return {}; }
-PENDING bool zo::_LUMAW_DLM_FindWordEx(const LUMAWEngineInfo&, SymbView, bool, bool) { return {}; }
 PENDING void zo::_LUMAW_DLM_DemoteUnselectedWords(LUMAWEngineInfo&, size_t) {}
 PENDING LUMStatus zo::_LUMAW_DLM_GetCandidates(LUMAWEngineInfo&, size_t, size_t, uint32_t) { return {}; }
 PENDING LUMStatus zo::_LUMAW_DLM_GetSuppressionEntries(LUMAWEngineInfo&, size_t, size_t, uint32_t) { return {}; }

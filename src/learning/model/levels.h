@@ -1,0 +1,43 @@
+// The three labels of a learned word: its source level, which says how far it is trusted, its category and its
+// language. All are stored in blocks, streams and events.
+#pragma once
+
+#include <cstdint>
+
+namespace zo::dlm {
+
+using Level = int8_t;
+
+inline constexpr Level kLevelDeleted = -15;        // a marker that keeps a word the user deleted out of the list
+inline constexpr Level kLevelScanned = -14;        // only seen in scanned text, or a host's prediction word
+inline constexpr Level kLevelSentenceStart = -13;  // only seen at a sentence's start, so its capital may be incidental
+inline constexpr Level kLevelLeastTentative = -11;
+inline constexpr Level kLevelTentative = -1;  // from here down: that many more uses until it is trusted
+inline constexpr Level kLevelTrusted = 0;
+inline constexpr Level kLevelOtherCase = 2;  // a database has it in another letter case, or the host's word list has it
+inline constexpr Level kLevelListed = 3;     // a database has it as written, or a host category has it
+inline constexpr Level kLevelExplicit = 15;  // added on purpose
+
+// What the user decided. These records stand in front of all others, so that they are evicted last.
+constexpr bool isSpecialLevel(Level level) { return level == kLevelExplicit || level == kLevelDeleted; }
+constexpr bool isTentativeLevel(Level level) { return level >= kLevelLeastTentative && level <= kLevelTentative; }
+constexpr bool isDatabaseLevel(Level level) { return level == kLevelOtherCase || level == kLevelListed; }
+// Shown to the user as a word of their own.
+constexpr bool isVisibleLevel(Level level) { return level >= kLevelTrusted && !isDatabaseLevel(level); }
+
+constexpr bool isValidLevel(Level level) {
+  return isSpecialLevel(level) || isTentativeLevel(level) || isDatabaseLevel(level) || level == kLevelScanned ||
+         level == kLevelSentenceStart || level == kLevelTrusted;
+}
+
+inline constexpr uint16_t kBuiltInCategory = 0;  // of everything that is learned from the user
+inline constexpr uint16_t kFirstHostCategory = 256;
+
+constexpr bool isHostCategory(uint16_t category) { return category >= kFirstHostCategory; }
+
+inline constexpr uint16_t kAnyLanguage = 0xFFFF;  // of special records only
+
+// A bare language id stands for its first sub-language.
+constexpr uint32_t withSubLanguage(uint32_t language) { return (language & 0xFF00) == 0 ? language + 0x100 : language; }
+
+}  // namespace zo::dlm
