@@ -7,12 +7,9 @@
 
 // Write each as `PENDING Result zo::name(Args) { return {}; }`, below the header that declares it.
 
-#include "ldb/load.h"
-PENDING LUMStatus LUMAWLdbInit(LUMAWEngineInfo*, LUMAWLdbReadCallback) { return {}; }
-PENDING LUMStatus zo::_LUMAWLdbLoadLanguage(LUMAWEngineInfo&, uint32_t) { return {}; }
-PENDING LUMStatus zo::_LUMAWLdbEnsureReady(LUMAWEngineInfo&, uint32_t) { return {}; }
-PENDING bool zo::_LUMAWLdbHasNextWordPrediction(LUMAWEngineInfo&) { return {}; }
-PENDING bool zo::_LUMAWIsContextPredictionAvailable(LUMAWEngineInfo&) { return {}; }
+#include "ldb/hooks.h"
+PENDING void zo::_LUMAWASDBRefreshLdbLanguage(LUMAWEngineInfo&, LdbNum, bool) {}
+PENDING bool zo::_LUMAWASDBIsLdbEntryEnabled(const LUMAWEngineInfo&, LdbNum, uint16_t) { return true; }
 
 #include "trace/entries.h"
 #include "ldb/lookup.h"
@@ -78,17 +75,3 @@ PENDING bool zo::_LUMAWSelLstCutToStemLength(const LUMAWSharedInfo&, size_t, LUM
 PENDING void zo::_LUMAWSelLstAddSegmentedWord(LUMAWEngineInfo&, SpellMode, size_t) {}
 PENDING bool zo::_LUMAWSelLstSearchAfterStem(LUMAWEngineInfo&, size_t, Segment, const LUMAWPrivWordInfo&, SplitMode, LUMSYMB, SpellMode) { return {}; }
 
-#include "ldb/candidate_search.h"
-#include "ldb/language_model.h"
-#include "ldb/load.h"
-#include "ldb/substitutions.h"
-PENDING uint8_t zo::_LUMAWLdbGetCandidates(LUMAWEngineInfo&, LdbNum, size_t, size_t, uint32_t, SpellMode, bool) { return {}; }
-PENDING void zo::_LUMAWLdbDecodeWordsByIndex(LUMAWEngineInfo&, LdbNum, std::span<IndexedWord>, std::span<LUMAWPrivWordInfo>) {}
-PENDING void zo::_LUMAWLdbGetNextWordPredictions(LUMAWEngineInfo&, LdbNum) {}
-PENDING LUMStatus zo::_LUMAWLdbLMRefreshContext(LUMAWEngineInfo&, LdbNum, const LUMAWPrivWordInfo*) { return {}; }
-PENDING void zo::_LUMAWLdbLMScoreListWord(LUMAWEngineInfo&, LdbNum, LUMAWPrivWordInfo&) {}
-PENDING bool zo::_LUMAWAnyLdbHasHCModule(LUMAWEngineInfo&) { return {}; }
-PENDING bool zo::_LUMAWActiveLdbHasHCModule(LUMAWEngineInfo&) { return {}; }
-PENDING bool zo::_LUMAWLdbIsCharInAlphabet(LUMAWEngineInfo&, LdbNum, LUMSYMB) { return {}; }
-PENDING LUMStatus zo::_LUMAWLdbASFindShortcut(LUMAWEngineInfo&, LdbNum, SymbView, LdbSubstitution&) { return LUMSTATUS_NO_MATCH; }
-PENDING LUMStatus zo::_LUMAWLdbASGetCandidates(LUMAWEngineInfo&, LdbNum, size_t, size_t, uint32_t) { return {}; }

@@ -136,24 +136,28 @@ struct LdbLookupCache {
 
 // Recent form lookups: a hash table of questions whose answers lie in a ring of forms.
 struct LdbFormCache {
-  struct Form {
-    uint16_t wBucket;  // who wrote the slot last
-    uint16_t wLength;
-    uint32_t dwWordId;
-    std::array<LUMSYMB, kLdbMaxColumns> awSymbols;
-  };
-  struct Bucket {
+  struct Key {
     LdbNum dwLdbNum;
     uint32_t dwHash;
     uint16_t wLength;
     uint16_t wStart;
+
+    bool operator==(const Key&) const = default;
+  };
+  struct Bucket {
+    Key sKey;
     uint16_t wFirstForm;
     uint8_t bCount;
     uint8_t bExactPos;
     bool bExactFound;
   };
+  struct Form {
+    uint16_t wBucket;  // who wrote the slot last
+    uint32_t dwWordId;
+    std::array<LUMSYMB, kLdbMaxColumns> awSymbols;
+  };
 
-  uint32_t dwNextForm;
+  uint16_t wNextForm;
   std::array<Form, 1000> asForms;
   std::array<Bucket, 5000> asBuckets;
 };

@@ -16,7 +16,6 @@ namespace {
 
 constexpr uint32_t kKeysPerEdit = 3;
 constexpr uint32_t kNiceLatencyEditLimit = 2;
-constexpr uint8_t kFullAnchor = 255;
 
 using Positions = std::span<const LUMSymbInfo>;
 

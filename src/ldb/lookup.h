@@ -17,6 +17,9 @@ enum class LookupMode : uint8_t {
   Listed = 2,      // any listed word
 };
 
+// False when no database could hold the word, or none may be asked. Such a question is never cached.
+bool canLookUp(const LUMAWEngineInfo& engine, LdbNum ldbNum, SymbView word);
+
 // Finds `word` in any letter case, preferring its own. Recent answers are remembered, whatever their mode.
 LdbLookup _LUMAWLdbFindWord(LUMAWEngineInfo& engine, LdbNum ldbNum, LookupMode mode, SymbView word);
 

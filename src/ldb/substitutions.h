@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "ldb/image.h"
 #include "lum/engine.h"
 #include "lum/ldb.h"
 
@@ -13,6 +14,9 @@ struct LdbSubstitution {
   LUMSimpleWord shortcut;
   LUMSimpleWord text;
 };
+
+// Part of a load. An image without the module has an absent list.
+LUMStatus loadSubstitutionList(ByteView image, const ModuleDirectory& modules, LdbSubstitutionList& list);
 
 // Both give LUMSTATUS_NO_MATCH, or the failure of the load, and leave `entry` alone when there is no such entry.
 LUMStatus _LUMAWLdbASGetEntry(LUMAWEngineInfo& engine, LdbNum ldbNum, size_t number, LdbSubstitution& entry);

@@ -32,6 +32,7 @@ LUMStatus LUMAWLdbSetLanguage(LUMAWEngineInfo* engine, uint32_t primary, uint32_
 
   _LUM_NoteShiftOrContextChanged(engine->wordSymb());
   engine->wordSymb().bSecondLanguageActive = false;
+  _LUMAWLdbClearCaches(*engine);  // the host may have put another image under a number
 
   Languages& languages = engine->pShared->languages;
   if (secondaryId == language::kNone || secondaryId == language::kUnset) {

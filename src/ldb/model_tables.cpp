@@ -1,0 +1,159 @@
+// Finds contexts and their children. Stored starts are kept within their tables, whatever they say.
+#include "ldb/model_tables.h"
+
+#include <algorithm>
+
+#include "ldb/image.h"
+#include "ldb/model_load.h"
+
+namespace zo {
+namespace {
+
+constexpr uint32_t kBucketCount = 256;
+constexpr uint32_t kSegmentCount = 16;
+
+bool isTableWidth(uint32_t bits) { return bits == 4 || bits == 8 || bits == 16; }
+
+// Entry `index` of one of the arrays in a table's head.
+uint32_t headEntry(ByteView image, const LUMAWLdbALMTable& table, uint32_t array, uint32_t index) {
+  return image.be24(table.dwHead + array + 3 * index);
+}
+
+// Searches the rising keys of [begin, end).
+template <typename KeyAt>
+std::optional<uint32_t> binarySearch(uint32_t begin, uint32_t end, uint32_t wanted, KeyAt keyAt) {
+  while (begin < end) {
+    const uint32_t middle = begin + (end - 1 - begin) / 2;
+    const uint32_t key = keyAt(middle);
+    if (key == wanted) return middle;
+    if (key < wanted) {
+      begin = middle + 1;
+    } else {
+      end = middle;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+uint32_t readPacked(ByteView image, uint32_t array, uint32_t bits, uint32_t index) {
+  switch (bits) {
+    case 1: return image.u8(array + index / 8) >> (7 - index % 8) & 1U;
+    case 4: return image.u8(array + index / 2) >> (index % 2 == 0 ? 4 : 0) & 0xFU;
+    case 8: return image.u8(array + index);
+    case 16: return image.be16(array + 2 * index);
+    default: return 0;
+  }
+}
+
+uint32_t classBits(const ClassBigramModel& model) {
+  if (model.wClassCount == 256) return 8;
+  return model.wClassCount == 512 ? 16 : 0;
+}
+
+bool hasReadableTables(const ClassBigramModel& model) {
+  return isTableWidth(model.wWordBits) && isTableWidth(model.wBigramBits);
+}
+
+uint16_t _LUMAWLdbGetUnigram(const LUMAWEngineInfo& engine, uint32_t wordIndex) {
+  const ClassBigramModel& model = engine.pShared->ldb.lm.sClasses;
+  if (wordIndex >= model.dwWordCount) return 0;
+  const uint32_t stored = readPacked(currentImage(engine), model.dwWordClasses, classBits(model), wordIndex);
+  return static_cast<uint16_t>(stored < model.wClassCount ? stored : 0);
+}
+
+NgramContext::NgramContext(const LUMAWEngineInfo& engine, size_t length, size_t table, uint32_t entry)
+    : image_{currentImage(engine)},
+      lm_{&engine.pShared->ldb.lm},
+      block_{&lm_->asOrders[length - 1]},
+      table_{&block_->asTables[table]},
+      order_{static_cast<uint8_t>(length + 1)},
+      entry_{entry},
+      firstChild_{childStart(entry)} {
+  const uint32_t end = std::min(childStart(entry + 1), table_->dwChildCount);
+  childCount_ = end > firstChild_ ? end - firstChild_ : 0;
+}
+
+uint32_t NgramContext::childStart(uint32_t entry) const {
+  if (table_->bDenseChildren != 0) return entry * table_->bDenseChildren;
+  if (entry == table_->dwContextCount) return table_->dwChildCount;
+
+  // A stored start has 16 bits, and counts from the offset of the segment that its entry lies in.
+  uint32_t segmentOffset = 0;
+  for (uint32_t segment = 0; segment < kSegmentCount; ++segment) {
+    const uint32_t threshold = headEntry(image_, *table_, AlmTableHead::kSegmentThresholds, segment);
+    if (threshold == 0 || threshold > entry) break;
+    segmentOffset = headEntry(image_, *table_, AlmTableHead::kSegmentOffsets, segment);
+  }
+  return segmentOffset + image_.be16(table_->dwChildStarts + 2 * entry);
+}
+
+float NgramContext::logBackOff() const {
+  return logValue(readPacked(image_, table_->dwBackOffs, lm_->bBackOffBits, entry_), block_->sBackOffScale);
+}
+
+uint32_t NgramContext::wordIndex(uint32_t child) const {
+  const uint32_t at = firstChild_ + child;
+  uint32_t index = image_.be16(table_->dwChildKeys + 2 * at);
+  if (lm_->bFlagArrays >= 1) index |= readPacked(image_, table_->dwLowFlags, 1, at) << 16;
+  if (lm_->bFlagArrays == 2) index |= readPacked(image_, table_->dwHighFlags, 1, at) << 17;
+  return index;
+}
+
+float NgramContext::logProbability(uint32_t child) const {
+  return logValue(readPacked(image_, table_->dwChildValues, lm_->bValueBits, firstChild_ + child), block_->sValueScale);
+}
+
+std::optional<uint32_t> NgramContext::_LUMAWLdbALMFindChild(uint32_t word) const {
+  if (table_->bDenseChildren == 0) {
+    return binarySearch(0, childCount_, word, [this](uint32_t child) { return wordIndex(child); });
+  }
+  // The few children of a dense table may come in any order.
+  for (uint32_t child = 0; child < childCount_; ++child) {
+    if (wordIndex(child) == word) return child;
+  }
+  return std::nullopt;
+}
+
+std::optional<NgramContext> _LUMAWLdbALMFindContext(LUMAWEngineInfo& engine, size_t length, size_t table,
+                                                    uint32_t hash) {
+  const ByteView image = currentImage(engine);
+  LUMAWLdbLMInfo& lm = engine.pShared->ldb.lm;
+  LUMAWLdbALMOrder& block = lm.asOrders[length - 1];
+  const LUMAWLdbALMTable& searched = block.asTables[table];
+
+  const auto bucketStart = [&](uint32_t bucket) {
+    if (bucket == kBucketCount) return searched.dwContextCount;
+    return std::min(headEntry(image, searched, AlmTableHead::kBucketStarts, bucket), searched.dwContextCount);
+  };
+  const bool wideKeys = lm.bKeyWidth == 3;
+  const auto keyAt = [&](uint32_t entry) -> uint32_t {
+    const uint32_t offset = searched.dwContextKeys + entry * lm.bKeyWidth;
+    return wideKeys ? image.be24(offset) : image.be16(offset);
+  };
+  const uint32_t bucket = hash % kBucketCount;
+  const uint32_t key = wideKeys ? hash >> 8 : hash >> 8 & 0xFFFF;
+  const std::optional<uint32_t> entry = binarySearch(bucketStart(bucket), bucketStart(bucket + 1), key, keyAt);
+  if (!entry) return std::nullopt;
+
+  block.bCacheValid = true;
+  block.bCachedTable = static_cast<uint8_t>(table);
+  block.dwCachedHash = hash;
+  block.dwCachedEntry = *entry;
+  return NgramContext{engine, length, table, *entry};
+}
+
+std::optional<NgramContext> findContext(LUMAWEngineInfo& engine, size_t length, uint32_t hash) {
+  LUMAWLdbALMOrder& block = engine.pShared->ldb.lm.asOrders[length - 1];
+  if (block.bCacheValid && block.dwCachedHash == hash) {
+    return NgramContext{engine, length, block.bCachedTable, block.dwCachedEntry};
+  }
+  block.bCacheValid = false;
+  for (size_t table = 0; table < block.bTableCount; ++table) {
+    if (const std::optional<NgramContext> context = _LUMAWLdbALMFindContext(engine, length, table, hash)) return context;
+  }
+  return std::nullopt;
+}
+
+}  // namespace zo

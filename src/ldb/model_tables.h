@@ -1,0 +1,67 @@
+// Reads the tables of the language models in place.
+//
+// The class bigram:  | class of each word | value of each word in its class | value of each pair of classes |
+// An n-gram table:   | context keys | back-offs | child starts | high flags | low flags | child keys | child values |
+//
+// A context is found by its hash: the low byte picks a bucket, and the rest is its key. Its children are the words that
+// follow it, in rising order; a child's word index is its 16-bit key with the two flags above it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "base/byte_view.h"
+#include "lum/engine.h"
+#include "lum/ldb.h"
+
+namespace zo {
+
+// Entry `index` of an array of 1-, 4-, 8- or 16-bit values, first entry in the highest bits. Other widths read as 0.
+uint32_t readPacked(ByteView image, uint32_t array, uint32_t bits, uint32_t index);
+
+inline float logValue(uint32_t stored, LogScale scale) {
+  return (static_cast<float>(stored) - scale.fOffset) / scale.fScale;
+}
+
+// The width of a word's class; 0 when the model stores none, and all words are of class 0.
+uint32_t classBits(const ClassBigramModel& model);
+bool hasReadableTables(const ClassBigramModel& model);
+
+// The class of a word in the current model.
+uint16_t _LUMAWLdbGetUnigram(const LUMAWEngineInfo& engine, uint32_t wordIndex);
+
+// One context of the current n-gram model, and the words that it predicts.
+class NgramContext {
+ public:
+  // `length` is the number of words in the context, and `entry` its number in the table.
+  NgramContext(const LUMAWEngineInfo& engine, size_t length, size_t table, uint32_t entry);
+
+  uint8_t order() const { return order_; }
+  float logBackOff() const;
+
+  uint32_t childCount() const { return childCount_; }
+  uint32_t wordIndex(uint32_t child) const;
+  float logProbability(uint32_t child) const;
+  std::optional<uint32_t> _LUMAWLdbALMFindChild(uint32_t word) const;
+
+ private:
+  uint32_t childStart(uint32_t entry) const;
+
+  ByteView image_;
+  const LUMAWLdbLMInfo* lm_;
+  const LUMAWLdbALMOrder* block_;
+  const LUMAWLdbALMTable* table_;
+  uint8_t order_;
+  uint32_t entry_;
+  uint32_t firstChild_;
+  uint32_t childCount_;
+};
+
+// Searches one table of the contexts of `length` words, and remembers a hit.
+std::optional<NgramContext> _LUMAWLdbALMFindContext(LUMAWEngineInfo& engine, size_t length, size_t table, uint32_t hash);
+
+// The remembered context if it has this hash, else the one in the first table that holds it.
+std::optional<NgramContext> findContext(LUMAWEngineInfo& engine, size_t length, uint32_t hash);
+
+}  // namespace zo

@@ -1,0 +1,104 @@
+// The words that the n-gram model expects after the context.
+#include "ldb/prediction.h"
+
+#include <algorithm>
+
+#include "base/fixed_list.h"
+#include "ldb/candidate_search.h"
+#include "ldb/language_model.h"
+#include "ldb/load.h"
+#include "ldb/model_context.h"
+#include "ldb/probability.h"
+
+namespace zo {
+namespace {
+
+constexpr uint8_t kRecentWordRank = 15;  // above every n-gram order
+
+struct Prediction {
+  IndexedWord word;
+  float probability;
+};
+
+// Likeliest first. It keeps more than will be shown, so that a word that a long context makes unlikely does not come
+// back through a shorter one.
+using LUMAWLdbPredList = FixedList<Prediction, 256>;
+
+void _LUMAWLdbPredListInsert(LUMAWLdbPredList& list, size_t limit, const Prediction& prediction) {
+  if (!list.empty() && list.size() >= limit && list.back().probability >= prediction.probability) return;
+  const auto sameWord = [&](const Prediction& listed) { return listed.word.index == prediction.word.index; };
+  if (std::any_of(list.begin(), list.end(), sameWord)) return;
+
+  size_t place = 0;
+  while (place < list.size() && list[place].probability >= prediction.probability) ++place;
+  if (place == list.capacity()) return;
+  if (list.full()) list.pop();
+  list.insert(place, prediction);
+}
+
+// Refreshes the context and visits each stored context that it ends with, longest first.
+template <typename Visit>
+void forEachContext(LUMAWEngineInfo& engine, LdbNum ldbNum, Visit visit) {
+  const LdbState& ldb = engine.pShared->ldb;
+  if (!_LUMAWLdbMakeCurrent(engine, ldbNum)) return;
+  if (!engine.pShared->settings.bContextBasedPrediction || !ldb.lm.bALMPresent) return;
+  if (_LUMAWLdbLMRefreshContext(engine, ldbNum) != LUMSTATUS_NONE) return;
+
+  for (size_t order = usableOrder(ldb); order > 1; --order) {
+    const size_t length = order - 1;
+    for (size_t table = 0; table < ldb.lm.asOrders[length - 1].bTableCount; ++table) {
+      if (const auto context = _LUMAWLdbALMFindContext(engine, length, table, ldb.lmContext.adwHashes[length - 1])) {
+        visit(*context);
+      }
+    }
+  }
+}
+
+bool advanceTo(LUMAWLdbALMCursor& cursor, uint32_t wordIndex) {
+  if (!cursor.context) return false;
+  for (; cursor.child < cursor.context->childCount(); ++cursor.child) {
+    const uint32_t predicted = cursor.context->wordIndex(cursor.child);
+    if (predicted >= wordIndex) return predicted == wordIndex;
+  }
+  return false;
+}
+
+}  // namespace
+
+void _LUMAWLdbGetNextWordPredictions(LUMAWEngineInfo& engine, LdbNum ldbNum) {
+  const size_t limit = engine.pShared->settings.bMaxPredictions;
+  LUMAWLdbPredList predictions{};
+  float logBackOff = 0;
+  forEachContext(engine, ldbNum, [&](const NgramContext& context) {
+    for (uint32_t child = 0; child < context.childCount(); ++child) {
+      const float probability = finiteOrZero(exponential(context.logProbability(child) + logBackOff) * kCertainty);
+      _LUMAWLdbPredListInsert(predictions, limit, {{context.wordIndex(child), context.order()}, probability});
+    }
+    logBackOff += context.logBackOff();
+  });
+
+  predictions.truncate(limit);
+  FixedList<IndexedWord, LUMAWLdbPredList::capacity()> words{};
+  for (const Prediction& prediction : predictions) words.push(prediction.word);
+  _LUMAWLdbDecodeWordsByIndex(engine, engine.pShared->languages.dwCurrentLdbNum, words);
+}
+
+PredictionMarks::PredictionMarks(LUMAWEngineInfo& engine, LdbNum ldbNum, bool fromContext)
+    : recentWords_{engine.pShared->list.adwListWordIndices.data(), engine.pShared->list.dwListWordIndexCount} {
+  if (!fromContext) return;
+  forEachContext(engine, ldbNum, [this](const NgramContext& context) {
+    cursors_[kLmContextWords + 1 - context.order()].context = context;
+  });
+}
+
+uint8_t PredictionMarks::rankOf(uint32_t wordIndex) {
+  while (!recentWords_.empty() && recentWords_.front() < wordIndex) recentWords_ = recentWords_.subspan(1);
+  if (!recentWords_.empty() && recentWords_.front() == wordIndex) return kRecentWordRank;
+
+  for (LUMAWLdbALMCursor& cursor : cursors_) {
+    if (advanceTo(cursor, wordIndex)) return cursor.context->order();
+  }
+  return 0;
+}
+
+}  // namespace zo

@@ -1,0 +1,32 @@
+// Tells a candidate search which of its words the context predicts, without a lookup for each word.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "ldb/model_tables.h"
+
+// Walks the children of one context alongside the word list.
+struct LUMAWLdbALMCursor {
+  std::optional<zo::NgramContext> context;
+  uint32_t child = 0;
+};
+
+namespace zo {
+
+class PredictionMarks {
+ public:
+  // Without `fromContext`, only the words of the previous list are marked. With it, the context is refreshed.
+  PredictionMarks(LUMAWEngineInfo& engine, LdbNum ldbNum, bool fromContext);
+
+  // The bExactRank of a word. The indexes that are asked for must not fall.
+  uint8_t rankOf(uint32_t wordIndex);
+
+ private:
+  std::array<LUMAWLdbALMCursor, kLmContextWords> cursors_;  // longest context first
+  std::span<const uint32_t> recentWords_;                   // those not yet passed
+};
+
+}  // namespace zo

@@ -1,0 +1,113 @@
+// Decodes the column streams. Every search spends most of its time here.
+#include "ldb/word_cursor.h"
+
+#include "ldb/image.h"
+
+namespace zo {
+namespace {
+
+constexpr uint8_t kEscape = 255;
+constexpr uint32_t kRunItemSize = 3;
+constexpr uint32_t kSkipRecordSize = 6;
+
+// Keeps word indexes apart from the language model's classes, and sums of run lengths from overflowing.
+constexpr uint32_t kMaxWordCount = LUMAW_LM_CLASS_UNK - 1;
+
+void followSkipRecord(LUMAWLdbColumnCursor& cursor, uint32_t word) {
+  if (word < cursor.skipEnd || cursor.skipEnd <= cursor.runEnd + 1) return;
+  cursor.runEnd = cursor.skipEnd;
+  cursor.position = cursor.skipTarget;
+}
+
+}  // namespace
+
+WordCursor::WordCursor(const LUMAWEngineInfo& engine, const LdbWordList& list)
+    : image_{currentImage(engine)},
+      alphabet_{engine.pShared->ldb.alphabet},
+      list_{list},
+      columnCount_{list.bColumnCount},
+      blank_{alphabet_.bBlank} {
+  for (size_t column = 0; column < columnCount_; ++column) {
+    columns_[column] = {};
+    columns_[column].position = list.adwStreams[column];
+  }
+}
+
+bool WordCursor::moveTo(uint32_t word) {
+  size_t column = 0;
+  for (; column < columnCount_; ++column) {
+    if (!seek(column, word)) return false;
+    if (isBlank(column)) break;
+    letters_[column] = letter(column);
+    symbols_[column] = alphabet_.awSymbols[letter(column)];
+  }
+  length_ = column;
+  nextIndex_ = word + 1;
+  return true;
+}
+
+// Inline, so that the caller's copy of the cursor stays in registers.
+inline bool WordCursor::readEscapedItem(LUMAWLdbColumnCursor& cursor, uint32_t word) const {
+  const uint32_t item = cursor.position;
+  if (!image_.holds(item, kRunItemSize)) return false;
+  const LdbLetter letter = image_.u8(item + 1);
+  if (letter == alphabet_.bEndOfStream || letter >= alphabet_.bSize) return false;
+
+  if (letter == alphabet_.bSkipRecord) {
+    const uint32_t distance = image_.be16(item + 4);
+    cursor.position = item + kSkipRecordSize;
+    if (distance < kSkipRecordSize) return true;  // it leads back into itself, so it is of no use
+    cursor.skipEnd = cursor.runEnd + image_.be16(item + 2);
+    cursor.skipTarget = item + distance;
+    followSkipRecord(cursor, word);
+    return true;
+  }
+
+  cursor.letter = letter;
+  cursor.runEnd += image_.u8(item + 2);
+  cursor.position = item + kRunItemSize;
+  if (image_.u8(cursor.position) == kEscape && image_.u8(cursor.position + 1) == alphabet_.bRunHighByte) {
+    cursor.runEnd += uint32_t{image_.u8(cursor.position + 2)} << 8;
+    cursor.position += kRunItemSize;
+  }
+  return true;
+}
+
+bool WordCursor::_LUMAWLdbDecodeRun(LUMAWLdbColumnCursor& cursor, uint32_t word) const {
+  if (word >= kMaxWordCount) return false;
+  LUMAWLdbColumnCursor moved = cursor;
+  followSkipRecord(moved, word);
+
+  while (moved.runEnd <= word) {
+    if (moved.position >= image_.size()) return false;
+    const uint8_t code = image_.data()[moved.position];
+    if (code == kEscape) {
+      if (!readEscapedItem(moved, word)) return false;
+      continue;
+    }
+    moved.letter = list_.asCodes[code].bLetter;
+    moved.runEnd += list_.asCodes[code].bLength;
+    ++moved.position;
+  }
+
+  // A run that has no code of its own may be written as two.
+  if (moved.position < image_.size()) {
+    const uint8_t code = image_.data()[moved.position];
+    if (code != kEscape && list_.asCodes[code].bLetter == moved.letter) {
+      moved.runEnd += list_.asCodes[code].bLength;
+      ++moved.position;
+    }
+  }
+  cursor = moved;
+  return true;
+}
+
+uint32_t _LUMAWLdbCountWords(const LUMAWEngineInfo& engine, const LdbWordList& list) {
+  WordCursor cursor{engine, list};
+  const size_t last = cursor.columnCount() - 1;  // nearly all blank, and so the shortest stream
+  uint32_t count = 0;
+  while (cursor.seek(last, count)) count = cursor.runEnd(last);
+  return count;
+}
+
+}  // namespace zo
