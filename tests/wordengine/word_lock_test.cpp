@@ -111,7 +111,7 @@ TEST_F(WordLock, GoingOnAfterATraceLocksTheShownOrTheDefaultEntry) {
 
 TEST_F(WordLock, ALockThatFillsTheInputLeavesNoRoomForTheSymbol) {
   const std::u16string longest = u"long" + std::u16string(60, u'x');
-  useHostWords({longest});
+  useHostWords({u"long", longest});
   type(u"long");
   const Words words = build();
   const auto entry = static_cast<uint8_t>(std::find(words.begin(), words.end(), longest) - words.begin());
