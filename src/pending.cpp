@@ -44,34 +44,4 @@ PENDING void zo::_LUMAWSelLstAddSettingsInfo(LUMAWEngineInfo&) {}
 PENDING void zo::_LUMAWSelLstAddMagicString(LUMAWEngineInfo&) {}
 PENDING void zo::_LUMAWGetSpecialCandidates(LUMAWEngineInfo&, size_t, size_t, uint32_t) {}
 
-#include "sellist/rules/arrange.h"
-#include "sellist/rules/cleanup.h"
-#include "sellist/rules/input_scores.h"
-#include "sellist/rules/limits.h"
-#include "sellist/rules/ordering.h"
-#include "sellist/rules/outputs.h"
-#include "sellist/rules/rematch.h"
-#include "sellist/rules/split_words.h"
-PENDING void zo::_LUMAWSelLstArrange(LUMAWEngineInfo&) {}
-PENDING void zo::_LUMAWSelLstCleanup(LUMAWEngineInfo&) {}
-PENDING void zo::_LUMAWSelLstClassSubstitutedWords(LUMAWEngineInfo&) {}
-PENDING void zo::_LUMAWSelLstSetMixWeights(LUMAWEngineInfo&, bool) {}
-PENDING void zo::_LUMAWSelLstComputeInputScores(LUMAWEngineInfo&) {}
-PENDING void zo::_LUMAWSelLstTraceRescore(LUMAWEngineInfo&) {}
-PENDING void zo::_LUMAWSelLstRemoveTraceDuplicates(LUMAWEngineInfo&) {}
-PENDING bool zo::_LUMAWSelLstCheckGdbHit(LUMAWEngineInfo&, uint16_t&) { return {}; }
-PENDING void zo::_LUMAWSelLstLimitLength(LUMAWEngineInfo&) {}
-PENDING void zo::_LUMAWSelLstPruneByScore(LUMAWEngineInfo&) {}
-PENDING void zo::_LUMAWSelLstReorderPass(LUMAWSharedInfo&) {}
-PENDING void zo::_LUMAWSelLstMarkExactEntry(LUMAWSharedInfo&) {}
-PENDING void zo::_LUMAWSelLstOneKeyLettersFirst(LUMAWEngineInfo&) {}
-PENDING void zo::_LUMAWSelLstInterleaveLanguages(LUMAWEngineInfo&) {}
-PENDING void zo::_LUMAWSelLstKeepFirstSource57(LUMAWEngineInfo&) {}
-PENDING void zo::_LUMAWSelLstPreferReselectedWord(LUMAWEngineInfo&, size_t) {}
-PENDING void zo::_LUMAWSelLstCollectWordIndices(LUMAWEngineInfo&) {}
-PENDING void zo::_LUMAWSelLstSendNextLetterProbs(LUMAWEngineInfo&) {}
-PENDING void zo::_LUMAWSelLstRematchWord(LUMAWEngineInfo&, LUMAWPrivWordInfo&, size_t, size_t, SpellMode) {}
-PENDING bool zo::_LUMAWSelLstCutToStemLength(const LUMAWSharedInfo&, size_t, LUMAWPrivWordInfo&, const LUMAWPrivWordInfo&) { return {}; }
-PENDING void zo::_LUMAWSelLstAddSegmentedWord(LUMAWEngineInfo&, SpellMode, size_t) {}
-PENDING bool zo::_LUMAWSelLstSearchAfterStem(LUMAWEngineInfo&, size_t, Segment, const LUMAWPrivWordInfo&, SplitMode, LUMSYMB, SpellMode) { return {}; }
 

@@ -17,6 +17,12 @@ inline LdbNum searchLanguageOf(const LUMAWSharedInfo& shared, const LUMAWPrivWor
   return word.bSearchLanguage == kSlotSecondary ? shared.languages.dwSecondaryLdbNum : shared.languages.dwPrimaryLdbNum;
 }
 
+// The language that is searched first.
+inline LdbNum preferredLanguage(const LUMAWSharedInfo& shared) {
+  const Languages& languages = shared.languages;
+  return shared.pWordSymbInfo->bSecondLanguageActive ? languages.dwSecondaryLdbNum : languages.dwPrimaryLdbNum;
+}
+
 // No language, English or French.
 bool _LUMAWIsPrimaryLang0_9_12(const LUMAWEngineInfo& engine);
 

@@ -8,6 +8,7 @@
 #include "candidates/trees.h"
 #include "core/input_queries.h"
 #include "language/punctuation.h"
+#include "language/traits.h"
 #include "ldb/candidate_search.h"
 #include "ldb/language_model.h"
 #include "sellist/build/stages.h"
@@ -81,10 +82,9 @@ void searchDatabases(Build& build, size_t start, size_t count) {
   const Settings& settings = build.shared.settings;
   const Languages& languages = build.shared.languages;
   const bool secondActive = build.wordSymb.bSecondLanguageActive;
-  const LdbNum preferred = secondActive ? languages.dwSecondaryLdbNum : languages.dwPrimaryLdbNum;
   const LdbNum other = secondActive ? languages.dwPrimaryLdbNum : languages.dwSecondaryLdbNum;
 
-  _LUMAWLdbGetCandidates(build.engine, preferred, start, count, 0, build.spellMode, true);
+  _LUMAWLdbGetCandidates(build.engine, preferredLanguage(build.shared), start, count, 0, build.spellMode, true);
   if (build.length == 1 && settings.bNiceLatency) return;
   const bool correctOther = build.state.bInputTraced || settings.bSpellCorrectOtherLanguage;
   _LUMAWLdbGetCandidates(build.engine, other, start, count, 0, correctOther ? build.spellMode : SpellMode::Off, true);
