@@ -12,9 +12,6 @@ PENDING void zo::_LUMAWASDBRefreshLdbLanguage(LUMAWEngineInfo&, LdbNum, bool) {}
 PENDING bool zo::_LUMAWASDBIsLdbEntryEnabled(const LUMAWEngineInfo&, LdbNum, uint16_t) { return true; }
 
 #include "trace/entries.h"
-#include "ldb/lookup.h"
-PENDING zo::LdbLookup zo::_LUMAWLdbFindWord(LUMAWEngineInfo&, LdbNum, LookupMode, SymbView) { return {}; }
-
 #include "learning/model/model.h"
 PENDING void zo::_LUMAW_DLM_DemoteUnselectedWords(LUMAWEngineInfo&, size_t) {}
 PENDING LUMStatus zo::_LUMAW_DLM_GetCandidates(LUMAWEngineInfo&, size_t, size_t, uint32_t) { return {}; }
