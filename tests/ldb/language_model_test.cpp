@@ -1,0 +1,250 @@
+// The context, the probabilities and the predictions of the two language models, in each of their layouts.
+#include "ldb/language_model.h"
+
+#include <cmath>
+#include <random>
+
+#include "ldb/ldb_fixture.h"
+#include "ldb/model_context.h"
+
+namespace zo {
+namespace {
+
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+using writer::NGramModel;
+
+enum : uint32_t { kThe, kCat, kDog, kSat, kStop, kComma, kParis, kKnown };
+
+constexpr float kStep = 0.05f;  // a little over half a step of an 8-bit logarithm
+
+class LanguageModel : public LdbFixture {
+ protected:
+  void use(writer::Language language) {
+    if (language.words.empty()) language.words = {u"the", u"cat", u"dog", u"sat", u".", u",", u"Paris", u"known"};
+    useLanguage(language);
+    shared.list.bCtxPredictionAvailable = _LUMAWIsContextPredictionAvailable(engine);
+    shared.list.bLdbNextWordReady = _LUMAWLdbHasNextWordPrediction(engine);
+  }
+
+  void useTrigrams() {
+    use({.classModel = writer::ClassModel{.logProbs = {-1, -2, -3, -4, -5, -6, -7, -8}},
+         .ngrams = NGramModel{.contexts = {{{u"sat", u"the"}, {{kDog, -6}}, -1},
+                                           {{u"the"}, {{kCat, -1}, {kDog, -0.5}, {kSat, -2}}, -0.5},
+                                           {{u"the", u"cat"}, {{kSat, -0.25}}},
+                                           {{u"cat"}, {{kSat, -1}}},
+                                           {{u"."}, {{kThe, -2}}},
+                                           {{u"<NUM>"}, {{kDog, -3}}}}}});
+  }
+
+  // The words are in reading order.
+  void after(const Words& words) {
+    shared.context = {};
+    for (size_t i = 0; i < words.size(); ++i) shared.context.asWords[i].setText(words[words.size() - 1 - i]);
+    ASSERT_EQ(_LUMAWLdbLMRefreshContext(engine, kEnglish), LUMSTATUS_NONE);
+  }
+
+  Words context() {
+    Words words;
+    for (const LUMSimpleWord& word : shared.ldb.lmContext.asWords) words.emplace_back(word.text());
+    return words;
+  }
+
+  LmScore score(uint32_t word) { return _LUMAWLdbLMGetWordProbability(engine, kEnglish, word); }
+  static float logOf(LmScore score) { return std::log(score.probability / kCertainty); }
+
+  Words predictions() {
+    startList();
+    _LUMAWLdbGetNextWordPredictions(engine, kEnglish);
+    return listWords();
+  }
+};
+
+TEST_F(LanguageModel, HashesAContextNewestWordFirst) {
+  EXPECT_EQ(hashContextWord(kEmptyContextHash, u""), 0xB20BDA76);
+  EXPECT_EQ(hashContextWord(kEmptyContextHash, u"."), 0xA0A8B888);
+  useTrigrams();
+  after({u"cat", u"The"});
+  EXPECT_EQ(shared.ldb.lmContext.adwHashes[0], 0xA2173A7D);
+  EXPECT_EQ(shared.ldb.lmContext.adwHashes[1], hashContextWord(0xA2173A7D, u"cat"));
+}
+
+TEST_F(LanguageModel, MapsTheBufferOntoItsOwnWords) {
+  use({.ngrams = NGramModel{.order = 4, .lowerCase = false}});
+  const std::pair<Words, Words> cases[] = {
+      {{}, {}},
+      {{u"dog", u"sat", u"THE", u"paris"}, {u"Paris", u"the", u"sat"}},
+      {{u"dog", u"the", u"cat,"}, {u",", u"cat", u"the"}},
+      {{u"cat,", u"the", u"dog"}, {u"dog", u"the", u","}},
+      {{u"the", u"cat."}, {}},
+      {{u"the", u"42"}, {u"<NUM>", u"the"}},
+      {{u"the", u"zebra", u"cat"}, {u"cat", u"<UNK>"}},
+      {{u"the", u"cat!"}, {u"<UNK>"}},
+      {{u"the", u"well-known"}, {u"known", u"<UNK>"}},
+  };
+  for (auto [buffer, expected] : cases) {
+    after(buffer);
+    expected.resize(kLmContextWords, u".");
+    EXPECT_EQ(context(), expected);
+  }
+
+  after({u"PARIS"});
+  EXPECT_THAT(shared.ldb.lmContext.adwLMContextWordIds, ElementsAre(kParis, kStop, kStop, kStop, kStop, kStop));
+  LUMAWPrivWordInfo twoWords = freshCandidate(u"catsat");
+  twoWords.wPrefixLen = 3;
+  _LUMAWLdbLMRefreshContext(engine, kEnglish, &twoWords);
+  EXPECT_THAT(context(), ElementsAre(u"cat", u"Paris", u".", u".", u".", u"."));
+}
+
+TEST_F(LanguageModel, BacksOffFromTheLongestContext) {
+  useTrigrams();
+  const struct {
+    Words context;
+    uint32_t word;
+    float logProbability;
+    int order;
+  } cases[] = {
+      {{u"sat", u"the"}, kDog, -6, 3},
+      {{u"sat", u"the"}, kCat, -1 - 1, 2},
+      {{u"sat", u"the"}, kParis, -1 - 0.5 - 7, 0},
+      {{u"dog", u"the"}, kCat, -1, 2},
+      {{}, kThe, -2, 2},
+      {{u"12"}, kDog, -3, 2},
+      {{u"the", u"zebra"}, kSat, -4, 0},
+  };
+  for (const auto& [words, word, logProbability, order] : cases) {
+    after(words);
+    EXPECT_NEAR(logOf(score(word)), logProbability, kStep);
+    EXPECT_EQ(score(word).order, order) << logProbability;
+
+    LUMAWPrivWordInfo record = freshCandidate();
+    record.dwWordId = word + 1;
+    _LUMAWLdbLMScoreListWord(engine, kEnglish, record);
+    EXPECT_EQ(record.fWordProb, score(word).probability);
+    EXPECT_EQ(record.bContextOrder, order);
+    EXPECT_EQ(record.wLMCount, order == 0 ? 512 - 255 + 12 * (word + 1) : 0);
+  }
+
+  EXPECT_EQ(score(99).probability, kCertainty / 100) << "a word beyond the tables";
+  LUMAWClearContextBasedPrediction(&engine);
+  EXPECT_EQ(score(kSat).probability, kCertainty / 4);
+}
+
+TEST_F(LanguageModel, AnswersInEveryLayoutOfTheNgrams) {
+  Words words;
+  for (size_t i = 0; i < 40; ++i) words.push_back(numberedWord(i));
+  std::mt19937 random{3};
+  const auto below = [&](uint32_t bound) { return static_cast<uint32_t>(random() % bound); };
+  std::vector<writer::Context> contexts;
+  for (size_t i = 0; i < 400; ++i) {
+    writer::Context& context = contexts.emplace_back(Words{words[i / 40], words[i % 40]});
+    for (uint32_t word = below(20); word < 40; word += 1 + below(20)) {
+      context.successors.push_back({word, -static_cast<float>(below(100)) / 10});
+    }
+  }
+
+  for (NGramModel model : {NGramModel{}, NGramModel{.keyBytes = 2, .minFlagArrays = 1, .segmentSpan = 150},
+                           NGramModel{.order = 7, .minFlagArrays = 2, .denseCounts = {2, 3}, .sparseTables = 2},
+                           NGramModel{.valueBits = 4, .backoffBits = 4}}) {
+    model.contexts = contexts;
+    use({.words = words, .ngrams = model});
+    for (const writer::Context& context : contexts) {
+      after(context.words);
+      size_t matches = 0;
+      for (uint32_t word = 0; word < words.size(); ++word) matches += score(word).order == 3 ? 1 : 0;
+      ASSERT_EQ(matches, context.successors.size());
+      for (const auto& [word, logProb] : context.successors) {
+        ASSERT_NEAR(logOf(score(word)), logProb, model.valueBits == 4 ? 16 * kStep : kStep);
+      }
+    }
+  }
+}
+
+TEST_F(LanguageModel, ReachesWordsBeyondSixteenBits) {
+  Words words;
+  for (size_t i = 0; i < 131'080; ++i) words.push_back(numberedWord(i));
+  use({.words = words, .ngrams = NGramModel{.contexts = {{{words[0]}, {{7, -1}, {65'541, -2}, {131'075, -3}}}}}});
+  after({words[0]});
+  EXPECT_THAT(predictions(), ElementsAre(words[7], words[65'541], words[131'075]));
+  EXPECT_NEAR(logOf(score(131'075)), -3, kStep);
+  for (const uint32_t alias : {3, 5, 65'539, 65'543, 131'077}) EXPECT_EQ(score(alias).order, 0) << alias;
+}
+
+TEST_F(LanguageModel, WeighsTheClassOfThePreviousWord) {
+  const struct {
+    uint16_t classCount;
+    uint8_t wordBits;
+    uint8_t pairBits;
+    float tolerance;
+  } layouts[] = {{256, 8, 8, 2 * kStep}, {512, 16, 8, 0.5f}, {256, 4, 8, 1.0f}};
+  for (const bool embedded : {false, true}) {
+    for (const auto& layout : layouts) {
+      const auto noun = static_cast<uint16_t>(layout.classCount - 1);
+      use({.classModel = writer::ClassModel{.logProbs = {-1, -2, -4},
+                                            .classes = {1, noun, noun},
+                                            .classLogProbs = {{{1, noun}, -1}, {{noun, noun}, -8}},
+                                            .classCount = layout.classCount,
+                                            .wordBits = layout.wordBits,
+                                            .pairBits = layout.pairBits},
+           .ngrams = embedded ? std::optional{NGramModel{.order = 1}} : std::nullopt});
+      SCOPED_TRACE(testing::Message() << embedded << " " << int{layout.wordBits});
+      after({u"the"});
+      EXPECT_NEAR(logOf(score(kDog)), -4 - 1, layout.tolerance);
+      after({u"cat"});
+      EXPECT_NEAR(logOf(score(kDog)), -4 - 8, layout.tolerance);
+    }
+  }
+}
+
+TEST_F(LanguageModel, PredictsEachWordByItsLongestContext) {
+  useTrigrams();
+  after({u"sat", u"the"});
+  EXPECT_THAT(predictions(), UnorderedElementsAre(u"cat", u"dog", u"sat"));
+  EXPECT_EQ(entry(u"dog").bContextOrder, 3);
+  EXPECT_EQ(entry(u"cat").bContextOrder, 2);
+
+  shared.settings.bMaxPredictions = 2;
+  EXPECT_THAT(predictions(), UnorderedElementsAre(u"cat", u"sat")) << "the trigram makes the dog unlikely";
+  after({u"dog", u"the"});
+  EXPECT_THAT(predictions(), UnorderedElementsAre(u"cat", u"dog"));
+}
+
+TEST_F(LanguageModel, MarksTheCandidatesThatTheContextPredicts) {
+  useTrigrams();
+  after({u"sat", u"the"});
+  for (const auto& [word, rank] : {std::pair{u"dog", 3}, {u"sat", 2}, {u"the", 0}}) {
+    clearInput();
+    type(word);
+    candidates();
+    EXPECT_EQ(entry(word).bExactRank, rank);
+  }
+}
+
+TEST_F(LanguageModel, ScoresAPairOfWords) {
+  useTrigrams();
+  after({u"the"});
+  for (const auto pair : {_LUMAWLdbIsLMEntriesByIndex(engine, kEnglish, u"Cat", kCat, kSat),
+                          _LUMAWLdbIsLMEntriesByIndexTwin(engine, u"Cat", u"SAT")}) {
+    EXPECT_EQ(pair.value().order, 3);
+    EXPECT_NEAR(logOf(*pair), -1 - 0.25, kStep);
+  }
+  EXPECT_FALSE(_LUMAWLdbIsLMEntriesByIndexTwin(engine, u"cat", u"dog"));
+  EXPECT_FALSE(_LUMAWLdbIsLMEntriesByIndexTwin(engine, u"12", u"dog"));
+
+  use({.ngrams = NGramModel{.order = 2, .contexts = {{{u"cat"}, {{kSat, -1}}}}}});
+  after({u"the"});
+  EXPECT_EQ(_LUMAWLdbIsLMEntriesByIndexTwin(engine, u"cat", u"sat").value().order, 2);
+  use({.ngrams = NGramModel{.order = 1}});
+  EXPECT_FALSE(_LUMAWLdbIsLMEntriesByIndexTwin(engine, u"cat", u"sat"));
+}
+
+TEST_F(LanguageModel, PairsOnlyFrequentWordsWithoutNgrams) {
+  Words words;
+  for (size_t i = 0; i < 60; ++i) words.push_back(numberedWord(i));
+  use({.words = words});
+  EXPECT_EQ(_LUMAWLdbIsLMEntriesByIndex(engine, kEnglish, words[1], 1, 2).value().probability, kCertainty / 6);
+  EXPECT_FALSE(_LUMAWLdbIsLMEntriesByIndex(engine, kEnglish, words[1], 1, 3));
+}
+
+}  // namespace
+}  // namespace zo

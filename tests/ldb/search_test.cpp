@@ -1,0 +1,280 @@
+// The searches step from run to run; here they are held against rules that judge one word at a time.
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "candidates/search_setup.h"
+#include "ldb/input_search.h"
+#include "ldb/ldb_fixture.h"
+
+namespace zo {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Indexes = std::vector<uint32_t>;
+
+constexpr SymbView kLetters = u"abcdж'";
+
+// Which words a tap search must find. Each key is its symbols, the primary one first.
+struct TapRule {
+  Words keys;
+  int lockedKeys;
+  int edits;
+  SpellMode mode;
+  uint32_t filter;
+
+  int count() const { return static_cast<int>(keys.size()); }
+  SymbView symbols(int key, bool primaryOnly) const {
+    return SymbView{keys[key]}.substr(0, primaryOnly || key < lockedKeys ? 1 : SymbView::npos);
+  }
+  bool allows(int key, LUMSYMB symbol, bool primaryOnly) const {
+    return symbols(key, primaryOnly).find(symbol) != SymbView::npos;
+  }
+  bool spellsUnedited(SymbView word) const {
+    for (int i = 0; i < count() && i < static_cast<int>(word.size()); ++i) {
+      if (!allows(i, word[i], false)) return false;
+    }
+    return true;
+  }
+
+  bool primaryOnly(int variant, int position) const {
+    return variant == 0 && position == 0 && (filter & 6) != 0 ? (filter & 1) != 0 : mode == SpellMode::Exact;
+  }
+  std::vector<int> window(int variant, int position) const {
+    const int width = edits + 1 + variant % 2;
+    const bool trimsFront = (edits == 2 && variant == 1) || (edits == 3 && (variant == 1 || variant == 3));
+    const bool trimsBack = (edits == 2 && variant == 3) || (edits == 3 && (variant == 3 || variant == 5));
+    std::vector<int> reached;
+    for (int k = 0; k < width; ++k) {
+      const int key = position - (variant + 1) / 2 + k;
+      if (key < 0 || key >= count() || (position < lockedKeys && key != position)) continue;
+      if (variant == 0 && position == 0 && (((filter & 2) && key >= 1) || ((filter & 4) && key >= 2))) continue;
+      if (trimsFront && position == count() - edits + variant - 1 && k == 0) continue;
+      if (trimsBack && key == count() - 1 && k == width - 1) continue;
+      reached.push_back(key);
+    }
+    return reached;
+  }
+  bool variantAllows(int variant, int position, LUMSYMB symbol) const {
+    for (const int key : window(variant, position)) {
+      if (allows(key, symbol, primaryOnly(variant, position))) return true;
+    }
+    return false;
+  }
+  bool masksDiffer() const {
+    for (int variant = 0; variant <= 2 * edits; ++variant) {
+      for (int position = 0; position < count() - edits + variant; ++position) {
+        for (const int key : window(variant, position)) {
+          if (primaryOnly(variant, position) && symbols(key, false).size() > 1) return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  bool accepts(SymbView word, bool differ) const {
+    const int length = static_cast<int>(word.size());
+    const bool completes = length >= count() && spellsUnedited(word);
+    if (mode == SpellMode::Off || count() < 3 || length > count() + edits) return completes;
+    if (length < count() - edits) return false;
+    if (filter != 0 && !variantAllows(0, 0, word[0]) && !((filter & 1) && differ && completes)) return false;
+
+    int budget = edits - std::max(count() - length, 0);
+    for (int i = 0; i < length; ++i) budget -= variantAllows(length - count() + edits, i, word[i]) ? 0 : 1;
+    return budget >= 0 || (differ && spellsUnedited(word));
+  }
+};
+
+class RandomLists : public LdbFixture {
+ protected:
+  size_t below(size_t bound) { return random_() % bound; }
+
+  // Sorted within bands, as real lists are, so that the columns have runs of every length.
+  Words useRandomList(writer::WordListLayout layout) {
+    std::set<std::u16string> seen;
+    Words words;
+    while (words.size() < 700) {
+      std::u16string word(1 + below(13), u' ');
+      for (LUMSYMB& symbol : word) symbol = kLetters[below(1 + below(kLetters.size()))];
+      if (seen.insert(word).second) words.push_back(word);
+    }
+    std::sort(words.begin() + 30, words.begin() + 200);
+    std::sort(words.begin() + 200, words.end());
+    useLanguage({.words = words, .layout = std::move(layout)});
+    return words;
+  }
+
+  // Mostly the letters of a listed word, each with up to two neighbours.
+  Words pressRandomKeys(const Words& words) {
+    clearInput();
+    Words keys;
+    for (const LUMSYMB meant : words[below(words.size())]) {
+      std::u16string key{meant != u'\'' && below(4) != 0 ? meant : kLetters[below(5)]};
+      for (size_t more = below(3); more > 0; --more) {
+        if (const LUMSYMB other = kLetters[below(5)]; key.find(other) == key.npos) key += other;
+      }
+      std::vector<WeightedSymb> symbs;
+      for (const LUMSYMB symbol : key) symbs.push_back({symbol, static_cast<uint8_t>(200 - 50 * symbs.size())});
+      press(symbs);
+      // A custom set counts every symbol as primary; a tap does not.
+      wordSymb.positions().back().eInputKind = InputKind::Ambiguous;
+      keys.push_back(key);
+    }
+    return keys;
+  }
+
+  template <typename Search>
+  Indexes drain(Search search, const Words& words) {
+    Indexes found;
+    while (search.next()) {
+      found.push_back(search.found().index());
+      EXPECT_TRUE(search.found().word() == words.at(found.back()));
+    }
+    return found;
+  }
+
+  static std::vector<writer::WordListLayout> layouts() {
+    return {{},
+            {.columns = 13, .visitOrder = {2, 0, 12, 1, 4, 3, 5, 6, 7, 8, 9, 10, 11}, .runsPerSkip = 0},
+            {.columns = 32, .codeCount = 5, .runsPerSkip = 3, .skipsPerOuterSkip = 2}};
+  }
+
+ private:
+  std::mt19937 random_{5};
+};
+
+TEST_F(RandomLists, EveryWordIsFoundAtItsIndex) {
+  for (const writer::WordListLayout& layout : layouts()) {
+    const Words words = useRandomList(layout);
+    EXPECT_EQ(shared.ldb.words.dwWordCount, words.size());
+    for (uint32_t index = 0; index < words.size(); ++index) ASSERT_EQ(find(words[index]).wordIndex(), index);
+  }
+}
+
+TEST_F(RandomLists, ATapSearchFindsJustTheWordsThatFit) {
+  size_t hits = 0;
+  for (const writer::WordListLayout& layout : layouts()) {
+    const Words words = useRandomList(layout);
+    for (int round = 0; round < 120; ++round) {
+      TapRule rule{.keys = pressRandomKeys(words), .mode = static_cast<SpellMode>(below(3))};
+      rule.filter = shared.settings.dwSpellCorrSearchFilter = std::array{0U, 0U, 2U, 3U, 4U, 5U}[below(6)];
+      rule.lockedKeys = below(5) == 0 ? static_cast<int>(below(rule.keys.size())) : 0;
+      for (int key = 0; key < rule.lockedKeys; ++key) wordSymb.sPositions[key].sLockedSymb = rule.keys[key][0];
+      if (rule.lockedKeys > 0) wordSymb.sPositions[rule.lockedKeys - 1].bLockCovered = true;
+
+      const ScopedSearch search{engine, 0, rule.keys.size(), rule.mode, kSearchKindPlain};
+      rule.edits = shared.search.bMaxEdits;
+      const bool differ = rule.masksDiffer();
+      Indexes expected;
+      for (uint32_t index = 0; index < words.size(); ++index) {
+        if (rule.accepts(words[index], differ)) expected.push_back(index);
+      }
+      ASSERT_EQ(drain(TapSearch{engine, 0, rule.keys.size()}, words), expected) << "round " << round;
+      hits += expected.size();
+    }
+  }
+  EXPECT_GT(hits, 5000U);
+}
+
+TEST_F(RandomLists, AFirstLetterSearchNarrowsAfterTheFrequentWords) {
+  const Words words = useRandomList({});
+  for (int round = 0; round < 30; ++round) {
+    const Words keys = pressRandomKeys(words);
+    const bool narrowing = round % 2 == 0;
+    const ScopedSearch search{engine, 0, keys.size(), SpellMode::Regional, kSearchKindFreeChars};
+
+    Indexes expected;
+    std::u16string first = u"'" + keys[0];
+    for (uint32_t index = 0; index < words.size(); ++index) {
+      if (first.find(words[index][0]) == first.npos || words[index].size() < shared.search.wMinWordLength) continue;
+      expected.push_back(index);
+      if (narrowing && index > words.size() / 20) first.resize(2);
+    }
+    ASSERT_EQ(drain(FirstLetterSearch{engine, shared.ldb.words, 0, keys.size(), narrowing}, words), expected);
+  }
+}
+
+class Candidates : public LdbFixture {
+ protected:
+  Candidates() { useWords({u"the", u"to", u"and", u"then", u"they", u"than", u"Theo", u"don't", u"t", u"tea"}); }
+};
+
+TEST_F(Candidates, CarryWhatTheDatabaseKnowsOfThem) {
+  tap(u"the");
+  shared.list.adwListWordIndices = {2, 4};
+  shared.list.dwListWordIndexCount = 2;
+  startList();
+  EXPECT_EQ(_LUMAWLdbGetCandidates(engine, kEnglish, 0, 3, 2, SpellMode::Off, false), 5);
+  EXPECT_THAT(listWords(), ElementsAre(u"the", u"then", u"they", u"The", u"Theo"));  // the list adds the stem
+
+  const LUMAWPrivWordInfo& then = entry(u"then");
+  EXPECT_EQ(then.dwWordId, 4U);
+  EXPECT_EQ(then.fEntryWordProb, kCertainty / 4);
+  EXPECT_EQ(then.wCompletionLen, 1);
+  EXPECT_EQ(then.source(), 26);
+  EXPECT_EQ(then.bSearchLanguage, kSlotPrimary);
+  EXPECT_EQ(then.bExactRank, 0);
+  EXPECT_EQ(entry(u"they").bExactRank, 15) << "it was in the previous list";
+  EXPECT_TRUE(shared.list.bLdbAlphabetCased);
+}
+
+TEST_F(Candidates, LoseTheirCapitalsBehindAPrefix) {
+  tap(u"totheo");
+  EXPECT_THAT(candidates(SpellMode::Off, 2), ElementsAre(u"theo"));
+}
+
+TEST_F(Candidates, IncludeCorrectionsInBothKindsOfSearch) {
+  tap(u"dont");
+  EXPECT_THAT(candidates(), IsEmpty());
+  for (const uint8_t kind : {kSearchKindPlain, kSearchKindFreeChars}) {
+    shared.list.bSearchKind = kind;
+    EXPECT_THAT(candidates(SpellMode::Regional), ElementsAre(u"don't"));
+    EXPECT_EQ(entry(u"don't").wCompletionLen, 0);
+    EXPECT_EQ(entry(u"don't").bEditCount, 0);
+  }
+}
+
+TEST_F(Candidates, AreNoneForInputLongerThanTheColumns) {
+  useLanguage({.words = {u"then"}, .layout = {.columns = 4}});
+  tap(u"thenn");
+  EXPECT_THAT(candidates(SpellMode::Regional), IsEmpty());
+  EXPECT_EQ(_LUMAWLdbGetCandidates(engine, kEnglish, 61, 4, 0, SpellMode::Off, false), 0);
+}
+
+TEST_F(Candidates, StopAtALetterThatIsAWordWhenOnlyOneIsShown) {
+  tap(u"t");
+  shared.list.wMaxCandLength = 1;
+  const ScopedSearch limits{engine, 0, 1, SpellMode::Off, kSearchKindPlain};
+  TapSearch search{engine, 0, 1};
+  while (search.next()) EXPECT_NE(search.found().word(), u"tea");
+  EXPECT_EQ(search.found().word(), u"t");
+}
+
+TEST_F(Candidates, AreDecodedByIndexInRisingOrder) {
+  IndexedWord wanted[] = {{7, 3}, {99, 0}, {1, 2}};
+  LUMAWPrivWordInfo records[3];
+  _LUMAWLdbDecodeWordsByIndex(engine, kEnglish, wanted, records);
+  EXPECT_EQ(records[0].word(), u"to");
+  EXPECT_EQ(records[1].word(), u"don't");
+  EXPECT_EQ(records[1].dwWordId, 8U);
+  EXPECT_EQ(records[1].bContextOrder, 3);
+  EXPECT_EQ(records[2].word(), u"");
+}
+
+TEST_F(Candidates, ByIndexLeaveOutMostLoneSymbols) {
+  useWords({u"a", u"@", u"!", u"7", u"...", u"77"});
+  const auto predicted = [&] {
+    IndexedWord all[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}};
+    startList();
+    _LUMAWLdbDecodeWordsByIndex(engine, kEnglish, all);
+    return listWords();
+  };
+  LUMAWSetNextWordPrediction(&engine, 0, 0);
+  EXPECT_THAT(predicted(), ElementsAre(u"a", u"77"));
+  LUMAWSetNextWordPrediction(&engine, 1, 0);
+  EXPECT_THAT(predicted(), ElementsAre(u"a", u"!", u"77"));
+}
+
+}  // namespace
+}  // namespace zo
