@@ -71,6 +71,8 @@ TEST_F(IPTable, ThinsDetectionsOut) {
       {{{Pause, 10}, {PenUp, 14}}, " Pause@10 PenUpMerged@14"},
       {{{Pause, 10}, {PenUp, 15}}, " Pause@10 PenUp@15"},
       {{{Exit, 10}, {Turn, 15}, {Crossing, 17}}, " Exit@10"},
+      {{{Exit, 10}, {Reentry, 15}, {Turn, 15}, {Turn, 30}}, " Exit@10 Reentry@15 Turn@30"},
+      {{{Exit, 10}, {Reentry, 15}, {PenUp, 15}}, " PenUpMerged@10"},
       // Detected late.
       {{{Turn, 11}, {Turn, 10}}, " WeakTurn@10 WeakTurn@11"},
       {{{Turn, 12}, {Turn, 10}}, " Turn@10 Turn@12"},

@@ -63,6 +63,13 @@ void measureStretch(const PathView& path, const RKCIPData& from, RKCIPData& to) 
   to.m_PathRatioCapped = std::min(to.m_PathRatio, kMaxCappedRatio);
 }
 
+// Of two IPs on one sample the newer stays, except a pause that adds nothing. A Reentry yields only to the pen-up:
+// without it, the rest of the trace would pass for a part of the excursion.
+bool givesWayTo(const RKCIPData& newer, const RKCIPData& older) {
+  if (older.is(IPType::Reentry)) return !newer.is(IPType::PenUp);
+  return newer.is(IPType::Pause) && !older.is(IPType::Pause) && !older.is(IPType::WeakTurn);
+}
+
 int16_t excursionX(const RKCIPData& ip) { return std::max(ip.m_Point.x, int16_t{1}); }
 
 class Insertion {
@@ -92,15 +99,14 @@ class Insertion {
     collectAlong(table_, *loop_, slot_.index - 1, -1);
   }
 
-  // Moves back past the IPs that lie later on the trace. Of two on one sample the newer stays, unless it is a pause
-  // and the older says more.
+  // Moves back past the IPs that lie later on the trace.
   IPVerdict findPlace() {
     if (ip_.is(IPType::Exit) || ip_.is(IPType::Reentry)) return IPVerdict::Keep;
     while (slot_.index > 1 && ip_.m_PathStart <= slot_.prev().m_PathStart) {
       const RKCIPData& prev = slot_.prev();
       if (ip_.m_PathStart != prev.m_PathStart || ip_.m_Time != prev.m_Time || prev.is(IPType::Exit)) {
         --slot_.index;
-      } else if (ip_.is(IPType::Pause) && !prev.is(IPType::Pause) && !prev.is(IPType::WeakTurn)) {
+      } else if (givesWayTo(ip_, prev)) {
         return IPVerdict::Drop;
       } else {
         slot_.deletePrev();
