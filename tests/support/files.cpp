@@ -9,6 +9,8 @@ namespace zo::test {
 
 std::string sourcePath(const std::string& relativePath) { return ZO_SOURCE_DIR "/" + relativePath; }
 
+std::string englishPath() { return sourcePath("build/release/en.ldb"); }
+
 Bytes readFile(const std::string& path) {
   std::ifstream file{path, std::ios::binary};
   return {std::istreambuf_iterator<char>{file}, {}};

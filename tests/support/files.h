@@ -13,6 +13,9 @@ using Bytes = std::vector<uint8_t>;
 // The full path of a file that is named from the project's root.
 std::string sourcePath(const std::string& relativePath);
 
+// The English database, which the release build makes for all the others.
+std::string englishPath();
+
 // A missing file reads as empty.
 Bytes readFile(const std::string& path);
 void writeFile(const std::string& path, std::span<const uint8_t> bytes);
