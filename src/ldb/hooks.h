@@ -9,6 +9,6 @@ namespace zo {
 void _LUMAWASDBRefreshLdbLanguage(LUMAWEngineInfo& engine, LdbNum ldbNum, bool force);
 
 // Whether the user has left entry `number` of the language's list switched on.
-bool _LUMAWASDBIsLdbEntryEnabled(const LUMAWEngineInfo& engine, LdbNum ldbNum, uint16_t number);
+bool _LUMAWASDBIsLdbEntryEnabled(LUMAWEngineInfo& engine, LdbNum ldbNum, uint16_t number);
 
 }  // namespace zo
