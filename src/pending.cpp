@@ -7,9 +7,6 @@
 
 // Write each as `PENDING Result zo::name(Args) { return {}; }`, below the header that declares it.
 
-#include "ldb/hooks.h"
-PENDING void zo::_LUMAWASDBRefreshLdbLanguage(LUMAWEngineInfo&, LdbNum, bool) {}
-PENDING bool zo::_LUMAWASDBIsLdbEntryEnabled(const LUMAWEngineInfo&, LdbNum, uint16_t) { return true; }
 
 #include "trace/entries.h"
 #include "learning/model/model.h"
@@ -26,13 +23,6 @@ PENDING bool zo::_RKCTraceContext_RescoreList(LUMAWEngineInfo& engine) { return 
 
 #include "lum/selection_list.h"
 PENDING LUMStatus LUMAWSelLstBuild(LUMAWEngineInfo*, uint8_t*, uint8_t*, uint16_t*) { return LUMSTATUS_NO_MATCH; }
-#include "learning/stores/context_store.h"
-#include "learning/stores/substitution_store.h"
-#include "learning/stores/user_dictionary.h"
-PENDING LUMStatus zo::_LUMAWCDBPredict(LUMAWEngineInfo&, size_t, size_t, uint32_t) { return {}; }
-PENDING void zo::_LUMAWCDBSyncContext(LUMAWEngineInfo&) {}
-PENDING LUMStatus zo::_LUMAWRUDBGetCandidates(LUMAWEngineInfo&, size_t, size_t, uint32_t) { return {}; }
-PENDING LUMStatus zo::_LUMAWASDBGetCandidates(LUMAWEngineInfo&, size_t, size_t, uint32_t) { return {}; }
 
 #include "sellist/diagnostic_words.h"
 #include "sellist/special_words.h"
@@ -40,4 +30,5 @@ PENDING void zo::_LUMAWSelLstAddSettingsInfo(LUMAWEngineInfo&) {}
 PENDING void zo::_LUMAWSelLstAddMagicString(LUMAWEngineInfo&) {}
 PENDING void zo::_LUMAWGetSpecialCandidates(LUMAWEngineInfo&, size_t, size_t, uint32_t) {}
 
-
+#include "sellist/spell_check.h"
+PENDING LUMStatus zo::_LUMAWSpellCheckWord(LUMAWEngineInfo&, LdbNum, uint8_t&, uint8_t&) { return LUMSTATUS_NO_MATCH; }

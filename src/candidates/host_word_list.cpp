@@ -60,7 +60,7 @@ void _LUMAWMdbGetCandidates(LUMAWEngineInfo& engine, size_t start, size_t count,
     candidate.bWordSource = LUMAW_SOURCE_MDB;
     candidate.fWordProb = probabilityOfRank(words.rank());
     candidate.fKeyMatchScore = 1.0f;
-    candidate.bSearchLanguage = shared.languages.hasSecondary() ? kSlotBoth : kSlotPrimary;
+    candidate.bSearchLanguage = anyLanguageSlot(shared);
     // Behind a prefix, a name is part of a longer word and loses its capitals.
     if (start != 0) _LUM_SymbsToLower(candidate.wordSymbs(), shared.languages.dwActiveLdbNum);
     _LUMAWSelLstQualifyAndAddWord(engine, candidate, start, count, pass);

@@ -14,6 +14,11 @@ inline uint16_t lettersBeyondKeys(const LUMAWPrivWordInfo& word, size_t keyCount
   return static_cast<uint16_t>(word.bEditCount == 0 && keyCount <= word.wWordLen ? word.wWordLen - keyCount : 0);
 }
 
+// The language slot of a word that belongs to no language in particular.
+inline uint8_t anyLanguageSlot(const LUMAWSharedInfo& shared) {
+  return shared.languages.hasSecondary() ? kSlotBoth : kSlotPrimary;
+}
+
 // A fresh record that holds the word and its completion length.
 LUMAWPrivWordInfo _LUMAWInitListWordFromSimpleWord(const LUMSimpleWord& word);
 void _LUMAWCopyListWordToSimpleWord(const LUMAWWordInfo& record, LUMSimpleWord& word);

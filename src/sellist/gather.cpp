@@ -12,8 +12,8 @@
 #include "ldb/substitutions.h"
 #include "learning/model/model.h"
 #include "learning/stores/context_store.h"
-#include "learning/stores/substitution_store.h"
-#include "learning/stores/user_dictionary.h"
+#include "learning/stores/dictionary.h"
+#include "learning/stores/substitutions.h"
 #include "sellist/special_words.h"
 #include "sellist/typed_input.h"
 
@@ -81,7 +81,8 @@ LUMStatus askOlderStores(const Gathering& search) {
   if (_LUMAWPrimaryLangIsNot17(search.engine) && search.engine.pShared->context.asWords.front().wLen != 0) {
     if (const LUMStatus status = search.ask(_LUMAWCDBPredict)) return status;
   }
-  return search.length > 0 ? search.ask(_LUMAWRUDBGetCandidates) : LUMSTATUS_NONE;
+  _LUMAWRUDBGetCandidates(search.engine, search.start, search.length, search.pass);
+  return LUMSTATUS_NONE;
 }
 
 LUMStatus askStores(const Gathering& search) {
@@ -97,7 +98,9 @@ LUMStatus askStores(const Gathering& search) {
 void askSubstitutions(const Gathering& search) {
   if (search.start != 0 || search.length == 0) return;
   const LUMAWSharedInfo& shared = *search.engine.pShared;
-  if (shared.settings.bUserDefinedAutoSubstitution && search.ask(_LUMAWASDBGetCandidates) != LUMSTATUS_NONE) return;
+  if (shared.settings.bUserDefinedAutoSubstitution) {
+    _LUMAWASDBGetCandidates(search.engine, search.start, search.length, search.pass);
+  }
   if (shared.settings.bLdbAutoSubstitution) {
     _LUMAWLdbASGetCandidates(search.engine, shared.languages.dwActiveLdbNum, search.start, search.length, search.pass);
   }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "candidates/list_word.h"
 #include "lum/engine.h"
 
 namespace zo {
@@ -24,11 +25,6 @@ uint8_t _LUMAWGetWordsFromSources(LUMAWEngineInfo& engine, size_t start, size_t 
 void setSearchWindow(LUMAWSharedInfo& shared, size_t keyCount);
 // Allows both, as is needed for the words that the list makes itself.
 void openSearchWindow(LUMAWSharedInfo& shared);
-
-// The language slot of a word that belongs to no language in particular.
-inline uint8_t anyLanguageSlot(const LUMAWSharedInfo& shared) {
-  return shared.languages.hasSecondary() ? kSlotBoth : kSlotPrimary;
-}
 
 // A fresh record for such a word.
 LUMAWPrivWordInfo ownCandidate(const LUMAWSharedInfo& shared, SymbView word, uint8_t source, float probability);

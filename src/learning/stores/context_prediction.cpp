@@ -1,5 +1,6 @@
 // Predictions from the context store: the words that followed the last context word, the most recent first.
 #include "candidates/add_word.h"
+#include "candidates/list_word.h"
 #include "candidates/storage.h"
 #include "core/shift.h"
 #include "core/word_shapes.h"
@@ -41,7 +42,7 @@ SymbView offeredPart(const LUMAWSharedInfo& shared, SymbView word, size_t typed)
 LUMAWPrivWordInfo makeCandidate(const LUMAWSharedInfo& shared, SymbView word, bool afterTwoWords) {
   LUMAWPrivWordInfo candidate = freshCandidate(word);
   candidate.bWordSource = LUMAW_SOURCE_CDB;
-  candidate.bSearchLanguage = userWordSlot(shared.languages);
+  candidate.bSearchLanguage = anyLanguageSlot(shared);
   candidate.bRankFirst = afterTwoWords;
   candidate.fKeyMatchScore = 1.0f;
   candidate.fWordProb = static_cast<float>(kFirstFindProb - static_cast<int32_t>(activeList(shared).dwCount));
@@ -60,7 +61,8 @@ class Prediction {
   LUMStatus run() {
     for (auto successor = store_.newestWord(); successor;) {
       const auto word = store_.wordBefore(successor->begin);
-      if (isContextWord(0, word, *successor)) offer(*successor, isContextWord(1, store_.wordBefore(word->begin), *word));
+      if (isContextWord(0, word, *successor))
+        offer(*successor, isContextWord(1, store_.wordBefore(word->begin), *word));
       successor = word;
     }
     return status_;

@@ -1,7 +1,7 @@
 #include "learning/stores/context_store.h"
 
 #include "core/engine_check.h"
-#include "learning/stores/context_buffer.h"
+#include "learning/context_buffer.h"
 #include "learning/stores/context_image.h"
 #include "learning/stores/substitutions.h"
 

@@ -1,5 +1,6 @@
 // The user dictionary and the selection list: the words it offers, and what it concludes from the user's choice.
 #include "candidates/add_word.h"
+#include "candidates/list_word.h"
 #include "candidates/storage.h"
 #include "learning/stores/dictionary.h"
 #include "learning/stores/stored_words.h"
@@ -25,7 +26,7 @@ std::optional<LUMAWPrivWordInfo> makeCandidate(const LUMAWSharedInfo& shared, co
   LUMAWPrivWordInfo candidate = freshCandidate(dictionary.word(record).text());
   candidate.bWordSource = userWord && isUnconfirmed(frequency) ? LUMAW_SOURCE_REORDER : LUMAW_SOURCE_RUDB;
   candidate.bIsUserWord = userWord;
-  candidate.bSearchLanguage = userWord ? userWordSlot(languages) : language == primary ? kSlotPrimary : kSlotSecondary;
+  candidate.bSearchLanguage = userWord ? anyLanguageSlot(shared) : language == primary ? kSlotPrimary : kSlotSecondary;
   candidate.fWordProb = frequency;
   candidate.fKeyMatchScore = 1.0f;
   if (!startsInput || (!userWord && shared.settings.bDownshiftAllLdbWords)) {

@@ -20,9 +20,6 @@ inline void copyOut(SymbView word, LUMSYMB* buffer, uint16_t* length) {
   *length = static_cast<uint16_t>(word.copy(buffer, word.size()));
 }
 
-// The user's own words belong to whichever languages are selected.
-inline uint8_t userWordSlot(const Languages& languages) { return languages.hasSecondary() ? kSlotBoth : kSlotPrimary; }
-
 // Compares without regard to case, by the rules of either of two languages.
 class CaseRules {
  public:

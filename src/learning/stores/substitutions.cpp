@@ -1,6 +1,7 @@
 #include "learning/stores/substitutions.h"
 
 #include "candidates/add_word.h"
+#include "candidates/list_word.h"
 #include "candidates/storage.h"
 #include "core/setting_change.h"
 #include "core/word_shapes.h"
@@ -71,7 +72,8 @@ bool _LUMAWASDBFindShortcut(LUMAWEngineInfo& engine, SymbView word, bool exactCa
   };
   const auto entry = store->find(
       word.size(), [&](SymbView stored) { return std::equal(stored.begin(), stored.end(), word.begin(), matches); });
-  if (entry && !storedSpelling.empty()) store->shortcut(*entry).text().copy(storedSpelling.data(), storedSpelling.size());
+  if (entry && !storedSpelling.empty())
+    store->shortcut(*entry).text().copy(storedSpelling.data(), storedSpelling.size());
   return entry.has_value();
 }
 
@@ -94,7 +96,7 @@ void _LUMAWASDBGetCandidates(LUMAWEngineInfo& engine, size_t start, size_t lengt
     LUMAWPrivWordInfo candidate = freshCandidate(store->shortcut(entry).text());
     candidate.setSubstitution(store->text(entry).text());
     candidate.bWordSource = LUMAW_SOURCE_ASDB;
-    candidate.bSearchLanguage = userWordSlot(shared.languages);
+    candidate.bSearchLanguage = anyLanguageSlot(shared);
     candidate.fKeyMatchScore = 1.0f;
     candidate.fWordProb = static_cast<float>(kLastEntryProb + entriesLeft--);
     if (!_LUMAWSelLstQualifyWord(engine, candidate, start, length)) continue;

@@ -4,14 +4,6 @@
 #include "learning/stores/context_store.h"
 #include "learning/stores/dictionary.h"
 
-namespace zo {
-namespace {
-
-bool isModelInUse(const LUMAWSharedInfo& shared) { return shared.model.pDLM && shared.settings.bDlmEnabled; }
-
-}  // namespace
-}  // namespace zo
-
 using namespace zo;
 
 LUMStatus LUMAWUDBAddWord(LUMAWEngineInfo* engine, const LUMSYMB* word, uint16_t length) {
@@ -19,7 +11,7 @@ LUMStatus LUMAWUDBAddWord(LUMAWEngineInfo* engine, const LUMSYMB* word, uint16_t
   if (!word) return LUMSTATUS_BAD_POINTER;
   const LUMStatus ofModel = _LUMAW_DLM_AddWordInternal(*engine, {word, length});
   const LUMStatus ofDictionary = _LUMAWRUDBAddUserWord(*engine, {word, length}, kNewWordFrequency);
-  return isModelInUse(*engine->pShared) ? ofModel : ofDictionary;
+  return engine->pShared->modelInUse() ? ofModel : ofDictionary;
 }
 
 LUMStatus LUMAWUDBDeleteWord(LUMAWEngineInfo* engine, const LUMSYMB* word, uint16_t length) {
@@ -28,5 +20,5 @@ LUMStatus LUMAWUDBDeleteWord(LUMAWEngineInfo* engine, const LUMSYMB* word, uint1
   const LUMStatus ofModel = _LUMAW_DLM_DeleteWordInternal(*engine, {word, length});
   _LUMAWCDBDeleteWord(*engine, {word, length});
   const LUMStatus ofDictionary = _LUMAWRUDBDeleteUserWord(*engine, {word, length});
-  return isModelInUse(*engine->pShared) ? ofModel : ofDictionary;
+  return engine->pShared->modelInUse() ? ofModel : ofDictionary;
 }
