@@ -4,6 +4,7 @@
 
 #include "base/symbols.h"
 #include "candidates/add_word.h"
+#include "candidates/list_word.h"
 #include "core/engine_check.h"
 #include "lum/word_engine.h"
 

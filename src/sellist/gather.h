@@ -26,7 +26,7 @@ void setSearchWindow(LUMAWSharedInfo& shared, size_t keyCount);
 // Allows both, as is needed for the words that the list makes itself.
 void openSearchWindow(LUMAWSharedInfo& shared);
 
-// A fresh record for such a word.
+// A fresh record for a word that belongs to no language in particular.
 LUMAWPrivWordInfo ownCandidate(const LUMAWSharedInfo& shared, SymbView word, uint8_t source, float probability);
 
 }  // namespace zo
