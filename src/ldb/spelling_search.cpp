@@ -43,7 +43,8 @@ bool usesPrimaryOnly(const SpellingQuery& query, size_t variant, size_t position
 }  // namespace
 
 SpellingSearch::SpellingSearch(const SpellingQuery& query)
-    : keyCount_{query.keyCount},
+    : keysOf_{query.allowed},
+      keyCount_{query.keyCount},
       minLength_{query.keyCount - query.maxEdits},
       maxLength_{query.keyCount + query.maxEdits},
       filter_{query.filter} {
@@ -61,7 +62,7 @@ SpellingSearch::SpellingSearch(const SpellingQuery& query)
     _LUMAWLdbBuildSpellCorrMasks(query, variant);
     for (size_t misses = 0; misses <= std::min(variant, query.maxEdits); ++misses) start |= 1U << (8 * misses + variant);
   }
-  prefixes_[0] = {start, UINT32_MAX};
+  prefixes_[0] = {start, EditBand::start(query.maxEdits), UINT32_MAX};
 }
 
 void SpellingSearch::_LUMAWLdbBuildSpellCorrMasks(const SpellingQuery& query, size_t variant) {
@@ -84,18 +85,20 @@ inline bool SpellingSearch::passesFirstLetterFilter(LdbLetter letter) const {
   return filter_ == kFilterNone || (matching_[0][letter] & 1) != 0;
 }
 
-inline SpellingSearch::Tally SpellingSearch::afterLetter(Tally tally, size_t column, LdbLetter letter) const {
-  if (column == 0 && !passesFirstLetterFilter(letter)) tally &= kUnedited;
-  const Tally matched = tally & (matching_[column][letter] * kEveryByte);
-  const Tally missed = tally >> 8;
-  return (matched | missed) & reaching_[column];
+inline void SpellingSearch::addLetter(Prefix& prefix, size_t column, LdbLetter letter) const {
+  const Tally matched = prefix.tally & (matching_[column][letter] * kEveryByte);
+  const Tally missed = prefix.tally >> 8;
+  prefix.tally = (matched | missed) & reaching_[column];
+
+  prefix.band.addLetter(column, keysOf_[letter]);
+  if (!prefix.band.isAlive() || (column == 0 && !passesFirstLetterFilter(letter))) prefix.tally &= kUnedited;
 }
 
-inline bool SpellingSearch::fits(Tally tally, size_t length, LdbLetter first) const {
+inline bool SpellingSearch::fits(const Prefix& word, size_t length, LdbLetter first) const {
   if (length < minLength_) return false;
-  const bool unedited = (tally & kUnedited) != 0;
+  const bool unedited = (word.tally & kUnedited) != 0;
   if (length > maxLength_) return unedited;
-  if ((tally >> (length - minLength_) & 1) != 0) return true;
+  if ((word.tally >> (length - minLength_) & 1) != 0) return word.band.aligns(length, keyCount_);
 
   // Narrowing the masks must not lose a word that the keys spell as they are.
   if (!unedited || !masksNarrowed_) return false;
@@ -113,12 +116,12 @@ bool SpellingSearch::next(WordCursor& cursor) {
       if (!cursor.seek(depth, word)) return false;
       prefix.end = std::min(prefix.end, cursor.runEnd(depth));
       if (cursor.isBlank(depth)) break;
-      prefix.tally = afterLetter(prefix.tally, depth, cursor.letter(depth));
+      addLetter(prefix, depth, cursor.letter(depth));
       if (prefix.tally == 0) break;
       prefixes_[++depth] = prefix;
     }
 
-    if (prefix.tally != 0 && fits(prefix.tally, depth, cursor.letter(0))) {
+    if (prefix.tally != 0 && fits(prefix, depth, cursor.letter(0))) {
       depth_ = depth;
       return cursor.moveTo(word);
     }

@@ -4,6 +4,9 @@
 // position allows the letters of all keys that edits could have shifted there. A word fits when it misses the masks of
 // its length at most d times, less one for each letter that it is shorter than the input. A longer word fits only as a
 // plain completion.
+//
+// Those masks let through ten times as many words as the scorer takes, so an EditBand runs alongside and drops the
+// words that no alignment could save.
 #pragma once
 
 #include <array>
@@ -11,6 +14,7 @@
 #include <cstdint>
 
 #include "ldb/column_search.h"
+#include "ldb/edit_band.h"
 #include "ldb/word_cursor.h"
 
 namespace zo {
@@ -42,14 +46,16 @@ class SpellingSearch {
   // What the first letters of a word have left, and the first word that may start differently.
   struct Prefix {
     Tally tally;
+    EditBand band;
     uint32_t end;
   };
 
   void _LUMAWLdbBuildSpellCorrMasks(const SpellingQuery& query, size_t variant);
-  Tally afterLetter(Tally tally, size_t column, LdbLetter letter) const;
+  void addLetter(Prefix& prefix, size_t column, LdbLetter letter) const;
   bool passesFirstLetterFilter(LdbLetter letter) const;
-  bool fits(Tally tally, size_t length, LdbLetter first) const;
+  bool fits(const Prefix& word, size_t length, LdbLetter first) const;
 
+  PositionsByLetter keysOf_;
   size_t keyCount_;
   size_t minLength_;
   size_t maxLength_;

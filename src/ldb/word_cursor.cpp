@@ -46,8 +46,7 @@ bool WordCursor::moveTo(uint32_t word) {
   return true;
 }
 
-// Inline, so that the caller's copy of the cursor stays in registers.
-inline bool WordCursor::readEscapedItem(LUMAWLdbColumnCursor& cursor, uint32_t word) const {
+bool WordCursor::readEscapedItem(LUMAWLdbColumnCursor& cursor, uint32_t word) const {
   const uint32_t item = cursor.position;
   if (!image_.holds(item, kRunItemSize)) return false;
   const LdbLetter letter = image_.u8(item + 1);
@@ -73,32 +72,38 @@ inline bool WordCursor::readEscapedItem(LUMAWLdbColumnCursor& cursor, uint32_t w
   return true;
 }
 
+// Reads one-byte items up to the run that holds `word`; false when something else comes first.
+inline bool WordCursor::readCodes(LUMAWLdbColumnCursor& cursor, uint32_t word) const {
+  // Copies, which the compiler can keep in registers.
+  const ByteView image = image_;
+  const LdbRunCode* codes = list_.asCodes.data();
+  uint32_t position = cursor.position;
+  uint32_t runEnd = cursor.runEnd;
+  const auto atCode = [&] { return position < image.size() && image.data()[position] != kEscape; };
+
+  bool reached = false;
+  while (!reached && atCode()) {
+    runEnd += codes[image.data()[position++]].bLength;
+    reached = runEnd > word;
+  }
+  if (reached) {
+    const LdbLetter letter = codes[image.data()[position - 1]].bLetter;
+    // A run that has no code of its own may be written as two.
+    if (atCode() && codes[image.data()[position]].bLetter == letter) runEnd += codes[image.data()[position++]].bLength;
+    cursor.letter = letter;
+  }
+  cursor.position = position;
+  cursor.runEnd = runEnd;
+  return reached;
+}
+
 bool WordCursor::_LUMAWLdbDecodeRun(LUMAWLdbColumnCursor& cursor, uint32_t word) const {
   if (word >= kMaxWordCount) return false;
-  LUMAWLdbColumnCursor moved = cursor;
-  followSkipRecord(moved, word);
-
-  while (moved.runEnd <= word) {
-    if (moved.position >= image_.size()) return false;
-    const uint8_t code = image_.data()[moved.position];
-    if (code == kEscape) {
-      if (!readEscapedItem(moved, word)) return false;
-      continue;
-    }
-    moved.letter = list_.asCodes[code].bLetter;
-    moved.runEnd += list_.asCodes[code].bLength;
-    ++moved.position;
+  followSkipRecord(cursor, word);
+  while (!readCodes(cursor, word)) {
+    if (!readEscapedItem(cursor, word)) return false;
+    if (cursor.runEnd > word) break;
   }
-
-  // A run that has no code of its own may be written as two.
-  if (moved.position < image_.size()) {
-    const uint8_t code = image_.data()[moved.position];
-    if (code != kEscape && list_.asCodes[code].bLetter == moved.letter) {
-      moved.runEnd += list_.asCodes[code].bLength;
-      ++moved.position;
-    }
-  }
-  cursor = moved;
   return true;
 }
 

@@ -59,6 +59,7 @@ class WordCursor {
 
  private:
   bool _LUMAWLdbDecodeRun(LUMAWLdbColumnCursor& cursor, uint32_t word) const;
+  bool readCodes(LUMAWLdbColumnCursor& cursor, uint32_t word) const;
   bool readEscapedItem(LUMAWLdbColumnCursor& cursor, uint32_t word) const;
 
   ByteView image_;

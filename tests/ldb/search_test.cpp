@@ -73,6 +73,21 @@ struct TapRule {
     return false;
   }
 
+  // The fewest substitutions, extra letters, dropped keys and swaps.
+  int distance(SymbView word) const {
+    const auto meets = [&](int letter, int key) { return allows(key - 1, word[letter - 1], false); };
+    std::vector cost(word.size() + 1, std::vector<int>(keys.size() + 1));
+    for (int i = 0; i <= static_cast<int>(word.size()); ++i) {
+      for (int j = 0; j <= count(); ++j) {
+        int& best = cost[i][j] = i + j;
+        if (i == 0 || j == 0) continue;
+        best = std::min({cost[i - 1][j - 1] + (meets(i, j) ? 0 : 1), cost[i - 1][j] + 1, cost[i][j - 1] + 1});
+        if (i > 1 && j > 1 && meets(i, j - 1) && meets(i - 1, j)) best = std::min(best, cost[i - 2][j - 2] + 1);
+      }
+    }
+    return cost.back().back();
+  }
+
   bool accepts(SymbView word, bool differ) const {
     const int length = static_cast<int>(word.size());
     const bool completes = length >= count() && spellsUnedited(word);
@@ -82,7 +97,7 @@ struct TapRule {
 
     int budget = edits - std::max(count() - length, 0);
     for (int i = 0; i < length; ++i) budget -= variantAllows(length - count() + edits, i, word[i]) ? 0 : 1;
-    return budget >= 0 || (differ && spellsUnedited(word));
+    return (budget >= 0 || (differ && spellsUnedited(word))) && distance(word) <= edits;
   }
 };
 
@@ -174,7 +189,7 @@ TEST_F(RandomLists, ATapSearchFindsJustTheWordsThatFit) {
       hits += expected.size();
     }
   }
-  EXPECT_GT(hits, 5000U);
+  EXPECT_GT(hits, 3000U);
 }
 
 TEST_F(RandomLists, AFirstLetterSearchNarrowsAfterTheFrequentWords) {

@@ -74,8 +74,11 @@ OmittedWords omitUnfitWords(Corpus& corpus) {
 WordIds orderWords(const Corpus& corpus, uint32_t ldbNum) {
   WordIds ids = byFrequency(corpus);
 
-  std::vector<Word> sortKeys;
-  for (const Term& term : corpus.vocabulary) _LUM_SymbsToLower(sortKeys.emplace_back(term.text), ldbNum);
+  // Capitalised words go behind the others: among them, they would cut up the runs of the first column.
+  const auto sortKey = [&](WordId id) {
+    const SymbView text = corpus.vocabulary[id].text;
+    return std::pair{!text.empty() && _LUM_SymIsUpper(text.front(), ldbNum), text};
+  };
 
   std::set<size_t> bandEnds{std::begin(kBandEnds), std::end(kBandEnds)};
   bandEnds.insert({ids.size() / kFrequentShare, ids.size()});
@@ -83,7 +86,7 @@ WordIds orderWords(const Corpus& corpus, uint32_t ldbNum) {
   for (const size_t end : bandEnds) {
     if (end <= start || end > ids.size()) continue;
     std::stable_sort(ids.begin() + start, ids.begin() + end,
-                     [&](WordId a, WordId b) { return sortKeys[a] < sortKeys[b]; });
+                     [&](WordId a, WordId b) { return sortKey(a) < sortKey(b); });
     start = end;
   }
   return ids;

@@ -1,0 +1,51 @@
+// Whether the first letters of a word can still be aligned with the keys within the edit limit, at a few instructions
+// per letter. An edit is a substitution, an extra letter, a dropped key or a swap of neighbours, as for the scorer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "lum/search.h"
+
+namespace zo {
+
+// Bit b of a byte stands for the alignments that have used b - 3 more keys than letters. The top byte holds those within
+// the limit, and each lower byte those with one more edit to spare, so an edit is a shift by a byte.
+class EditBand {
+ public:
+  static constexpr EditBand start(size_t maxEdits) {
+    EditBand band;
+    band.reached_ = withDroppedKeys(kEveryByte << kLevel << 8 * (kMaxEditLimit - maxEdits));
+    band.halfSwapped_ = 0;
+    return band;
+  }
+
+  // `keys` is the set of the keys that allow the letter at `position`.
+  constexpr void addLetter(size_t position, uint32_t keys) {
+    const uint32_t met = static_cast<uint8_t>(uint64_t{keys} << kLevel >> position) * kEveryByte;
+    const uint32_t edited = reached_ << 8;
+    const uint32_t extraLetter = edited >> 1;
+    reached_ = withDroppedKeys((reached_ & met) | edited | extraLetter | (halfSwapped_ & met << 1));
+    halfSwapped_ = edited & met >> 1;
+  }
+
+  constexpr bool isAlive() const { return reached_ != 0; }
+
+  // Whether the letters so far can use up exactly the keys. The two counts differ by the edit limit at most.
+  constexpr bool aligns(size_t letters, size_t keys) const { return (reached_ >> (24 + kLevel + keys - letters) & 1) != 0; }
+
+ private:
+  static constexpr uint32_t kEveryByte = 0x01010101;
+  static constexpr uint32_t kLevel = 3;  // the bit of as many keys as letters
+  static_assert(kMaxEditLimit == 3);
+
+  static constexpr uint32_t withDroppedKeys(uint32_t reached) {
+    reached |= reached << 9;
+    return reached | reached << 18;
+  }
+
+  uint32_t reached_;
+  uint32_t halfSwapped_;  // the last letter met the next key, and the swap is paid for
+};
+
+}  // namespace zo
