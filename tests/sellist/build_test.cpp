@@ -1,48 +1,16 @@
 // The list build through the host's calls: what is listed, which entry is the default, and what is built when.
 #include <random>
 
+#include "list_fixture.h"
 #include "sellist/stem_memory.h"
-#include "support/engine_fixture.h"
 
 namespace zo {
 namespace {
 
 using std::u16string;
 
-class ListBuild : public EngineFixture {
+class ListBuild : public ListFixture {
  protected:
-  // Builds after every key, as a host does.
-  Words enter(SymbView text) {
-    Words words;
-    for (const LUMSYMB& symb : text) {
-      tap({&symb, 1});
-      words = build();
-    }
-    return words;
-  }
-
-  u16string defaultFor(SymbView text) {
-    clearInput();
-    return enter(text).at(defaultIndex);
-  }
-
-  // Makes the keys that are held a trace.
-  void markAsTrace() {
-    for (LUMSymbInfo& position : wordSymb.positions()) {
-      position.bTraceId = 1;
-      position.bAnchor = 255;
-    }
-  }
-
-  const LUMAWPrivWordInfo* find(SymbView word) {
-    for (size_t position = 0; position < list().dwCount; ++position) {
-      if (list().at(position).word() == word) return &list().at(position);
-    }
-    return nullptr;
-  }
-
-  LUMAWWordSrcType typeOf(SymbView word) { return find(word) ? find(word)->bWordSrcType : LUMAW_SRC_TYPE_NONE; }
-
   LUMStatus buildStatus() {
     uint8_t total = 0;
     uint16_t gdbCode = 0;
