@@ -21,15 +21,6 @@ PENDING void _LUMAW_DLM_GetMagicString(LUMAWEngineInfo*, LUMSYMB*, uint16_t, uin
 #include "trace/entries.h"
 PENDING bool zo::_RKCTraceContext_RescoreList(LUMAWEngineInfo& engine) { return {}; }
 
-#include "lum/selection_list.h"
-PENDING LUMStatus LUMAWSelLstBuild(LUMAWEngineInfo*, uint8_t*, uint8_t*, uint16_t*) { return LUMSTATUS_NO_MATCH; }
-#include "learning/stores/context_store.h"
-#include "learning/stores/substitution_store.h"
-#include "learning/stores/user_dictionary.h"
-PENDING LUMStatus zo::_LUMAWCDBPredict(LUMAWEngineInfo&, size_t, size_t, uint32_t) { return {}; }
-PENDING void zo::_LUMAWCDBSyncContext(LUMAWEngineInfo&) {}
-PENDING LUMStatus zo::_LUMAWRUDBGetCandidates(LUMAWEngineInfo&, size_t, size_t, uint32_t) { return {}; }
-PENDING LUMStatus zo::_LUMAWASDBGetCandidates(LUMAWEngineInfo&, size_t, size_t, uint32_t) { return {}; }
 
 #include "sellist/diagnostic_words.h"
 #include "sellist/special_words.h"
