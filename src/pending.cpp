@@ -9,15 +9,6 @@
 
 
 #include "trace/entries.h"
-#include "learning/model/model.h"
-PENDING void zo::_LUMAW_DLM_DemoteUnselectedWords(LUMAWEngineInfo&, size_t) {}
-PENDING LUMStatus zo::_LUMAW_DLM_GetCandidates(LUMAWEngineInfo&, size_t, size_t, uint32_t) { return {}; }
-PENDING LUMStatus zo::_LUMAW_DLM_GetSuppressionEntries(LUMAWEngineInfo&, size_t, size_t, uint32_t) { return {}; }
-PENDING bool zo::_LUMAW_DLM_IsNextWordPredictionReady(LUMAWEngineInfo&) { return {}; }
-PENDING float zo::_LUMAW_DLM_GetCandidateWeight(LUMAWEngineInfo&, bool) { return {}; }
-PENDING bool zo::_LUMAW_DLM_ScoreCandidateInContext(LUMAWEngineInfo&, SymbView, SymbView, ModelProbability&, LUMSimpleWord*) { return {}; }
-PENDING zo::ModelProbability zo::_LUMAW_DLM_GetWordContextProb(LUMAWEngineInfo&, SymbView, uint8_t) { return {}; }
-PENDING void _LUMAW_DLM_GetMagicString(LUMAWEngineInfo*, LUMSYMB*, uint16_t, uint16_t* length) { *length = 0; }
 #include "trace/entries.h"
 PENDING bool zo::_RKCTraceContext_RescoreList(LUMAWEngineInfo& engine) { return {}; }
 

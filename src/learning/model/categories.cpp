@@ -22,12 +22,6 @@ uint8_t storeText(std::span<Unit> units, SymbView text) {
   return static_cast<uint8_t>(length);
 }
 
-LUMAWDLMCategory* appendCategory(LUMAWDLMInfo& block) {
-  if (block.categoryCount >= kCategoryCapacity) return nullptr;
-  add(block.categoryCount, 1);
-  return &categoriesOf(block).back();
-}
-
 void _LUMAW_DLM_RemoveCategoryRecord(LUMAWDLMInfo& block, uint16_t id) {
   LUMAWDLMCategory* category = _LUMAW_DLM_FindCategory(block, id);
   if (!category) return;
@@ -47,6 +41,12 @@ LUMAWDLMCategory* _LUMAW_DLM_FindCategory(LUMAWDLMInfo& block, uint16_t id) {
     if (category.id == id) return &category;
   }
   return nullptr;
+}
+
+LUMAWDLMCategory* appendCategory(LUMAWDLMInfo& block) {
+  if (block.categoryCount >= kCategoryCapacity) return nullptr;
+  add(block.categoryCount, 1);
+  return &categoriesOf(block).back();
 }
 
 void writeCategory(LUMAWDLMCategory& category, const CategoryInfo& info) {

@@ -20,6 +20,11 @@ struct CategoryInfo {
 LUMAWDLMCategory* _LUMAW_DLM_FindCategory(LUMAWDLMInfo& block, uint16_t id);
 inline bool _LUMAW_DLM_CategoryExists(LUMAWDLMInfo& block, uint16_t id) { return _LUMAW_DLM_FindCategory(block, id); }
 
+inline bool isFilter(const LUMAWDLMCategory& category) { return (category.flags & LUMAW_DLM_CATEGORY_FILTER) != 0; }
+
+// One more record, for the caller to write; null when the table is full.
+LUMAWDLMCategory* appendCategory(LUMAWDLMInfo& block);
+
 // Replaces all of a record.
 void writeCategory(LUMAWDLMCategory& category, const CategoryInfo& info);
 
