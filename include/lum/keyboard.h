@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "lum/keyboard_page.h"
 #include "lum/keyboard_xml.h"
@@ -111,6 +112,8 @@ namespace zo {
 struct KdbTraceBuffer {
   uint32_t dwCount;
   std::array<LUMKDBTracePoint, kMaxFilteredTracePoints> sPoints;
+
+  std::span<LUMKDBTracePoint> points() { return {sPoints.data(), dwCount}; }
 };
 
 // Scratch space of an XML load.

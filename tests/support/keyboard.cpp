@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "base/symbols.h"
 
 namespace zo::test {
@@ -64,6 +66,20 @@ TestPage qwertyPage(RowAlignment alignment) {
   return pageOfRows({u"qwertyuiop", u"asdfghjkl", u"zxcvbnm"}, 30, 40, alignment);
 }
 
+Samples sampleLines(const Samples& corners, double spacing) {
+  Samples samples{corners.front()};
+  for (const LUMTracePoint_s& corner : std::span{corners}.subspan(1)) {
+    const double x = samples.back().x;
+    const double y = samples.back().y;
+    const double steps = std::ceil(std::hypot(corner.x - x, corner.y - y) / spacing);
+    for (int step = 1; step <= steps; ++step) {
+      samples.push_back({static_cast<uint32_t>(std::round(std::lerp(x, corner.x, step / steps))),
+                         static_cast<uint32_t>(std::round(std::lerp(y, corner.y, step / steps)))});
+    }
+  }
+  return samples;
+}
+
 TestKeyboard::TestKeyboard(LUMWordSymbInfo& wordSymb, const TestPage& page) {
   define(kEnglishKeyboard, {page});
   EXPECT_EQ(LUMKDB_Init(info(), &wordSymb, kEnglishKeyboard, 0, 0, 0, load, recordRequest, this), LUMSTATUS_NONE);
@@ -88,6 +104,17 @@ LUMStatus TestKeyboard::press(uint16_t keyId, uint8_t listIndex) {
 
 LUMStatus TestKeyboard::tap(uint16_t x, uint16_t y, uint8_t listIndex) {
   return LUMKDB_ProcessTap(info(), x, y, 0, listIndex, &functionKey);
+}
+
+LUMStatus TestKeyboard::trace(const Samples& samples, uint8_t listIndex) {
+  return LUMKDB_ProcessTrace(info(), samples.data(), static_cast<uint32_t>(samples.size()), nullptr, listIndex,
+                             &functionKey);
+}
+
+void TestKeyboard::traceText(SymbView letters) {
+  Samples corners;
+  for (const LUMSYMB letter : letters) corners.push_back(centreOf(letter));
+  ASSERT_EQ(trace(sampleLines(corners)), LUMSTATUS_NONE);
 }
 
 void TestKeyboard::pressText(SymbView text) {

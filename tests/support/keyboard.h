@@ -44,6 +44,11 @@ TestPage pageOfRows(const std::vector<std::u16string>& rows, uint16_t keyWidth =
 // The 26 letters on keys of 30 by 40, in a page of 300 by 120.
 TestPage qwertyPage(RowAlignment alignment = RowAlignment::Left);
 
+using Samples = std::vector<LUMTracePoint_s>;
+
+// What a finger that goes straight from corner to corner leaves: a sample about every `spacing` units.
+Samples sampleLines(const Samples& corners, double spacing = 5);
+
 class TestKeyboard {
  public:
   // Starts with `page` as the only page of kEnglishKeyboard. Initialises `wordSymb` if nobody has.
@@ -63,11 +68,15 @@ class TestKeyboard {
   // Single inputs. A function key that was hit is left in `functionKey`.
   LUMStatus press(uint16_t keyId, uint8_t listIndex = kNoListIndex);
   LUMStatus tap(uint16_t x, uint16_t y, uint8_t listIndex = kNoListIndex);
+  LUMStatus trace(const Samples& samples, uint8_t listIndex = kNoListIndex);
 
   // Enters text by key presses or by taps on the keys' centres. Capitals are shifted, and a symbol that is on no key
   // is added as an explicit one. A refusal fails the test.
   void pressText(SymbView text);
   void tapText(SymbView text);
+
+  // Draws straight lines through the centres of the letters' keys. A refusal fails the test.
+  void traceText(SymbView letters);
 
   // Of the key of the current page that carries the symbol, in screen units.
   LUMTracePoint_s centreOf(LUMSYMB symb);
