@@ -32,6 +32,9 @@ using LdbNum = uint32_t;
 // A locale and a database number both carry the language id in their low byte.
 constexpr uint8_t languageId(uint32_t localeOrLdbNum) { return static_cast<uint8_t>(localeOrLdbNum); }
 
+// Sub-language 0 stands for the first.
+constexpr LdbNum withSubLanguage(LdbNum ldbNum) { return (ldbNum & 0xFF00) == 0 ? ldbNum + 0x100 : ldbNum; }
+
 }  // namespace zo
 
 // A word as a value. Symbols beyond the length mean nothing.

@@ -23,8 +23,6 @@ constexpr uint16_t kNewestLayout = 3;
 
 uint8_t subLanguageId(LdbNum ldbNum) { return static_cast<uint8_t>(ldbNum >> 8); }
 
-LdbNum withSubLanguage(LdbNum ldbNum) { return subLanguageId(ldbNum) == 0 ? ldbNum + 0x100 : ldbNum; }
-
 // The host may free an image as soon as the engine has turned to another number.
 void dropImage(LUMAWEngineInfo& engine) {
   engine.wLdbLoadedMarker = 0;
@@ -132,7 +130,8 @@ bool _LUMAWActiveLdbHasHCModule(LUMAWEngineInfo& engine) {
 bool _LUMAWAnyLdbHasHCModule(LUMAWEngineInfo& engine) {
   if (_LUMAWActiveLdbHasHCModule(engine)) return true;
   const Languages& languages = engine.pShared->languages;
-  const LdbNum other = engine.wordSymb().bSecondLanguageActive ? languages.dwPrimaryLdbNum : languages.dwSecondaryLdbNum;
+  const LdbNum other =
+      engine.wordSymb().bSecondLanguageActive ? languages.dwPrimaryLdbNum : languages.dwSecondaryLdbNum;
   return languages.hasSecondary() && _LUMAWLdbHasHCModule(engine, other);
 }
 

@@ -76,6 +76,10 @@ bool _RKCTraceContext_EnsureReady(LUMAWSharedInfo& shared) {
   return true;
 }
 
+void _RKCTraceContext_ForgetLayout(LUMAWSharedInfo& shared) {
+  if (RKCTraceContext* context = shared.trace.pContext) context->cached.page = {};
+}
+
 RKCTraceContext* openTraceContext(LUMAWSharedInfo& shared) {
   RKCTraceContext* context = shared.trace.pContext;
   if (!context || context->engineOff) return nullptr;

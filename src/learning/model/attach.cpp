@@ -5,20 +5,13 @@
 #include "learning/model/bounds.h"
 #include "learning/model/categories.h"
 #include "learning/model/links.h"
+#include "learning/model/model.h"
 #include "learning/model/ngrams.h"
 #include "learning/model/repair.h"
 #include "learning/model/requests.h"
 
 namespace zo::dlm {
 namespace {
-
-// Forgets what was known about the block's earlier content.
-void _LUMAW_DLM_ResetRuntime(ModelState& model) {
-  resetLookupCaches(model);
-  model.usableBigrams = {};
-  model.wDLMLowTrustTally = 0;
-  forgetAskedWords(model);
-}
 
 void formatBlock(LUMAWDLMInfo& block) {
   // Counting on lets a running enumeration notice the reset.
@@ -63,6 +56,19 @@ bool isWorthKeeping(const LUMAWDLMInfo& block) {
 
 }  // namespace
 }  // namespace zo::dlm
+
+namespace zo {
+
+void _LUMAW_DLM_ResetRuntime(ModelState& model) {
+  dlm::resetLookupCaches(model);
+  model.usableBigrams = {};
+  model.wDLMLowTrustTally = 0;
+  dlm::forgetAskedWords(model);
+}
+
+bool _LUMAW_DLM_HoldsWords(const ModelState& model) { return model.pDLM && model.pDLM->wordCount > 0; }
+
+}  // namespace zo
 
 using namespace zo;
 using namespace zo::dlm;

@@ -100,7 +100,7 @@ LUMStatus LUMAWDLMDeleteCategory(LUMAWEngineInfo* engine, uint16_t id) {
 LUMStatus LUMAWDLMDeleteCategoryLanguage(LUMAWEngineInfo* engine, uint16_t id, uint16_t language) {
   if (const LUMStatus status = checkHostCategory(engine, id)) return status;
   deleteWordsIf(modelOf(*engine), [=](const LUMAWDLMWordRecord& word) {
-    return word.category == id && word.language == withSubLanguage(language);
+    return word.category == id && word.language == zo::withSubLanguage(language);
   });
   return LUMSTATUS_NONE;
 }

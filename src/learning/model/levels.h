@@ -37,7 +37,4 @@ constexpr bool isHostCategory(uint16_t category) { return category >= kFirstHost
 
 inline constexpr uint16_t kAnyLanguage = 0xFFFF;  // of special records only
 
-// A bare language id stands for its first sub-language.
-constexpr uint32_t withSubLanguage(uint32_t language) { return (language & 0xFF00) == 0 ? language + 0x100 : language; }
-
 }  // namespace zo::dlm

@@ -27,6 +27,14 @@ struct Lesson {
   bool withContext = false;  // sentence starts and the punctuation around the word are learned too
 };
 
+// The block.
+
+// Forgets what was known about the block's earlier content.
+void _LUMAW_DLM_ResetRuntime(ModelState& model);
+
+// Whether there is any word at all, in whatever language or category.
+bool _LUMAW_DLM_HoldsWords(const ModelState& model);
+
 // Learning.
 
 // Learns the words of a span of at most 64 units as they follow the context buffer and each other. The change is -1,

@@ -1,0 +1,159 @@
+#include "host/dictionary_files.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "base/bytes.h"
+#include "host/files.h"
+#include "host/heap.h"
+#include "host/state.h"
+
+namespace zo::host {
+namespace {
+
+constexpr char kBackupFile[] = "udb.bak";
+constexpr char SD_IME_TUDB_FILE[] = "tudb.dat";
+
+constexpr auto& gImage = gIMEInfo.abRUDBImage;
+constexpr uint16_t kImageSize = sizeof gImage;
+constexpr uint16_t kOldImageSize = 20480;
+
+// An image starts with little-endian fields:  | size:2 | checksum:2 | updates:2 | user words:2 | reordered words:2 |
+uint16_t sizeField() { return loadLE16(&gImage[0]); }
+bool claimsRecords() { return loadLE16(&gImage[6]) != 0 || loadLE16(&gImage[8]) != 0; }
+
+LUMStatus attachImage(uint16_t size) {
+  return LUMAWRUDBInit(kEngine, reinterpret_cast<LUMAWRUDBInfo*>(gImage.data()), size, nullptr);
+}
+
+// The engine empties a damaged image without a word of complaint.
+LUMStatus attachIntactImage(uint16_t size) {
+  const bool hadRecords = claimsRecords();
+  if (const LUMStatus status = attachImage(size)) return status;
+  return hadRecords && !claimsRecords() ? LUMSTATUS_CORRUPT_DB : LUMSTATUS_NONE;
+}
+
+bool reportFileChange(int result, const char* function) {
+  if (result == 0) {
+    kLog.info("[%s] Done", function);
+  } else {
+    kLog.error("[%s] Failed. (errno=%d)", function, errno);
+  }
+  return result == 0;
+}
+
+}  // namespace
+
+ZoStatus UDB_init() {
+  if (const ZoStatus status = loadRUDB(dataPath(kDictionaryFile).c_str())) return status;
+  bool upgraded = false;
+  if (const ZoStatus status = upgradeOldRUDB(&upgraded)) {
+    kLog.info("[UDB_init] UDB can not upgrade. (status=%d)", status);
+    return status;
+  }
+  if (upgraded) return ZO_OK;
+
+  const LUMStatus status = attachIntactImage(kImageSize);
+  if (status) kLog.warning("[UDB_init] UDB can not initialize. (status=%d)", status);
+  return status;
+}
+
+ZoStatus loadRUDB(const char* path) {
+  size_t size = 0;
+  if (const ZoStatus status = measureFile(path, size)) {
+    const bool missing = status == ZO_ERR_FILE_OPEN;
+    kLog.info(missing ? "[loadRUDB] File \"%s\" does not exist." : "[loadRUDB] stat the File \"%s\" occur some error!",
+              path);
+    loadDefaultRUDB();
+    return missing ? ZO_OK : status;
+  }
+  kLog.info("[loadRUDB] File \"%s\" exist.", path);
+  gImage.fill(0);
+  return readFile(path, gImage).succeeded ? ZO_OK : ZO_ERR_FILE_IO;
+}
+
+void loadDefaultRUDB() {
+  gImage.fill(0);
+  kLog.info("[loadDefaultRUDB] RUDB size = %d (loaded)", loadDictionaryFile(gImage.data(), kImageSize, "kyr_raw/udb"));
+}
+
+ZoStatus saveUDBToFile() { return writeFile(dataPath(kDictionaryFile), gImage).succeeded ? ZO_OK : ZO_ERR_FILE_IO; }
+
+ZoStatus upgradeOldRUDB(bool* upgraded) {
+  *upgraded = false;
+  if (sizeField() != kOldImageSize) return ZO_OK;
+  kLog.debug("[upgradeOldRUDB] upgrade UDB (%02x%02x)", gImage[1], gImage[0]);
+
+  if (const LUMStatus status = attachIntactImage(kOldImageSize)) {
+    kLog.info("[upgradeOldRUDB] UDB initialization failure. (return=%d)", status);
+    return status;
+  }
+  const bool transfers = claimsRecords();  // the engine has no stream for an empty image
+  if (const ZoStatus status = transfers ? Zo_ExportUDB() : ZO_OK) {
+    kLog.info("[upgradeOldRUDB] UDB export failure. (status=%d)", status);
+    return status;
+  }
+  // At another size the engine rebuilds the image empty.
+  if (const LUMStatus status = attachImage(kImageSize); status != LUMSTATUS_NONE && status != LUMSTATUS_DB_REINIT) {
+    kLog.info("[upgradeOldRUDB] UDB initialization failure.. (return=%d)", status);
+    return status;
+  }
+  if (const ZoStatus status = transfers ? Zo_ImportUDB() : ZO_OK) {
+    kLog.info("[upgradeOldRUDB] UDB import failure. (status=%d)", status);
+    return status;
+  }
+  *upgraded = true;
+  return ZO_OK;
+}
+
+bool UDB_remove() { return reportFileChange(std::remove(dataPath(kDictionaryFile).c_str()), __func__); }
+
+bool UDB_backup() {
+  return reportFileChange(std::rename(dataPath(kDictionaryFile).c_str(), dataPath(kBackupFile).c_str()), __func__);
+}
+
+}  // namespace zo::host
+
+using namespace zo::host;
+
+ZoStatus Zo_ExportUDB() {
+  constexpr char kName[] = "Zo_ExportUDB(LUMAWTUDBExport)";
+  uint32_t size = 0;
+  uint32_t count = 0;
+  LUMStatus status = LUMAWTUDBGetSize(kEngine, &size, &count);
+  kLog.info("<%s> status=%d size= %u count=%u\n", kName, status, size, count);
+  if (status) return status;
+
+  const HeapBlock stream{{__func__, "export_buff"}, size};
+  if (!stream) return ZO_ERR_NO_MEMORY;
+  LUMAWTUDBExportState progress{};
+  uint32_t exportedSize = 0;
+  uint16_t exportedCount = 0;
+  status = LUMAWTUDBExport(kEngine, stream.data(), size, &exportedSize, nullptr, &progress, &exportedCount);
+  kLog.info("<%s> status=%d export_size= %u export_count=%d\n", kName, status, exportedSize, exportedCount);
+  if (status) return status;
+
+  if (writeFile(dataPath(SD_IME_TUDB_FILE), stream.bytes().first(exportedSize)).succeeded) return ZO_OK;
+  kLog.info("[Zo_ExportUDB] Export UDB to SD card Fail ! File Open fail!");
+  return ZO_ERR_FILE_IO;
+}
+
+ZoStatus Zo_ImportUDB() {
+  const std::string path = dataPath(SD_IME_TUDB_FILE);
+  if (!file_exists(path.c_str())) return ZO_FAILED;
+  const HeapBlock stream{{__func__, "import_buff"}, kImageSize};
+  if (!stream) return ZO_ERR_NO_MEMORY;
+  const Transfer read = readFile(path.c_str(), stream.bytes());
+  if (!read.succeeded) {
+    kLog.info("<%s> Fail to open TUDB\n", __func__);
+    return ZO_FAILED;
+  }
+
+  uint16_t accepted = 0;
+  uint16_t rejected = 0;
+  const auto size = static_cast<uint32_t>(read.count);
+  const LUMStatus status = LUMAWTUDBImport(kEngine, stream.data(), size, nullptr, &accepted, &rejected);
+  kLog.info("<%s> LUMAWTUDBImport status=%d size= %u count=%d reject=%d\n", __func__, status, size, accepted, rejected);
+  if (status == LUMSTATUS_NONE) saveUDBToFile();  // if this fails, the old file still has the same words
+  return status;
+}

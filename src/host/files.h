@@ -1,0 +1,57 @@
+// Where the host's files are, and how they are read and written. They come from three places: the private data folder
+// (most of them from its app_db/, which the application creates), the assets under kyr_raw/, and regions of files that
+// the application has opened.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "zo/facade.h"
+
+namespace zo::host {
+
+inline constexpr char kDictionaryFile[] = "udb";  // in the data folder itself
+
+std::string dataPath(const char* name);
+std::string dbPath(const char* name);
+std::string numberedName(const char* stem, uint32_t number, const char* extension);  // stem_0109.extension
+
+// Gives ZO_ERR_FILE_OPEN for a file that does not exist and ZO_ERR_FILE_STAT for any other failure.
+ZoStatus measureFile(const char* path, size_t& size);
+const char* describeMeasureFailure(ZoStatus status);
+
+struct Transfer {
+  bool opened = false;
+  size_t count = 0;  // bytes
+  bool succeeded = false;
+};
+
+// Reads until the buffer is full or the file ends.
+Transfer readFile(const char* path, std::span<uint8_t> buffer);
+
+// Replaces the file in one step: after a failure or a kill it still has its old content.
+Transfer writeFile(const std::string& path, std::span<const uint8_t> bytes);
+
+// The same for a file of app_db, with the failure logged in the name of `function` as one of the `kind` file.
+ZoStatus saveDB(const char* name, std::span<const uint8_t> bytes, const char* function, const char* kind);
+
+// An asset; gives its length or ZO_FAILED.
+LUM_API int32_t loadDictionaryFile(uint8_t* buffer, size_t capacity, const char* assetName);
+
+// A file by its name: the packaged one, the one in app_db if it is usable and else the packaged one, or only the one in
+// app_db. The first two zero the rest of the buffer.
+LUM_API ZoStatus loadDefaultDB(const char* name, uint8_t* buffer, size_t capacity, int32_t* length);
+LUM_API ZoStatus loadDB(const char* name, uint8_t* buffer, size_t capacity, int32_t* length);
+LUM_API ZoStatus loadDB_NoDef(const char* name, uint8_t* buffer, size_t capacity, int32_t* length);
+
+// A region of an open file. The descriptor is closed whatever the result.
+LUM_API ZoStatus loadFile(int descriptor, int32_t offset, int32_t length, uint8_t* buffer, size_t capacity,
+                          int32_t* read);
+
+LUM_API bool IS_DB_EXIST(const char* name);
+LUM_API bool IS_UDB_EXIST();
+LUM_API bool file_exists(const char* path);
+
+}  // namespace zo::host

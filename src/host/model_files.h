@@ -1,0 +1,23 @@
+// The learned model's block and its two files in app_db: "dlm_export", the stream that every save rewrites, and
+// "dlm_dump", a raw copy of the block that wins at start-up and lasts until the next save.
+#pragma once
+
+#include "zo/facade.h"
+
+namespace zo::host {
+
+// Attaches a model with the best content that there is. It fails only if not even an empty one can be had.
+LUM_API ZoStatus DLMStart();
+
+// The ways to start: from the dump, empty (which may give a LUMStatus), and empty with the export read into it.
+LUM_API ZoStatus DLMStart_loadDump();
+LUM_API ZoStatus DLMStart_Empty();
+LUM_API ZoStatus DLMStart_Import();
+
+// Reads the dump into a new block, which is not attached yet.
+LUM_API ZoStatus DLM_loadDump();
+
+// Reads the export into the attached model. A damaged one leaves the model empty.
+LUM_API ZoStatus DLM_Import();
+
+}  // namespace zo::host

@@ -1,0 +1,65 @@
+#include "host/smart_editor.h"
+
+#include <optional>
+#include <utility>
+
+#include "host/candidates.h"
+#include "host/log.h"
+#include "host/state.h"
+
+LUM_API LUMStatus LUMAWSmartEditorCheckText(LUMAWEngineInfo*, LUMKDBInfo*, const LUMSYMB*, uint32_t);
+LUM_API LUMStatus LUMAWSmartEditorFindNextError(LUMAWEngineInfo*, LUMKDBInfo*, uint32_t*, uint16_t*, uint8_t*,
+                                                uint8_t*);
+LUM_API LUMStatus LUMAWSmartEditorSelListGetWord(LUMAWEngineInfo*, uint8_t, LUMAWWordInfo*);
+
+namespace zo::host {
+namespace {
+
+struct KeyboardBackup {
+  int32_t shiftMode;
+  PageId first;
+  PageId second;
+};
+
+std::optional<KeyboardBackup> gBackup;
+
+}  // namespace
+
+void workaround4SmartEditor_Backup() {
+  auto& [shiftMode, first, second] = gBackup.emplace();
+  shiftMode = Zo_GetShiftMode();
+  Zo_getKdbInfo(&first.dwKdbNum, &first.wPageNum, &second.dwKdbNum, &second.wPageNum);
+}
+
+void workaround4SmartEditor_Restore() {
+  if (!gBackup) return;
+  const auto [shiftMode, first, second] = *std::exchange(gBackup, std::nullopt);
+  Zo_SetShiftMode(shiftMode);
+  Zo_restoreKdbInfo(first.dwKdbNum, first.wPageNum, second.dwKdbNum, second.wPageNum);
+}
+
+}  // namespace zo::host
+
+using namespace zo::host;
+
+LUMStatus Zo_SMEinit(const LUMSYMB* text, uint32_t length) {
+  Zo_PreRegCorrectDone();  // the snapshot points to the text of the check before
+  const LUMStatus status = LUMAWSmartEditorCheckText(kEngine, kKeyboard, text, length);
+  if (status) kLog.error("[Zo_SMEinit] LUMAWSmartEditorCheckText() failed. (Status=%d)", status);
+  return status;
+}
+
+ZoStatus Zo_SMEfindNextError(uint32_t* start, uint16_t* length, uint8_t* candidateCount, uint8_t* changed) {
+  const LUMStatus status = LUMAWSmartEditorFindNextError(kEngine, kKeyboard, start, length, candidateCount, changed);
+  if (status == LUMSTATUS_OUT_OF_RANGE) return ZO_ERR_SME_NO_MORE;
+  if (status) kLog.error("[Zo_SMEfindNextError] LUMAWSmartEditorFindNextError() failed. (Status=%d)", status);
+  return status;
+}
+
+ZoStatus Zo_SMEgetCandidate(uint8_t index, LUMSYMB* out, int32_t capacity, int32_t* length) {
+  *length = 0;
+  if (LUMAWSmartEditorSelListGetWord(kEngine, index, &gSMET_wordBuff) != LUMSTATUS_NONE) return ZO_ERR_GENERAL;
+  if (gSMET_wordBuff.wWordLen + kCompletionMarks > capacity) return ZO_ERR_GENERAL;
+  *length = writeCandidateText(gSMET_wordBuff, out);
+  return ZO_OK;
+}
