@@ -10,7 +10,6 @@
 
 #include "trace/entries.h"
 #include "trace/entries.h"
-PENDING bool zo::_RKCTraceContext_RescoreList(LUMAWEngineInfo& engine) { return {}; }
 
 
 #include "sellist/diagnostic_words.h"

@@ -17,4 +17,8 @@ void _RKCTraceContext_AddPoint(RKCTraceContext& context, RKPoint point, uint32_t
 // Draws at least two points as one trace, from pen-down to pen-up, which fills the IP table.
 void feedTracePoints(RKCTraceContext& context, std::span<const LUMWordSymbTracePoint> points);
 
+// Draws the stored trace and sets the search DB up for matching words against it. False when there is no trace, or
+// when it was abandoned.
+bool _RKCTraceContext_FeedTrace(RKCTraceContext& context);
+
 }  // namespace zo

@@ -10,6 +10,8 @@ struct LUMAWPrivWordInfo;
 
 namespace zo {
 
+struct RKCKeyLayout;
+
 struct RKCWordPath {
   const LUMAWPrivWordInfo* word;
   std::array<LUMSYMB, kMaxWordLength> letters;  // at most 63 and a 0; the case stage may rewrite them
@@ -29,5 +31,13 @@ struct RKCWordPath {
   float plainScore;
   float finalCost;
 };
+
+// Free characters are those that a word may hold without their being typed, such as the apostrophe.
+enum class FreeChars : uint8_t { Keep, Drop };
+
+// Fills a zeroed path. False when the word cannot be traced: it is too long, or one of its letters has no key.
+// The first letter is never dropped.
+bool _RKCTraceContext_WordToKeyPath(const RKCKeyLayout& layout, const LUMAWPrivWordInfo& word, RKCWordPath& path,
+                                    FreeChars freeChars);
 
 }  // namespace zo

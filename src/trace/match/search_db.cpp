@@ -52,7 +52,9 @@ void _RKCSearchDB_DeriveThresholds(RKCSearchDB& searchDB) {
   searchDB.knobLevels = {knobLevel(searchDB.knobSetting), knobLevel(searchDB.knobHigh), knobLevel(kKnobMax)};
   searchDB.stepLimit = kStepLimit.at(share);
   searchDB.repairCostLimit = kRepairCostLimit.at(share);
-  searchDB.speedClass = knob < kFirstSpeedClassEnd ? 0 : knob < kSecondSpeedClassEnd ? 1 : 2;
+  searchDB.speedClass = knob < kFirstSpeedClassEnd    ? kSpeedClassNoSwaps
+                        : knob < kSecondSpeedClassEnd ? kSpeedClassVowelSwaps
+                                                      : kSpeedClassAnySwaps;
   searchDB.ipThresholdA = kThresholdA.at(share);
   searchDB.ipThresholdB = kThresholdB.at(share);
   _RKCIPTable_SetThresholds(*searchDB.context->ipTable, searchDB.ipThresholdA, searchDB.ipThresholdB);

@@ -7,6 +7,7 @@
 #include "base/fixed_list.h"
 #include "lum/trace.h"
 #include "trace/layout/key_layout.h"
+#include "trace/path/ip_table.h"
 #include "trace/path/path_view.h"
 
 namespace zo {
@@ -20,6 +21,39 @@ struct SearchOptions {
   bool keepTurnNearPenDown;  // weakened, instead of merged into the pen-down
 };
 
+// How freely a key that does not fit may be repaired. It may always be omitted.
+inline constexpr int kSpeedClassNoSwaps = 0;
+inline constexpr int kSpeedClassVowelSwaps = 1;
+inline constexpr int kSpeedClassAnySwaps = 2;
+
+inline constexpr size_t kMaxExitIPs = 9;
+
+// What it costs to match a doubled letter that was drawn without a loop.
+struct RepeatWeights {
+  float onStretch;
+  float atIP;
+  float ofTwoIPs;  // on top of `atIP`, where the whole trace has so few
+  float ofThreeIPs;
+  float atMergedIP;
+  float limitPerKey;  // how far each doubled letter beyond the second raises the limit of the running cost
+};
+
+// The box around the whole trace, as its last IP reports it.
+struct EndBox {
+  int width;
+  int height;
+  int midY;
+  int rowDist;  // from `midY` to the nearest row's mid-line
+  float area;   // with each side at least 1
+};
+
+// Where u, i and o stand side by side. A finger dips under them to tell one from the next.
+struct VowelSpan {
+  int bottom;  // 0 when the page has no such row
+  int left;
+  int right;
+};
+
 struct RKCSearchDB {
   RKCTraceContext* context;
   SearchOptions options;
@@ -31,7 +65,7 @@ struct RKCSearchDB {
   int knobEffective;
   std::array<int, 3> knobLevels;  // repairs allowed at the setting, at `knobHigh` and at the knob's end
   int levelIndex;                 // which of them a word starts from
-  int speedClass;                 // how freely keys may be repaired, 0 to 2
+  int speedClass;
   float stepLimit;
   float repairCostLimit;
   float ipThresholdA;  // the two factors of the IP table's limits
@@ -43,7 +77,29 @@ struct RKCSearchDB {
   const RKCPathPoint* z1Points;
   int z1Count;
 
+  // Its IPs, which stay in the IP table's pool.
+  FixedList<RKCIPData*, kMaxIPs> ipList;  // without the Reentry IPs
+  FixedList<RKCIPData*, kMaxDoubleLetters> doubleLetterList;
+  FixedList<RKCIPData*, kMaxExitIPs> exitList;  // the Exit and Reentry IPs
+  const RKCIPData* endIP;                       // the last pen-up of either kind; may be null
+  EndBox endBox;
+  int flaggedIPCount;     // of the counted IPs
+  int flaggedPathCentre;  // of the last of them
+
+  ExitRecords exits;
+  bool doubleGestureCaps;  // the caps gesture is enabled and was drawn
+  bool straightExit;
+
+  VowelSpan uio;
+  bool relaxedRepeats;
+  RepeatWeights stepWeights;
+
   PathView z1() const { return {z1Points, z1Count}; }
+  int ipCount() const { return static_cast<int>(ipList.size()); }
+  const RKCIPData* findIP(int index) const { return index >= 0 && index < ipCount() ? ipList[index] : nullptr; }
+  uint8_t noKey() const { return context->layout.keyCount; }
+  RKPoint keyCentre(uint8_t key) const { return _RKCKeyLayout_GetKeyCentre(context->layout, key); }
+  bool isVowel(uint8_t key) const { return _RKCSearchDB_isVowelKey(this, key) != 0; }
 };
 
 void _RKCSearchDB_Construct(RKCSearchDB& searchDB);

@@ -29,6 +29,7 @@ class PathView {
   }
 
   // Rounded, and held in 16 bits.
+  constexpr int length(int a, int b) const { return static_cast<uint16_t>((lengthQ11(a, b) + kQ11 / 2) / kQ11); }
   constexpr int length8(int a, int b) const {
     return static_cast<uint16_t>((lengthQ11(a, b) + kQ11PerEighth / 2) / kQ11PerEighth);
   }
