@@ -90,7 +90,8 @@ bool _LUMAWSelLstIsExactTypedWord(const LUMAWEngineInfo& engine, const LUMAWPriv
   const SymbView text = word.word();
   const size_t apostrophes = std::count(text.begin(), text.end(), kApostrophe);
   if (text.size() != positions.size() && text.size() != positions.size() + apostrophes) return false;
-  return !_LUM_AreAllDigits(text) && spellsPositions(positions, text, searchLanguageOf(shared, word));
+  if (_LUM_AreAllDigits(text)) return false;
+  return _LUMAWSelLstAllSymbsPlainInput(engine) || spellsPositions(positions, text, searchLanguageOf(shared, word));
 }
 
 bool _LUMAWSelLstAllSymbsPlainInput(const LUMAWEngineInfo& engine) {

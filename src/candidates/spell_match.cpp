@@ -29,16 +29,23 @@ class MatchTableProbe {
   SymbView word_;
 };
 
+bool _LUMAWSpellMatchWordDefault(const LUMAWSharedInfo& shared, LUMAWPrivWordInfo& word, size_t start, size_t count) {
+  return BandMatcher{shared, MatchTableProbe{*shared.pWordSymbInfo, start, word.word()}, count}.match(word);
+}
+
+bool _LUMAWSpellMatchWordAlt(LUMAWSharedInfo& shared, LUMAWPrivWordInfo& word, size_t start, size_t count) {
+  const MatchTableProbe probe{*shared.pWordSymbInfo, start, word.word()};
+  return TableMatcher<MatchTableProbe, Alignment::WholeWord>{shared, probe, count}.matchWord(word, start);
+}
+
 }  // namespace
 
 LUMStatus _LUMAWSpellMatchWord(LUMAWEngineInfo& engine, LUMAWPrivWordInfo& word, size_t start, size_t count) {
   if (start + count > kMaxWordLength) return LUMSTATUS_ERROR;
   LUMAWSharedInfo& shared = *engine.pShared;
-  const MatchTableProbe probe{*shared.pWordSymbInfo, start, word.word()};
-  const bool fits =
-      shared.list.bSearchKind == kSearchKindPlain
-          ? BandMatcher{shared, probe, count}.match(word)
-          : TableMatcher<MatchTableProbe, Alignment::WholeWord>{shared, probe, count}.matchWord(word, start);
+  const bool fits = shared.list.bSearchKind == kSearchKindPlain
+                        ? _LUMAWSpellMatchWordDefault(shared, word, start, count)
+                        : _LUMAWSpellMatchWordAlt(shared, word, start, count);
   return fits ? LUMSTATUS_NONE : LUMSTATUS_WORD_REJECTED;
 }
 

@@ -90,7 +90,15 @@ class TableMatcher {
     }
   };
 
-  static constexpr AlignmentCell kUnreachedCell{1.0f, 0.0f, kUnreached, kUnreached, 0, 0, 0, 0, 0};
+  static constexpr AlignmentCell kUnreachedCell{.fKeyScore = 1.0f,
+                                                .fKeyDistance = 0.0f,
+                                                .bInexact = kUnreached,
+                                                .bFreeLetters = kUnreached,
+                                                .bSubst = kUnreached,
+                                                .bInserts = kUnreached,
+                                                .bDeletes = kUnreached,
+                                                .bSecondaryAlt = 0,
+                                                .bMatchWeight = 0};
 
   int edits(int row, int column) const { return table_.asEditColumns[column].abEdits[row]; }
   Path pathAt(int row, int column) const { return {edits(row, column), table_.asScoreColumns[column].asCells[row]}; }

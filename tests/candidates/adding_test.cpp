@@ -111,6 +111,30 @@ TEST_F(Adding, ErrorsCostPoints) {
   }
 }
 
+TEST_F(Adding, TracedErrorsHaveTheirOwnCosts) {
+  const struct {
+    SymbView word;
+    int points;
+    float divisor;
+  } cases[] = {
+      {u"cart", 0, 1.0f},          // no bonus
+      {u"carrt", 1, 2.0f},         // a doubled letter
+      {u"mart", 12 + 18, 431.0f},  // a substitution
+      {u"cat", 4 + 6, 211.0f},     // a dropped key
+      {u"carts", 4 + 12, 211.0f},  // a completion within the edit limit counts as an insertion
+      {u"carton", 1001, 1004.0f},  // a longer one ranks far behind
+  };
+  trace(u"cart", "1111");
+  for (const auto& [text, points, divisor] : cases) {
+    _LUMAWSelLstReset(engine);
+    startSearch();
+    offer(candidate(text));
+    const Word& word = entry(text);
+    EXPECT_EQ(word.iErrorPoints, points) << testing::PrintToString(text);
+    EXPECT_FLOAT_EQ(word.fKeyMatchScore, word.fRawKeyMatchScore / divisor) << testing::PrintToString(text);
+  }
+}
+
 TEST_F(Adding, EachPointDividesTheRankScore) {
   Word word = candidate(u"a", LUMAW_SOURCE_LDB, 2.0f);
   word.bExactLength = 0;
@@ -283,6 +307,35 @@ TEST_F(Adding, TheTypedEntryLearnsThatItIsAWord) {
   EXPECT_EQ(entry(u"cart").bWordSource, kTypedEntryFlag | LUMAW_SOURCE_LDB);
   EXPECT_EQ(entry(u"cart").dwWordId, 7U);
   EXPECT_EQ(list().dwListFlags, kListTypedWordKnown);
+}
+
+TEST_F(Adding, ATypedDigitIsAWordOnlyWhereTheKeyLeftAChoiceOfDigits) {
+  const std::pair<std::vector<WeightedSymb>, uint8_t> cases[] = {
+      {{{u'1', 200}}, LUMAW_SOURCE_NONE},
+      {{{u'1', 200}, {u'q', 50}}, LUMAW_SOURCE_NONE},
+      {{{u'1', 200}, {u'2', 50}}, LUMAW_SOURCE_DIGIT},
+  };
+  for (const auto& [key, source] : cases) {
+    searchFor(u"");
+    press(key);
+    store(u"1", kTypedEntryFlag);
+    store(u"1", LUMAW_SOURCE_DIGIT);
+    EXPECT_EQ(entry(u"1").bWordSource, kTypedEntryFlag | source);
+  }
+}
+
+TEST_F(Adding, ATentativeWordThatTheDatabaseKnowsIsNoCorrectionAndKeepsItsProbability) {
+  searchFor(u"cart");
+  Word tentative = candidate(u"cart", LUMAW_SOURCE_DLM, 42.0f);
+  tentative.bCorrectionMark3 = tentative.bInexactDrop = true;
+  offer(tentative);
+  offer(fromDatabase(u"cart", 7));
+  const Word& word = entry(u"cart");
+  EXPECT_EQ(word.bWordSource, LUMAW_SOURCE_DLM);
+  EXPECT_EQ(word.dwWordId, 7U);
+  EXPECT_EQ(word.fWordProb, 42.0f);
+  EXPECT_FALSE(word.hasCorrectionMark());
+  EXPECT_TRUE(word.bInexactDrop);  // the database has no say in this mark
 }
 
 TEST_F(Adding, AWordOfBothLanguagesKeepsTheIdOfTheActiveOne) {
