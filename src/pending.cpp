@@ -12,11 +12,6 @@
 #include "trace/entries.h"
 
 
-#include "sellist/diagnostic_words.h"
-#include "sellist/special_words.h"
-PENDING void zo::_LUMAWSelLstAddSettingsInfo(LUMAWEngineInfo&) {}
-PENDING void zo::_LUMAWSelLstAddMagicString(LUMAWEngineInfo&) {}
-PENDING void zo::_LUMAWGetSpecialCandidates(LUMAWEngineInfo&, size_t, size_t, uint32_t) {}
 
 #include "sellist/spell_check.h"
 PENDING LUMStatus zo::_LUMAWSpellCheckWord(LUMAWEngineInfo&, LdbNum, uint8_t&, uint8_t&) { return LUMSTATUS_NO_MATCH; }

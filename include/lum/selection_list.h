@@ -21,6 +21,9 @@ enum LUMAWExactInList : uint32_t {
   LUMAW_EXACT_IN_LIST_DEFAULT = 3,    // pinned to the front and made the default
 };
 
+// Given to LUMAWSelLstPostShift in place of a zo::PostShiftMode: the next mode that changes the list.
+inline constexpr uint32_t LUMAW_POST_SHIFT_NEXT = 4;
+
 namespace zo {
 
 inline constexpr uint32_t kNoEntry = 0xFFFFFFFF;

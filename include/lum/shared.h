@@ -11,6 +11,7 @@
 #include "lum/search.h"
 #include "lum/selection_list.h"
 #include "lum/settings.h"
+#include "lum/smart_editor.h"
 #include "lum/trace.h"
 #include "lum/types.h"
 #include "lum/user_stores.h"
@@ -51,6 +52,7 @@ struct LUMAWSharedInfo {
   zo::ListState list;
   LUMAWStemMemory stems;
   LUMAWContextBuffer context;
+  zo::SmartEditorState editor;
 
   zo::TraceArena trace;
 

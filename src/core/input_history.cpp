@@ -114,11 +114,11 @@ void addTraceEvents(InputHistory& history, TracePoints points) {
 size_t _LUM_RecordWordInput(LUMWordSymbInfo& wordSymb, SymbView word, size_t reservedEvents, uint32_t contextHash) {
   InputHistory& history = wordSymb.history;
   const RecordingPlan plan = planRecording(wordSymb);
-  const size_t placeholders = std::min(reservedEvents, kHistoryEvents - plan.eventCount);
+  if (reservedEvents > kHistoryEvents - plan.eventCount) return kHistoryEntries;
 
   advanceHead(history);
   LUMInputHistoryEntry& entry = history.sEntries[history.wHead];
-  entry.wFirstEvent = claimEvents(history, plan.eventCount + placeholders);
+  entry.wFirstEvent = claimEvents(history, plan.eventCount + reservedEvents);
   entry.wEventCount = 0;
   entry.dwWordHash = _LUM_HashSymbs(word);
   entry.dwContextHash = contextHash;
@@ -134,7 +134,7 @@ size_t _LUM_RecordWordInput(LUMWordSymbInfo& wordSymb, SymbView word, size_t res
     addPositionEvent(history, wordSymb.sPositions[i]);
     addTraceEvents(history, plan.points[i]);
   }
-  for (size_t i = 0; i < placeholders; ++i) addEvent(history, InputEventType::Placeholder);
+  for (size_t i = 0; i < reservedEvents; ++i) addEvent(history, InputEventType::Placeholder);
   return history.wHead;
 }
 

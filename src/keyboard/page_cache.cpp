@@ -15,8 +15,6 @@ namespace {
 
 bool holds(const LUMKDBPage& slot, PageId id) { return slot.bValid && slot.bInUse && slot.id() == id; }
 
-bool isReady(const LUMKDBInfo& kdb) { return kdb.wReadyMarker == kInitMarker; }
-
 bool isCurrent(const LUMKDBInfo& kdb, PageId id) {
   const LUMKDBPage& page = *kdb.pCurrPage;
   return holds(page, id) && isReady(kdb) && kdb.bPageLoaded && kdb.dwKdbNum == page.dwKdbNum &&

@@ -15,6 +15,8 @@ LUMStatus _LUMKDB_SelectPage(LUMKDBInfo& kdb, PageId id);
 // Makes a page current, having the host build it unless it is cached. The copy is left as it is.
 LUMStatus _LUMKDB_LoadPage(LUMKDBInfo& kdb, PageId id);
 
+inline bool isReady(const LUMKDBInfo& kdb) { return kdb.wReadyMarker == kInitMarker; }
+
 inline PageId currentPageId(const LUMKDBInfo& kdb) { return {kdb.dwKdbNum, kdb.wPageNum}; }
 
 }  // namespace zo

@@ -60,9 +60,11 @@ bool _LUMAWPrimaryLangIsBelow224(const LUMAWEngineInfo& engine) { return !isChin
 bool _LUMAWCmnPrimaryLangIsBelow224(const LUMAWSharedInfo& shared) { return !isChinese(primary(shared)); }
 bool _LUMAWCurLangIsNot18(const LUMAWEngineInfo& engine) { return inUse(*engine.pShared) != kKorean; }
 
-bool _LUMAWCmnCurLangIsGroupA(const LUMAWSharedInfo& shared) {
-  return isEastAsian(inUse(shared)) || isUnspacedSouthEastAsian(inUse(shared));
+bool isGroupALanguage(LdbNum language) {
+  return isEastAsian(languageId(language)) || isUnspacedSouthEastAsian(languageId(language));
 }
+
+bool _LUMAWCmnCurLangIsGroupA(const LUMAWSharedInfo& shared) { return isGroupALanguage(inUse(shared)); }
 
 bool _LUMAWCmnCurLangIsGroupB(const LUMAWSharedInfo& shared) {
   return isChinese(inUse(shared)) || isUnspacedSouthEastAsian(inUse(shared));

@@ -12,9 +12,14 @@ namespace zo {
 
 inline constexpr uint8_t kNoAlternativeLimit = 255;
 
+// Every slot but the secondary one stands for the primary language.
+inline LdbNum languageOfSlot(const LUMAWSharedInfo& shared, uint8_t slot) {
+  return slot == kSlotSecondary ? shared.languages.dwSecondaryLdbNum : shared.languages.dwPrimaryLdbNum;
+}
+
 // The language whose search found the word.
 inline LdbNum searchLanguageOf(const LUMAWSharedInfo& shared, const LUMAWPrivWordInfo& word) {
-  return word.bSearchLanguage == kSlotSecondary ? shared.languages.dwSecondaryLdbNum : shared.languages.dwPrimaryLdbNum;
+  return languageOfSlot(shared, word.bSearchLanguage);
 }
 
 // The language that is searched first.
@@ -47,6 +52,7 @@ bool _LUMAWCmnPrimaryLangIsBelow224(const LUMAWSharedInfo& shared);
 bool _LUMAWCurLangIsNot18(const LUMAWEngineInfo& engine);
 
 // Group B is Chinese and the South-East Asian scripts without spaces between words; group A adds Japanese and Korean.
+bool isGroupALanguage(LdbNum language);
 bool _LUMAWCmnCurLangIsGroupA(const LUMAWSharedInfo& shared);
 bool _LUMAWCmnCurLangIsGroupB(const LUMAWSharedInfo& shared);
 

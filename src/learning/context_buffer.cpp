@@ -43,6 +43,13 @@ void keepEndOfText(LUMAWContextBuffer& context, SymbView text, size_t count) {
 
 }  // namespace
 
+void fillContext(LUMAWEngineInfo& engine, SymbView beforeCursor) {
+  fillWords(engine.pShared->context, beforeCursor);
+  keepEndOfText(engine.pShared->context, beforeCursor, kMaxContextTextLength);
+  _LUMAWCDBSyncContext(engine);
+  _LUM_NoteShiftOrContextChanged(engine.wordSymb());
+}
+
 void _LUMAWContextPushWord(LUMAWEngineInfo& engine, SymbView word) {
   LUMAWContextBuffer& context = engine.pShared->context;
   LUMSimpleWord nearest = context.asWords.front();
@@ -74,11 +81,6 @@ using namespace zo;
 LUMStatus LUMAWFillContextBuffer(LUMAWEngineInfo* engine, const LUMSYMB* text, uint32_t length) {
   if (const LUMStatus status = _LUMAWSysCheckInit(engine)) return status;
   if (!text && length != 0) return LUMSTATUS_BAD_POINTER;
-
-  const SymbView beforeCursor{text, length};
-  fillWords(engine->pShared->context, beforeCursor);
-  keepEndOfText(engine->pShared->context, beforeCursor, kMaxContextTextLength);
-  _LUMAWCDBSyncContext(*engine);
-  _LUM_NoteShiftOrContextChanged(engine->wordSymb());
+  fillContext(*engine, {text, length});
   return LUMSTATUS_NONE;
 }

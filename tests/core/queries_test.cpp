@@ -82,7 +82,9 @@ TEST_F(History, WrapsAroundOverTheOldestEntries) {
   EXPECT_TRUE(first.isEmpty() && second.isEmpty() && !third.isEmpty());
 
   type(u"e");
-  EXPECT_EQ(commit(u"e", 2000).wEventCount, kHistoryEvents);
+  EXPECT_EQ(_LUM_RecordWordInput(word, u"e", kHistoryEvents, 0), kHistoryEntries);  // one event too many
+  EXPECT_FALSE(third.isEmpty());
+  EXPECT_EQ(commit(u"e", kHistoryEvents - 1).wEventCount, kHistoryEvents);
   EXPECT_TRUE(third.isEmpty());
 }
 

@@ -6,6 +6,7 @@
 #include "candidates/storage.h"
 #include "ldb/language_model.h"
 #include "ldb/load.h"
+#include "sellist/rules/input_scores.h"
 
 namespace zo {
 namespace {
@@ -128,7 +129,7 @@ void _LUMAWSelLstComputeFinalScores(LUMAWSharedInfo& shared) {
   LUMAWSelLstInfo& list = activeList(shared);
   for (size_t position = 0; position < list.dwCount; ++position) {
     LUMAWPrivWordInfo& word = list.at(position);
-    word.fRankScore = (shared.list.bListTraceScored ? word.fTraceScore : word.fInputScore) * word.fWordProb;
+    word.fRankScore = inputScoreInUse(shared, word) * word.fWordProb;
   }
 }
 

@@ -5,6 +5,11 @@
 
 namespace zo {
 
+// The trace engine's score stands in for the input score once it has rescored the list.
+inline float inputScoreInUse(const LUMAWSharedInfo& shared, const LUMAWPrivWordInfo& entry) {
+  return shared.list.bListTraceScored ? entry.fTraceScore : entry.fInputScore;
+}
+
 // Sets the shares of the learned model and the language database in a word's probability.
 void _LUMAWSelLstSetMixWeights(LUMAWEngineInfo& engine, bool noInput);
 

@@ -5,6 +5,7 @@
 #include "base/math.h"
 #include "language/traits.h"
 #include "sellist/rules/editing.h"
+#include "sellist/rules/input_scores.h"
 
 namespace zo {
 namespace {
@@ -79,7 +80,7 @@ bool _LUMAWSelLstCheckGdbHit(LUMAWEngineInfo& engine, uint16_t& gdbCode) {
   float bestScore = 0.0f;
   for (size_t position = 0; position < list.dwCount; ++position) {
     const Entry& entry = list.at(position);
-    const float score = shared.list.bListTraceScored ? entry.fTraceScore : entry.fInputScore;
+    const float score = inputScoreInUse(shared, entry);
     if (score > bestScore) {
       bestScore = score;
       best = &entry;

@@ -1,0 +1,108 @@
+#include "sellist/spell_check.h"
+
+#include "base/saturate.h"
+#include "base/scoped.h"
+#include "candidates/compare.h"
+#include "candidates/list_word.h"
+#include "candidates/storage.h"
+#include "candidates/store_word.h"
+#include "core/match_table.h"
+#include "ldb/candidate_search.h"
+#include "sellist/gather.h"
+#include "sellist/typed_input.h"
+
+namespace zo {
+namespace {
+
+constexpr float kTypedTextScore = 65535.0f;
+
+void addTypedText(LUMAWEngineInfo& engine) {
+  const auto typed = exactTypedWord(engine);
+  if (!typed) return;
+  LUMAWPrivWordInfo word = _LUMAWInitListWordFromSimpleWord(*typed);
+  word.bWordSource = kTypedEntryFlag;
+  word.fRankScore = word.fKeyMatchScore = kTypedTextScore;
+  word.fWordProb = 1.0f;
+  word.bExactLength = true;
+  engine.pShared->list.bAllowStems = false;
+  engine.pShared->list.wMaxCandLength = engine.wordSymb().bSymbCount;
+  _LUMAWSelLstStoreWord(engine, word, 0);
+}
+
+void askSources(LUMAWEngineInfo& engine, LdbNum ldbNum) {
+  const Languages& languages = engine.pShared->languages;
+  const size_t length = engine.wordSymb().bSymbCount;
+  const auto search = [&](LdbNum language) {
+    _LUMAWLdbGetCandidates(engine, language, 0, length, 0, SpellMode::Exact, /*markPredicted=*/false);
+  };
+
+  _LUMAWGetWordsFromSources(engine, 0, length, 0, LUMAW_GATHER_STORES, SpellMode::Exact);
+  search(ldbNum);
+  if (languages.hasSecondary()) {
+    search(ldbNum == languages.dwPrimaryLdbNum ? languages.dwSecondaryLdbNum : languages.dwPrimaryLdbNum);
+  }
+  _LUMAWGetWordsFromSources(engine, 0, length, 0, LUMAW_GATHER_SUBSTITUTIONS, SpellMode::Exact);
+}
+
+// The best word that spells the input exactly is marked only where it has a correction to compete with.
+void markExactSpelling(LUMAWEngineInfo& engine) {
+  LUMAWSharedInfo& shared = *engine.pShared;
+  LUMAWPrivWordInfo* typed = nullptr;
+  LUMAWPrivWordInfo* bestExact = nullptr;
+  bool hasCorrection = false;
+  for (LUMAWPrivWordInfo& word : activeList(shared).records()) {
+    if (word.isTypedEntry()) {
+      typed = &word;
+    } else if (!_LUMAWSelLstIsExactTypedWord(engine, word, /*anyLanguage=*/false)) {
+      hasCorrection = true;
+    } else if (!bestExact || _LUMAWSelLstCompareWords(shared, word, *bestExact, CompareUse::OrderCheck) > 0) {
+      bestExact = &word;
+    }
+  }
+  if (typed && isPrimarySource(typed->bWordSource)) typed->bWordSource = typed->source() | kTypedEntryFlag;
+  if (bestExact && hasCorrection) bestExact->bWordSource |= kBestExactFlag;
+}
+
+void _LUMAWBuildSpellCheckList(LUMAWEngineInfo& engine, LdbNum ldbNum) {
+  LUMAWSharedInfo& shared = *engine.pShared;
+  Settings& settings = shared.settings;
+  _LUM_PrepareLockedSymbs(engine.wordSymb(), {}, ldbNum);
+  _LUMAWSelLstInitStorage(engine, 0, /*split=*/false);
+  _LUMAWSelLstReset(engine);
+  shared.list.bListIndexValid = false;
+
+  LUMAWSelLstInfo& list = activeList(shared);
+  const ScopedValue forcedMode{settings.dwForcedBuildMode, static_cast<uint32_t>(BuildMode::ByExactness)};
+  const ScopedValue listMode{settings.dwSelectionListMode, SelectionListMode::Low};
+  const ScopedValue buildMode{list.dwBuildMode, BuildMode::ByExactness};
+  shared.list.bCorrectionsInWord = settings.dwSpellCorrectionMode != SpellCorrectionMode::Off;
+  shared.list.bExpandSubstInWord = settings.bExpandAutoSubstitutions;
+
+  addTypedText(engine);
+  askSources(engine, ldbNum);
+  if (list.dwCount == 0) return;
+
+  markExactSpelling(engine);
+  for (LUMAWPrivWordInfo& word : list.records()) {
+    if (word.bPriorityClass <= LUMAW_CLASS_FALLBACK) word.bWordSource = LUMAW_SOURCE_FALLBACK;
+  }
+  _LUMAWSelLstQuickSort(shared, 0, static_cast<int32_t>(list.dwCount) - 1, _LUMAWSelLstCompareByIndex);
+  shared.list.dwDefaultIndex = 0;
+}
+
+}  // namespace
+
+LUMStatus _LUMAWSpellCheckWord(LUMAWEngineInfo& engine, LdbNum ldbNum, uint8_t& count, uint8_t& defaultIndex) {
+  LUMAWSharedInfo& shared = *engine.pShared;
+  if (engine.wordSymb().bSymbCount > kMaxWordLength) return LUMSTATUS_ERROR;
+  shared.changes.bInputChanged = false;
+  _LUMAWBuildSpellCheckList(engine, ldbNum);
+
+  shared.list.bListBuiltLength = engine.wordSymb().bSymbCount;
+  activeList(shared).dwListFlags |= kListWantsExactWord;
+  count = saturate<uint8_t>(activeList(shared).dwCount);
+  defaultIndex = static_cast<uint8_t>(shared.list.dwDefaultIndex);
+  return count == 0 ? LUMSTATUS_NO_MATCH : LUMSTATUS_NONE;
+}
+
+}  // namespace zo
