@@ -92,6 +92,40 @@ class TestModel : public TestEngine {
     return LUMAWDLMScanBuf(&engine, text.data(), lengthOf(text), 0, UINT32_MAX, language, 1, 1, skipKnown);
   }
 
+  // Only the stream, without the zeros behind it.
+  std::vector<uint8_t> exported() {
+    std::vector<uint8_t> stream(LUMAWDLMGetExportMaxDataSize(&engine));
+    uint32_t written = 0;
+    LUMAWDLMExport(&engine, stream.data(), lengthOf<uint32_t>(stream), &written);
+    return {stream.begin(), stream.begin() + written};
+  }
+  LUMStatus import(const std::vector<uint8_t>& stream) {
+    return LUMAWDLMImport(&engine, stream.data(), lengthOf<uint32_t>(stream));
+  }
+
+  LUMStatus addCategory(uint16_t id, float weight = 1.0F, uint32_t flags = 0) {
+    return LUMAWDLMAddCategoryInfo(&engine, id, weight, flags, 1, u"Name", 4, nullptr, 0);
+  }
+  // After a context, as a bigram.
+  LUMStatus addCategoryWord(uint16_t id, SymbView word, uint16_t count = 1, uint32_t kind = LUMAW_DLM_WORD_PLAIN,
+                            SymbView context = {}) {
+    return LUMAWDLMAddCategoryPrediction(&engine, id, languageId(kEnglish), context.empty() ? 0 : 2, context.data(),
+                                         lengthOf(context), word.data(), lengthOf(word), count, kind);
+  }
+
+  // The word at [position, position + length) of the text is about to be replaced.
+  LUMStatus replaceWord(SymbView text, uint32_t position, uint16_t length, SymbView word) {
+    return LUMAWNoteWordChanged(&engine, text.data(), lengthOf(text), position, length, nullptr, word.data(),
+                                lengthOf(word));
+  }
+
+  std::string health(uint16_t capacity = 200) {
+    std::vector<LUMSYMB> text(capacity);
+    uint16_t length = 0;
+    _LUMAW_DLM_GetMagicString(&engine, text.data(), capacity, &length);
+    return narrowed({text.data(), length});
+  }
+
   // From now on, `events` collects what the model reports.
   void recordEvents() {
     const auto record = [](uintptr_t self, const LUM_SYNC_Event* event, uint32_t size) -> uint32_t {

@@ -1,5 +1,6 @@
 // The model's words as candidates of the selection list, and what the list's outcome tells the model about them.
 #include "candidates/add_word.h"
+#include "candidates/list_word.h"
 #include "candidates/storage.h"
 #include "core/match_table.h"
 #include "language/traits.h"
@@ -50,7 +51,7 @@ std::optional<Search> _LUMAW_DLM_InitCandidateSearch(LUMAWEngineInfo& engine, si
                 .inputLength = length,
                 .pass = pass,
                 .languages = selectedLanguages(engine),
-                .anyLanguageSlot = shared.languages.hasSecondary() ? kSlotBoth : kSlotPrimary,
+                .anyLanguageSlot = anyLanguageSlot(shared),
                 .firstUnshifted = length > 0 && !engine.wordSymb().sPositions[start].isShifted(),
                 .otherLanguageOk = _LUMAWCurLangIsNot18(engine),
                 .category = &block.categories.front()};
@@ -165,16 +166,18 @@ bool demoteWord(LUMAWEngineInfo& engine, SymbView word) {
   const LUMAWDLMInfo& block = blockOf(engine);
   const SelectedLanguages languages = selectedLanguages(engine);
   const WordPattern pattern = WordPattern::anyCase(word, languages.first);
-  const size_t countBefore = block.wordCount;
+  bool anyDeleted = false;
   for (size_t index = 0; index < wordsOf(block).size();) {
     const LUMAWDLMWordRecord& record = block.words[index];
     const bool applies = pattern.matches(block, record) && record.count <= 1 && !isHostCategory(record.category) &&
                          languages.include(record.language);
-    const size_t count = block.wordCount;
-    if (applies) _LUMAW_DLM_DemoteWord(modelOf(engine), record.slotId);
-    if (block.wordCount == count) ++index;  // else the next record has moved here
+    if (applies && _LUMAW_DLM_DemoteWord(modelOf(engine), record.slotId)) {
+      anyDeleted = true;  // and the next record has moved here
+    } else {
+      ++index;
+    }
   }
-  return block.wordCount != countBefore;
+  return anyDeleted;
 }
 
 }  // namespace
