@@ -10,9 +10,6 @@ namespace {
 
 using Verdict = std::optional<MatchState>;
 
-// The weight of a pen-up that merely trails off from a turn or pause.
-constexpr float kTrailingEndWeight = 0.75F;
-
 Verdict stretchIf(bool condition) { return condition ? Verdict{MatchState::OnStretch} : std::nullopt; }
 
 TraceSpot spotAtIP(const IPFit& fit) { return {fit.ip->m_Point, fit.ip->m_PathCentre}; }
@@ -37,8 +34,9 @@ bool yieldingIsCheaper(const KeyWindow& w, int laterValue) {
 
 int betterValue(int one, int other) { return one && other ? std::min(one, other) : std::max(one, other); }
 
+// The trace ends on its way over the top edge, after passing the key.
 bool lastKeyPrefersStretch(const KeyWindow& w) {
-  return w.cur.is(IPType::PenUpMerged) && w.cur.ip->m_KeyWeight == kTrailingEndWeight && w.cur.stretch[0] < w.cur.at[0];
+  return w.cur.is(IPType::PenUpMerged) && w.cur.ip->m_KeyWeight == kExitEndWeight && w.cur.stretch[0] < w.cur.at[0];
 }
 
 // A run starts at the IP, and the next key is a doubled letter that could cover it.

@@ -43,6 +43,9 @@ inline constexpr uint8_t kLiveApproachDone = 0x02;
 inline constexpr uint8_t kKeyCostsDone = 0x04;
 inline constexpr uint8_t kSearchApproachDone = 0x08;
 
+// The m_KeyWeight of an Exit at which the trace ended.
+inline constexpr float kExitEndWeight = 0.75F;
+
 inline constexpr int kNoIPIndex = -1;
 inline constexpr int16_t kUnsetSample = -1;
 

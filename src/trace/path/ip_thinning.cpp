@@ -29,7 +29,6 @@ constexpr int kReentryDepth = 12;
 constexpr float kMaxWeakSkipCost = 0.2F;
 constexpr float kAveragedTurnWeight = 7;
 constexpr float kMinLastingTurnWeight = 5;
-constexpr float kExitEndWeight = 0.75F;
 
 // A pen-up next to a turn counts by its distance from it, as a share of this.
 constexpr float kPenUpFullDistance = 20;
@@ -55,7 +54,9 @@ IPVerdict averageInto(RKCIPData& target, const IPSlot& slot) {
   const RKCIPData& earlier = targetIsLater ? ip : target;
   const RKCIPData& later = targetIsLater ? target : ip;
   const int total = target.m_MergeCount + ip.m_MergeCount;
-  const auto mean = [&](int own, int added) { return (target.m_MergeCount * own + ip.m_MergeCount * added + 1) / total; };
+  const auto mean = [&](int own, int added) {
+    return (target.m_MergeCount * own + ip.m_MergeCount * added + 1) / total;
+  };
 
   target.m_Point = _RKPoint_make(mean(target.m_Point.x, ip.m_Point.x), mean(target.m_Point.y, ip.m_Point.y));
   target.m_PathCentre = mean(target.m_PathCentre, ip.m_PathCentre);
@@ -164,7 +165,8 @@ IPVerdict hookAtPenUp(const Neighbourhood& around) {
   const RKCIPData& prev = around.slot.prev();
   if (around.freeWithPrev && ip.is(IPType::PenUp) && prev.isTurnOrPause() && kCloseToPenUp.holdsFor(prev, ip)) {
     const int distance = distanceBetween(prev, ip);
-    const float share = distance < kPenUpMinDistance ? kPenUpMinShare : static_cast<float>(distance) / kPenUpFullDistance;
+    const float share =
+        distance < kPenUpMinDistance ? kPenUpMinShare : static_cast<float>(distance) / kPenUpFullDistance;
     ip.m_IPType = IPType::PenUpMerged;
     ip.m_MatchFlags = kMergedPenUpFlags;
     ip.m_KeyWeight *= share * kPenUpWeightFactor;
