@@ -83,7 +83,6 @@ Words TestStores::userWords(bool forward) {
   LUMSimpleWord word{};
   while (LUMAWUDBGetWord(&engine, word.sString.data(), kMaxWordLength, &word.wLen, forward) == LUMSTATUS_NONE) {
     words.emplace_back(word.text());
-    if (word.wLen == 0) break;  // only in a forged image; it would start the enumeration again
   }
   return words;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "learning/stores/stored_words.h"
+
 namespace zo {
 namespace {
 
@@ -37,7 +39,8 @@ RingRecord readRecord(const RecordRing& ring, uint32_t at) {
   if (lead >= kReorderLead) return {at, recordSize(Kind::Reorder, lead - kReorderLead), false};
   if (lead == kSingleFreeByte) return {at, 1, true};
   if (lead >= kFreeBlockLead) return ring.freeBlockAt(at);
-  return {at, lead <= kMaxWordLength ? recordSize(Kind::UserWord, lead) : 0, false};
+  // An empty word would start the host's enumeration again, for ever.
+  return {at, isWordLength(lead) ? recordSize(Kind::UserWord, lead) : 0, false};
 }
 
 constexpr RingFormat kFormat{.headerSize = 40,
