@@ -13,8 +13,6 @@
 
 
 
-#include "sellist/spell_check.h"
-PENDING LUMStatus zo::_LUMAWSpellCheckWord(LUMAWEngineInfo&, LdbNum, uint8_t&, uint8_t&) { return LUMSTATUS_NO_MATCH; }
 
 #include "lum/engine.h"
 #include "lum/keyboard.h"
