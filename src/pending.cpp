@@ -17,9 +17,3 @@
 #include "lum/engine.h"
 #include "lum/keyboard.h"
 PENDING LUMStatus LUMKDB_Load_TextKDB(LUMKDBInfo*, uint16_t, const uint8_t*, uint32_t, uint32_t*) { return LUMSTATUS_ERROR; }
-PENDING LUMStatus LUMAWNoteWordDone(LUMAWEngineInfo*, const LUMSYMB*, uint32_t, uint32_t) { return {}; }
-PENDING LUMStatus LUMAWReselectWord(LUMAWEngineInfo*, LUMKDBInfo*, const LUMSYMB*, uint16_t, uint8_t*, uint8_t*, uint8_t*, uint8_t*) { return LUMSTATUS_ERROR; }
-PENDING LUMStatus LUMAWSelLstSelWord(LUMAWEngineInfo*, uint8_t, uint8_t) { return {}; }
-LUM_API PENDING LUMStatus LUMAWSmartEditorCheckText(LUMAWEngineInfo*, LUMKDBInfo*, const LUMSYMB*, uint32_t) { return LUMSTATUS_ERROR; }
-LUM_API PENDING LUMStatus LUMAWSmartEditorFindNextError(LUMAWEngineInfo*, LUMKDBInfo*, uint32_t*, uint16_t*, uint8_t*, uint8_t*) { return LUMSTATUS_ERROR; }
-LUM_API PENDING LUMStatus LUMAWSmartEditorSelListGetWord(LUMAWEngineInfo*, uint8_t, LUMAWWordInfo*) { return LUMSTATUS_ERROR; }

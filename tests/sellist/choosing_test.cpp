@@ -116,9 +116,9 @@ class GoingBack : public Selection {
   std::vector<std::vector<int>> input() {
     std::vector<std::vector<int>> described;
     for (const LUMSymbInfo& position : wordSymb.positions()) {
-      auto& values = described.emplace_back(std::vector<int>{position.wHitX, position.wHitY, position.wKeyId,
-                                                             position.isShifted(), position.isTraced(),
-                                                             static_cast<int>(position.eInputKind)});
+      auto& values =
+          described.emplace_back(std::vector<int>{position.wHitX, position.wHitY, position.wKeyId, position.isShifted(),
+                                                  position.isTraced(), static_cast<int>(position.eInputKind)});
       for (const LUMSymbAlternative& alternative : position.alternatives()) {
         values.insert(values.end(), {alternative.sLower[0], alternative.bWeight});
       }
@@ -203,8 +203,9 @@ TEST_F(GoingBack, ReplaysTapsKeysAndSymbolsOnTheKeyboardOfThatTime) {
   EXPECT_EQ(input(), before);
 
   const LUMKDBInfo& kdb = *keyboard.info();
-  EXPECT_THAT(std::tuple(kdb.dwKdbNum, kdb.wDisplayWidth, kdb.wDisplayHeight, kdb.wOffsetX, kdb.wOffsetY, kdb.dwStateBits),
-              FieldsAre(test::kFrenchKeyboard, 900, 500, 10, 20, kKdbMultitapMode));
+  EXPECT_THAT(
+      std::tuple(kdb.dwKdbNum, kdb.wDisplayWidth, kdb.wDisplayHeight, kdb.wOffsetX, kdb.wOffsetY, kdb.dwStateBits),
+      FieldsAre(test::kFrenchKeyboard, 900, 500, 10, 20, kKdbMultitapMode));
 }
 
 TEST_F(GoingBack, ReplaysTheSecondLanguagesKeyboardFirstWhenItWasActive) {

@@ -23,8 +23,9 @@ class SmartEditor : public ChoosingFixture {
   // On its own "cat" is likelier than "vat", but "vat" follows "big" and precedes "leaks".
   SmartEditor() {
     useLanguage({.words = {u"the", u"cat", u"big", u"vat", u"leaks", u"bat", u"'s", u"l'", u"o'clock"},
-                 .ngrams = writer::NGramModel{
-                     .contexts = {{{u"big"}, {{3, -0.5f}}, -3.0f}, {{u"vat"}, {{4, -0.1f}}, -0.1f}, {{u"cat"}, {{0, -0.5f}}, -5.0f}}}});
+                 .ngrams = writer::NGramModel{.contexts = {{{u"big"}, {{3, -0.5f}}, -3.0f},
+                                                           {{u"vat"}, {{4, -0.1f}}, -0.1f},
+                                                           {{u"cat"}, {{0, -0.5f}}, -5.0f}}}});
     build();
   }
 
@@ -52,7 +53,8 @@ class SmartEditor : public ChoosingFixture {
     const LUMStatus status =
         LUMAWSmartEditorFindNextError(&engine, keyboard.info(), &finding.start, &length, &count, &changed);
     finding.candidates.clear();
-    for (LUMAWWordInfo word; !LUMAWSmartEditorSelListGetWord(&engine, static_cast<uint8_t>(finding.candidates.size()), &word);) {
+    for (LUMAWWordInfo word;
+         !LUMAWSmartEditorSelListGetWord(&engine, static_cast<uint8_t>(finding.candidates.size()), &word);) {
       finding.candidates.emplace_back(word.word());
     }
     EXPECT_EQ(finding.candidates.size(), count);
