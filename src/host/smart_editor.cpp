@@ -6,11 +6,7 @@
 #include "host/candidates.h"
 #include "host/log.h"
 #include "host/state.h"
-
-LUM_API LUMStatus LUMAWSmartEditorCheckText(LUMAWEngineInfo*, LUMKDBInfo*, const LUMSYMB*, uint32_t);
-LUM_API LUMStatus LUMAWSmartEditorFindNextError(LUMAWEngineInfo*, LUMKDBInfo*, uint32_t*, uint16_t*, uint8_t*,
-                                                uint8_t*);
-LUM_API LUMStatus LUMAWSmartEditorSelListGetWord(LUMAWEngineInfo*, uint8_t, LUMAWWordInfo*);
+#include "lum/smart_editor.h"
 
 namespace zo::host {
 namespace {

@@ -59,7 +59,6 @@ void Zo_SetMDB(int32_t type) {
     kLog.warning("[Zo_SetMDB] mdbType out of range, change to VEL_MDBTYPE_VOID");
     type = VEL_MDBTYPE_VOID;
   }
-  LUMAWDisableDBs(kEngine, LUMAW_DB_ALL);
 
   uint32_t sources = gMDBInfo[type].dwSources;
   if (type != currentMdbType) {
@@ -69,6 +68,7 @@ void Zo_SetMDB(int32_t type) {
       kLog.info("Zo_SetMDB type=%d failed. Disable MDB.", type);
     }
   }
+  LUMAWDisableDBs(kEngine, LUMAW_DB_ALL);  // only now, since registering a list switches it on
   LUMAWEnableDBs(kEngine, sources);
 }
 
