@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "choosing_fixture.h"
+#include "core/touch_store.h"
 #include "sellist/stem_memory.h"
 #include "support/store_fixture.h"
 
@@ -68,6 +69,36 @@ TEST_F(Selection, TheKnownPiecesOfAJoinedWordAreLearnedToo) {
               ElementsAre(2, 1, 0, 1, 1));
 }
 
+TEST_F(Selection, TheTouchModelLearnsFromEveryEntryButUnvouchedTypedText) {
+  using enum TapOutcome;
+  constexpr uint8_t kListed = LUMAW_SOURCE_LDB;
+  constexpr uint8_t kTyped = kTypedEntryFlag;
+  const struct {
+    uint8_t source;
+    bool isDefault, typedIsAlwaysDefault;
+    uint8_t selectionType;
+    TapOutcome outcome;
+  } cases[] = {
+      {kListed, true, false, 0, Accepted}, {kListed, true, false, 1, Chosen},
+      {kListed, false, false, 0, Chosen},  {kTyped, true, false, 0, Accepted},
+      {kTyped, false, false, 0, Empty},    {kTyped | kListed, false, false, 0, Empty},
+      {kTyped, true, true, 0, Empty},      {kTyped | kListed, false, true, 0, Accepted},
+  };
+  for (const auto& row : cases) {
+    const auto touch = std::make_unique<LUMSmartTouchInfo>();
+    LUMSmartTouchInit(&wordSymb, touch.get(), LUMSmartTouchGetDataSize());
+    keyboard.tapText(u"a");
+    showList({u"a", u"s"});
+    list().at(0).bWordSource = row.source;
+    shared.list.dwDefaultIndex = row.isDefault ? 0 : 1;
+    shared.list.bExactInListDefault = row.typedIsAlwaysDefault;
+    select(0, row.selectionType);
+    EXPECT_EQ(latestTap(*_LUMSmartTouchGetBlock(wordSymb)).eOutcome, row.outcome) << &row - cases;
+    clearInput();
+    LUMSmartTouchInit(&wordSymb, nullptr, 0);
+  }
+}
+
 TEST_F(Selection, CommittingLearnsTheWordBeforeTheCursorInItsContext) {
   EXPECT_EQ(commit(u"big zork and more", 8), LUMSTATUS_NONE);
   EXPECT_EQ(successorsAfter({u"big"}), "zork:1");
@@ -108,6 +139,18 @@ TEST_F(StoreFixture, SelectingAndCommittingFillTheUserDictionary) {
   }
   EXPECT_EQ(userWords(), Words{u"zork"});
   EXPECT_EQ(records().size(), 2U);
+}
+
+TEST_F(StoreFixture, ACommittedSubstitutionMakesItsShortcutAPrediction) {
+  useWords({u"the"});
+  attachContext();
+  LUMAWNoteWordDone(&engine, u"many", 4, 4);
+  showList({u"ty", u"tx"});
+  list().at(1).setSubstitution(u"thanks");
+  LUMAWNoteWordDone(&engine, u"Thanks", 6, 6);
+
+  fillContext(engine, u"many ");
+  EXPECT_THAT(build(), testing::IsSupersetOf({u"tx", u"Thanks"}));
 }
 
 class GoingBack : public Selection {

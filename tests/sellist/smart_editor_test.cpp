@@ -188,6 +188,18 @@ TEST_F(SmartEditor, FlagsWordsOfTheHistoryUnlessTheUserPickedThem) {
   EXPECT_THAT(errorsIn(text), ElementsAre());
 }
 
+TEST_F(SmartEditor, TheNextWordExposesATapThatFellBetweenTwoKeys) {
+  const LUMTracePoint_s c = keyboard.centreOf(u'c');
+  keyboard.tap(static_cast<uint16_t>(c.x + 13), static_cast<uint16_t>(c.y));
+  keyboard.tapText(u"at");
+  ASSERT_EQ(build().at(defaultIndex), u"cat");
+  select(defaultIndex);
+  clearInput();
+
+  EXPECT_THAT(errorsIn(u"cat the"), ElementsAre());
+  EXPECT_THAT(errorsIn(u"cat leaks"), ElementsAre(0));
+}
+
 TEST_F(SmartEditor, TakesTheDefaultFirstAndNoAlternativesToAMark) {
   showList({u"ty", u"tu", u"to", u"toy", u"a", u"b"});
   shared.list.dwDefaultIndex = 1;
