@@ -116,26 +116,6 @@ struct KdbTraceBuffer {
   std::span<LUMKDBTracePoint> points() { return {sPoints.data(), dwCount}; }
 };
 
-// Scratch space of an XML load.
-struct KdbXmlWorkArea {
-  LUMKDBXmlLayout sLayout;
-
-  // The list attributes of the key being parsed.
-  std::array<LUMSYMB, 32> wNote;
-  std::array<LUMSYMB, 16> wText;
-  std::array<LUMSYMB, 16> wShiftedText;
-  std::array<LUMSYMB, 100> wCodes;
-  std::array<LUMSYMB, 100> wShiftedCodes;
-  std::array<LUMSYMB, 32> wExtra;
-  std::array<LUMSYMB, 32> wShiftedExtra;
-  std::array<LUMSYMB, 32> wMultitap;
-  std::array<LUMSYMB, 32> wShiftedMultitap;
-
-  // The attribute value read last, decoded.
-  uint32_t dwValueLength;
-  std::array<LUMSYMB, 1024> wValue;
-};
-
 }  // namespace zo
 
 struct LUMKDBInfo {
@@ -212,7 +192,7 @@ struct LUMKDBInfo {
   uint32_t dwTraceGeneration;
   zo::KdbTraceBuffer sTrace;
 
-  zo::KdbXmlWorkArea sXml;
+  LUMKDBXmlLayout sXml;  // the work area of an XML load
 };
 static_assert(zo::kIsPlainRecord<LUMKDBInfo>);
 

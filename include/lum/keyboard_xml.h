@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "lum/keyboard_page.h"
 #include "lum/types.h"
@@ -31,6 +32,8 @@ struct XmlSize {
 struct XmlSymbList {
   uint32_t dwCount;
   LUMSYMB* pSymbs;
+
+  SymbView view() const { return {pSymbs, dwCount}; }
 };
 
 }  // namespace zo
@@ -79,6 +82,8 @@ struct LUMKDBXmlRow {
   zo::XmlSize sRowGap;
   uint32_t dwKeyCount;
   LUMKDBXmlKey* pKeys;  // consecutive records of the layout
+
+  std::span<LUMKDBXmlKey> keys() const { return {pKeys, dwKeyCount}; }
 };
 
 struct LUMKDBXmlLayout {
@@ -107,4 +112,6 @@ struct LUMKDBXmlLayout {
   std::array<LUMKDBXmlRow, zo::kMaxXmlRows> sRows;
   uint32_t dwPoolUsed;
   std::array<LUMSYMB, zo::kXmlPoolSize> wPool;
+
+  std::span<LUMKDBXmlRow> rows() const { return {pRows, dwRowCount}; }
 };
