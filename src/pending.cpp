@@ -15,5 +15,3 @@
 
 
 #include "lum/engine.h"
-#include "lum/keyboard.h"
-PENDING LUMStatus LUMKDB_Load_TextKDB(LUMKDBInfo*, uint16_t, const uint8_t*, uint32_t, uint32_t*) { return LUMSTATUS_ERROR; }
