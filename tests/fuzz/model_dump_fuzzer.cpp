@@ -1,7 +1,7 @@
 // Attaches a damaged learned-model dump and works with it. A dump is too large to mutate well, so an input is a list of
 // patches to a sound one, each aimed at the start of one of its tables.
 #include "fuzz/fuzzer.h"
-#include "support/model_fixture.h"
+#include "fuzz/model_fuzzing.h"
 
 namespace zo::fuzz {
 namespace {
@@ -16,6 +16,13 @@ constexpr std::array kTargets{size_t{0},
                               offsetof(LUMAWDLMInfo, slotTable),
                               offsetof(LUMAWDLMInfo, categoryCount),
                               offsetof(LUMAWDLMInfo, scannedCount)};
+
+void makeDump(TestModel& model) {
+  model.scan(u"a b a c a d a e a f a g a h a b");
+  model.apply(joined({categoryEvent(300), wordEvent(u"host", 2, 3, 300)}));
+  model.deleteWord(u"gone");
+  model.detach();
+}
 
 void patch(LUMAWDLMInfo& block, Dealer dealer) {
   while (!dealer.empty()) {
@@ -50,12 +57,8 @@ std::vector<Input> seeds() {
 }
 
 void run(std::span<const uint8_t> input) {
-  TestModel model;
-  model.scan(u"a b a c a d a e a f a g a h a b");
-  model.apply(joined({categoryEvent(300), wordEvent(u"host", 2, 3, 300)}));
-  model.deleteWord(u"gone");
-  model.detach();
-
+  static ReusedModel reused{makeDump};
+  TestModel& model = reused.restore();
   patch(model.block, Dealer{input});
   if (model.attach() != LUMSTATUS_NONE) return;
   require(model.structuralFault().empty(), "an attached block is sound");

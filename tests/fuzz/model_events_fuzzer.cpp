@@ -1,6 +1,6 @@
 // Runs bytes through the event codec, and applies them to a learned model that holds a few words.
 #include "fuzz/fuzzer.h"
-#include "support/model_fixture.h"
+#include "fuzz/model_fuzzing.h"
 
 namespace zo::fuzz {
 namespace {
@@ -37,8 +37,8 @@ void run(std::span<const uint8_t> input) {
   const Input bytes{input.begin(), input.end()};
   checkCodec(bytes);
 
-  TestModel model;
-  model.scan(u"a b a c");
+  static ReusedModel reused{[](TestModel& model) { model.scan(u"a b a c"); }};
+  TestModel& model = reused.restore();
   model.apply(bytes);
   model.scan(u"a b");
   require(model.fault().empty(), "no event damages the block");

@@ -1,6 +1,7 @@
 // Exports a damaged block of any version. An input is the version, and then patches to a sound block, each aimed at the
 // start of one of its tables.
 #include "fuzz/fuzzer.h"
+#include "fuzz/model_fuzzing.h"
 #include "support/model_stream.h"
 
 namespace zo::fuzz {
@@ -15,6 +16,17 @@ std::array<size_t, 9> targetsIn(const Bytes& block) {
   return {0, 19, 140'021, 452'023, 592'025, 1'002'030, slots, 1'163'034, 1'169'852};
 }
 
+// One of each version, the oldest first.
+using Blocks = std::array<Bytes, dlm::kBlockVersion>;
+
+Blocks soundBlocks() {
+  TestModel model;
+  model.scan(u"a b a c a d a e a f a g a h a b");
+  model.addCategory(300);
+  model.addCategoryWord(300, u"host");
+  return {blockOfVersion(model.block, 1), blockOfVersion(model.block, 2), blockOfVersion(model.block, 3)};
+}
+
 }  // namespace
 
 std::vector<Input> seeds() {
@@ -25,13 +37,14 @@ std::vector<Input> seeds() {
 }
 
 void run(std::span<const uint8_t> input) {
-  TestModel model;
-  model.scan(u"a b a c a d a e a f a g a h a b");
-  model.addCategory(300);
-  model.addCategoryWord(300, u"host");
+  // Kept between runs, since new memory of this size is slow under the address sanitizer.
+  static const Blocks sound = soundBlocks();
+  static Blocks damaged = sound;
+  static ReusedModel reused{[](TestModel&) {}};
 
   Dealer dealer{input};
-  Bytes block = blockOfVersion(model.block, static_cast<uint8_t>(1 + dealer.u8() % dlm::kBlockVersion));
+  const size_t layout = dealer.u8() % sound.size();
+  Bytes& block = damaged[layout] = sound[layout];
   const auto targets = targetsIn(block);
   while (!dealer.empty()) {
     size_t offset = targets[dealer.u8() % targets.size()];
@@ -42,6 +55,7 @@ void run(std::span<const uint8_t> input) {
   const OldExport old = exportOld(block);
   require((old.status == LUMSTATUS_NONE) == (old.bound >= 2048), "the bound and the export judge a block alike");
   if (old.status != LUMSTATUS_NONE) return;
+  TestModel& model = reused.restore();
   require(model.import(old.stream) == LUMSTATUS_NONE, "what is exported can be imported");
   require(model.fault().empty(), "and gives a sound model");
 }

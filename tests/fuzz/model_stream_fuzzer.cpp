@@ -1,6 +1,7 @@
 // Imports an export stream and works with the result. An input is a stream without its checksum: it is tried as it is,
 // and then with the checksum that lets it in.
 #include "fuzz/fuzzer.h"
+#include "fuzz/model_fuzzing.h"
 #include "support/model_stream.h"
 
 namespace zo::fuzz {
@@ -36,7 +37,8 @@ std::vector<Input> seeds() {
 
 void run(std::span<const uint8_t> input) {
   const StreamBuilder stream{{input.begin(), input.end()}};
-  TestModel model;
+  static ReusedModel reused{[](TestModel&) {}};
+  TestModel& model = reused.restore();
   model.import(stream.bytes);
   if (model.import(stream.sealed()) != LUMSTATUS_NONE) {
     require(model.block.wordCount == 0 && model.block.categoryCount == 1, "a failed import leaves an empty model");

@@ -80,6 +80,28 @@ TEST_F(ModelBlock, ZeroedMemoryBecomesAnEmptyModel) {
   EXPECT_EQ(block.updateCounter, 1U);
 }
 
+TEST_F(ModelBlock, EveryRecordLiesWhereStoredDumpsHaveIt) {
+  LUMAWDLMAddCategoryInfoFull(&engine, 0x12C, 2.0F, 7, 0.5F, 1, 9, u"N", 1, u"tx", 2);
+  apply(joined({wordEvent(u"a"), wordEvent(u"Hi", 0x203, -1, 0x12C), bigramEvent(0x11223344, wordKey(u"Hi", 0x12C), 5),
+                EventBytes{LUM_SYNC_EVENT_SCANNED_TEXT, 6, 1, 2, 3, 4}}));
+  const std::pair<size_t, EventBytes> expected[] = {
+      {21, {1, 0, 0x44, 0x33, 0x22, 0x11, 0, 0, 1}},                           // the bigram's entry
+      {140'023, {1, 0, 1, 0, 5, 0, 0xFE, 0xFF, 0, 0}},                         // its link
+      {140'049, {0xFF, 0xFF}},                                                 // which ends the chain
+      {904'029, {0, 0x65, 0xBF, 'a', 0, 'H', 0, 'i', 0}},                      // the pool
+      {1'002'032, {2, 0, 0x21, 0x12, 0x48, 0x00, 0x01, 0x1A, 0x68, 0x00}},     // the newest word's hashes
+      {1'002'042, {1, 0, 3, 2, 1, 0, 0x2C, 1, 9, 1, 2, 0xFF, 1}},              // and its other fields
+      {1'149'034, {1, 0, 0, 0, 0xFE, 0xFF}},                                   // the slots
+      {1'163'249, {0x2C, 1, 1, 'N', 0}},                                       // the second category
+      {1'163'316, {2, 't', 0, 'x', 0}},                                        // its text
+      {1'163'445, {0, 0, 0, 0x40, 7, 0, 0, 0, 0, 0, 0, 0x3F, 1, 0, 0, 0, 9}},  // and its numbers
+      {1'169'852, {1, 0, 1, 0, 4, 3, 2, 1}}};                                  // the scanned texts
+  for (const auto& [offset, bytes] : expected) {
+    const uint8_t* stored = reinterpret_cast<const uint8_t*>(&block) + offset;
+    EXPECT_EQ(EventBytes(stored, stored + bytes.size()), bytes) << offset;
+  }
+}
+
 TEST_F(ModelBlock, AttachingChecksInOrder) {
   std::array<uint8_t, 3> old{2, 0x28, 0x14};
   EXPECT_EQ(LUMAWDLMInit(&engine, old.data(), 0), LUMSTATUS_BAD_POINTER);
@@ -111,6 +133,7 @@ TEST_F(ModelBlock, ADamagedDumpIsRepairedOrReset) {
       {[&] { a.count = 0; }, kWithoutA},
       {[&] { a.source = -12; }, kWithoutA},
       {[&] { a.length = 200; }, kWithoutA},
+      {[&] { block.charPool[a.poolOffset] = 0; }, kWithoutA},
       {[&] { a.language = kAnyLanguage; }, kWithoutA},
       {[&] { a.poolOffset = 65'000; }, kWithoutA},
       {[&] { a.slotId = block.words[3].slotId; }, kWithoutA},

@@ -63,6 +63,15 @@ TEST_F(ModelCandidates, OffersLearnedWordsAsMatchesCorrectionsAndCompletions) {
   EXPECT_THAT(listFor(u"zorb"), Not(Contains(u"zorblat")));
 }
 
+TEST_F(ModelCandidates, LooksForStrayKeysNoFurtherThanTheInputCanReach) {
+  know(u"zorblat");
+  type(std::u16string(kMaxWordLength, u'a'));
+  shared.search.bMaxEdits = 3;
+  shared.search.wMinWordLength = 1;
+  _LUMAW_DLM_GetCandidates(engine, kMaxWordLength - 1, 1, 1);
+  EXPECT_EQ(entry(u"zorblat").wWordLen, 0);
+}
+
 TEST_F(ModelCandidates, BacksOffFromTrigramToBigramToUnigram) {
   for (const SymbView word : {u"xtri", u"xbi", u"xuni"}) know(word, 4);
   block.categories[0].backoff = 0.5F;

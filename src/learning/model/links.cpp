@@ -4,21 +4,24 @@
 #include "learning/model/successors.h"
 
 namespace zo::dlm {
+namespace {
 
-void markUnused(LUMAWDLMSuccessor& successor) {
-  successor.slotId = kUnused;
-  successor.count = 0;
-}
+// Whole records, since a reset or a repair writes them by the ten thousand.
+constexpr auto kUnusedField = std::bit_cast<U16>(kUnused);
+constexpr LUMAWDLMSuccessor kUnusedSuccessor{.slotId = kUnusedField};
+constexpr NGramLink kUnusedLink = [] {
+  NGramLink link{.nextLink = kUnusedField};
+  link.successors.fill(kUnusedSuccessor);
+  return link;
+}();
 
-void markUnused(NGramLink& link) {
-  for (LUMAWDLMSuccessor& successor : link.successors) markUnused(successor);
-  link.nextLink = kUnused;
-}
+}  // namespace
 
-void markUnused(NGramEntry& entry) {
-  entry = {};
-  entry.firstLink = kUnused;
-}
+void markUnused(LUMAWDLMSuccessor& successor) { successor = kUnusedSuccessor; }
+
+void markUnused(NGramLink& link) { link = kUnusedLink; }
+
+void markUnused(NGramEntry& entry) { entry = {.firstLink = kUnusedField}; }
 
 std::optional<uint16_t> _LUMAW_DLM_AllocLink(LUMAWDLMNGramTable& table) {
   if (table.linksUsed >= kLinkCapacity) return std::nullopt;

@@ -14,8 +14,13 @@ void freeStraySlots(LUMAWDLMInfo& block) {
   }
 }
 
+// Compaction would take a 0 within a word for a hole, and move the next word's units into it.
+bool isSpelledOut(std::span<const Unit> units) {
+  return !units.empty() && std::find(units.begin(), units.end(), LUMSYMB{0}) == units.end();
+}
+
 bool isSound(const LUMAWDLMInfo& block, const LUMAWDLMWordRecord& word) {
-  return wordAt(block, word.slotId) == &word && !unitsOf(block, word).empty() && word.count != 0 &&
+  return wordAt(block, word.slotId) == &word && isSpelledOut(unitsOf(block, word)) && word.count != 0 &&
          isValidLevel(word.source) && word.language != 0 &&
          (word.language != kAnyLanguage || isSpecialLevel(word.source));
 }

@@ -68,8 +68,9 @@ void _LUMAW_DLM_CompactCharPool(LUMAWDLMInfo& block) {
 // How many of the oldest words it takes to free this many units.
 size_t batchForUnits(std::span<const LUMAWDLMWordRecord> words, size_t units) {
   size_t count = 0;
-  for (size_t freed = 0; count < words.size() && freed < units; ++count)
+  for (size_t freed = 0; count < words.size() && freed < units; ++count) {
     freed += words[words.size() - 1 - count].length;
+  }
   return std::clamp(count, kMinBatch, kMaxPoolBatch);
 }
 
