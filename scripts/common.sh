@@ -40,7 +40,7 @@ show_progress() {
   local line announced=
   while IFS= read -r line; do
     case $line in
-      "ninja: Entering"* | "ninja: no work"* | *"Re-checking globbed"*) ;;
+      "ninja: Entering"* | "ninja: no work"* | *"Re-checking globbed"* | "-- Clean class files"*) ;;
       \[[0-9]*/[0-9]*\]*)
         [ -n "$announced" ] || say "Building $1"
         announced=yes

@@ -154,8 +154,10 @@ final class InputTest {
 
       // A shortcut that lies along the path must not spoil the match.
       app.typist.moveBehind("");
+      Candidates matched = app.typist.draw("the");
+      app.typist.moveBehind("");
       expectOk(app.engine.nativeASDBAddWord("thee".toCharArray(), "x".toCharArray()));
-      expectEqual(app.typist.draw("the").defaultWord(), "the");
+      expectEqual(app.typist.draw("the"), matched);
 
       // A slow finger: more points than the library keeps. The end of the trace must survive.
       int[] trace = app.layout.traceOf("world");
