@@ -114,6 +114,30 @@ TEST_F(StoreLearning, DropsAnUnconfirmedWordThatIsPassedOverTenTimes) {
   EXPECT_FALSE(hasWord(u"zorp"));
 }
 
+TEST_F(StoreLearning, JudgesScannedWordsByWhatIsChosenFromARealList) {
+  LUMAWScanBufForCustomWords(&engine, u"zorp xorp", 9, 0, 8, 1, 1);
+  const Words words = listFor(u"xorp");
+  ASSERT_THAT(words, Contains(u"zorp"));
+  const auto chosen = static_cast<uint8_t>(std::find(words.begin(), words.end(), u"xorp") - words.begin());
+  ASSERT_EQ(LUMAWSelLstSelWord(&engine, chosen, 1), LUMSTATUS_NONE);
+  EXPECT_EQ(records(), (DictionaryWords{{u"zorp", 64009}, {u"xorp", 224}}));
+}
+
+TEST_F(StoreLearning, WeighsItsWordsByBuildMode) {
+  addWord(u"zorp");
+  _LUMAWRUDBAddUserWord(engine, u"corp", kUnconfirmedFrequency);
+  const struct {
+    BuildMode mode;
+    float confirmed, unconfirmed;
+  } cases[] = {{BuildMode::BySource, 160, 64010}, {BuildMode::ByScore, 0x1p30f + 2.5f * 0x1p20f, 1}};
+  for (const auto& [mode, confirmed, unconfirmed] : cases) {
+    shared.settings.dwForcedBuildMode = static_cast<uint32_t>(mode);
+    ASSERT_THAT(listFor(u"xorp"), testing::IsSupersetOf({u"zorp", u"corp"}));
+    EXPECT_EQ(entryOf(u"zorp").fEntryWordProb, confirmed);
+    EXPECT_EQ(entryOf(u"corp").fEntryWordProb, unconfirmed);
+  }
+}
+
 class ContextStore : public StoreLearning {
  protected:
   ContextStore() {
