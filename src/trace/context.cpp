@@ -59,10 +59,13 @@ bool _RKCTraceContext_EnsureReady(LUMAWSharedInfo& shared) {
   RKCTraceContext& context = *shared.trace.pContext;
   const LUMWordSymbInfo& wordSymb = *shared.pWordSymbInfo;
   const TraceConfiguration wanted = currentConfiguration(shared);
+  const bool sameNumbers = wanted == context.cached;
   // With no page and no language the numbers equal those of a fresh context, which has no objects yet.
-  if (wanted == context.cached) return context.arenaOwner && !context.layoutUnusable;
+  const bool configured = sameNumbers && context.arenaOwner && !context.layoutUnusable;
+  if (sameNumbers && !context.layoutStale) return configured;
 
   context.cached = wanted;
+  context.layoutStale = false;
   context.language = wanted.ldbFirst;
   context.layoutUnusable = !_RKCKeyLayout_Build(context.layout, context.scale, wordSymb.sPage, context.language);
   shared.trace.bLayoutReady = !context.layoutUnusable;
@@ -70,14 +73,19 @@ bool _RKCTraceContext_EnsureReady(LUMAWSharedInfo& shared) {
   context.refY = 0;
 
   if (!context.arenaOwner && !createObjects(context, shared)) return false;
-  context.root->freeDoubleLetters = hasFreeDoubleLetters(wordSymb.dwFreeDoubleLetters, wanted.ldbFirst);
-  _RKCIPTable_Configure(*context.ipTable);
+  if (configured) {
+    // Only the keys may have moved: registering the same keyboard again must not change how traces are judged.
+    fitLimitsToLayout(*context.ipTable);
+  } else {
+    context.root->freeDoubleLetters = hasFreeDoubleLetters(wordSymb.dwFreeDoubleLetters, wanted.ldbFirst);
+    _RKCIPTable_Configure(*context.ipTable);
+  }
   _RKCSearchDB_Reset(*context.searchDB);
   return true;
 }
 
 void _RKCTraceContext_ForgetLayout(LUMAWSharedInfo& shared) {
-  if (RKCTraceContext* context = shared.trace.pContext) context->cached.page = {};
+  if (RKCTraceContext* context = shared.trace.pContext) context->layoutStale = true;
 }
 
 RKCTraceContext* openTraceContext(LUMAWSharedInfo& shared) {

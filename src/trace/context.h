@@ -52,6 +52,7 @@ struct RKCTraceContext {
   bool engineOff;       // the arena ran out; holds until the next initialisation
   bool traceAbandoned;  // the current trace overflowed a table
   bool layoutUnusable;  // holds until the page or the languages change
+  bool layoutStale;     // the cached numbers may stand for other keys by now
 };
 
 // Brings the layout and the objects up to date with the page and the languages. The context must exist.

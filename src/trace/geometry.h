@@ -42,7 +42,8 @@ constexpr uint32_t diagonalExcess(Unsigned longer, Unsigned shorter) {
   constexpr Unsigned kSquareTerm = 1083;
   constexpr Unsigned kCubeTerm = 231;
   const Unsigned square = longer * longer;
-  return static_cast<uint32_t>((square / 2 + shorter * shorter * (kSquareTerm * longer - kCubeTerm * shorter)) / square);
+  return static_cast<uint32_t>((square / 2 + shorter * shorter * (kSquareTerm * longer - kCubeTerm * shorter)) /
+                               square);
 }
 
 // The length of a displacement given by its two magnitudes, each below 65,536.
@@ -79,7 +80,9 @@ void _RKVector_Normalize(RKVector& vector);
 RKVector _RKVector_Make(RKPoint from, RKPoint to);
 
 // The chord between two normalised directions: 0 for equal ones, 230 for opposite ones.
-inline int directionChord(const RKVector& a, const RKVector& b) { return _RKPoint_distance({a.dx, a.dy}, {b.dx, b.dy}); }
+inline int directionChord(const RKVector& a, const RKVector& b) {
+  return _RKPoint_distance({a.dx, a.dy}, {b.dx, b.dy});
+}
 
 void _RKCScaleParams_Set(RKCScaleParams& scale, int rowPitch8, int keyWidth8, int kbdHeight, int kbdWidth,
                          int upperRowLine, int lowerRowLine);

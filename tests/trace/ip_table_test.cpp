@@ -177,6 +177,26 @@ TEST_F(IPTable, ALoopThatCannotGetTwoIPsIsDissolved) {
   EXPECT_EQ(table().doubleLetterCount(), 1);
 }
 
+TEST_F(IPTable, AFurtherLapLengthensTheLoopAndThePenMayBeLiftedOnIt) {
+  const auto circle = [this](int sample) {
+    LoopDetector found{};
+    found.centre = path().view().point(sample);
+    found.startIndex = sample - 3;
+    found.lastIndex = sample + 3;
+    recordLoop(table(), found, {.size = 24, .sideRatio = 1, .weight = 1}, /*penUp=*/false);
+  };
+  for (const auto& [penUp, expected] : {std::pair{37, "PenUpMerged@37/2"}, {38, "PenUp@38"}}) {
+    begin();
+    for (const int sample : {20, 25, 31}) circle(sample);
+    ASSERT_EQ(table().doubleLetterCount(), 2);
+    const RKCIPData& twoLaps = *table().m_DoubleLetterList[0];
+    EXPECT_THAT(
+        (std::array<int, 4>{twoLaps.m_PathStart, twoLaps.m_PathEnd, twoLaps.m_Point.x, twoLaps.m_AnchorPoint.x}),
+        ElementsAre(17, 28, 100, 112));
+    EXPECT_EQ(offer({{Turn, 31}, {PenUp, penUp}}), std::string{"PenDown@0 Turn@31/2 "} + expected);
+  }
+}
+
 TEST_F(IPTable, RefusesALoopAroundAnExcursionAndTheTwentieth) {
   offer({{Exit, 10}, {Reentry, 15}, {Exit, 30}});
   EXPECT_FALSE(addLoop(4, 10));

@@ -133,6 +133,20 @@ TEST_F(TraceContext, TunesOnceAndKeepsItsObjects) {
   }
 }
 
+TEST_F(TraceContext, AForgottenLayoutIsRebuiltWithTheSameTuning) {
+  ASSERT_TRUE(ready());
+  const int tunedLimit = penDownLimit();
+  usePage(keyRows({u"poiuytrewq", u"asdfghjkl", u"zxcvbnm"}));
+  context().cached.page = wordSymb.sPage.id();  // other keys under the same numbers
+  ASSERT_TRUE(ready());
+  EXPECT_EQ(key(u'q'), 0);
+
+  _RKCTraceContext_ForgetLayout(shared);
+  ASSERT_TRUE(ready());
+  EXPECT_EQ(key(u'q'), 9);
+  EXPECT_EQ(penDownLimit(), tunedLimit);
+}
+
 TEST_F(TraceContext, ReadsTheDoubleLetterSettingAtEachConfiguration) {
   struct Case {
     uint32_t setting, language;

@@ -80,21 +80,28 @@ PathView RKCIPTable::path(LimitPass pass) const {
 }
 
 void _RKCIPTable_Configure(RKCIPTable& table) {
+  table.context->searchDB->ipThresholdA = kDefaultDistanceFactor;
+  table.context->searchDB->ipThresholdB = kDefaultApproachFactor;
+  fitLimitsToLayout(table);
+}
+
+void fitLimitsToLayout(RKCIPTable& table) {
   const RKCKeyLayout& layout = table.context->layout;
   table.m_RowBottom.clear();
   for (int row = 0; row < layout.rowCount; ++row) table.m_RowBottom.push(_RKCKeyLayout_GetRowValue(layout, row + 1));
   table.m_RowBottom.back() += kLastRowOverhang;
 
-  table.context->searchDB->ipThresholdA = kDefaultDistanceFactor;
-  table.context->searchDB->ipThresholdB = kDefaultApproachFactor;
-  _RKCIPTable_SetThresholds(table, kDefaultDistanceFactor, kDefaultApproachFactor);
+  const RKCSearchDB& searchDB = *table.context->searchDB;
+  _RKCIPTable_SetThresholds(table, searchDB.ipThresholdA, searchDB.ipThresholdB);
 }
 
 void _RKCIPTable_SetThresholds(RKCIPTable& table, float distanceFactor, float approachFactor) {
   const int halfKeyWidth = table.context->scale.halfKeyWidth;
   for (const LimitRule& rule : kLimitRules) {
     const float factor = rule.factor == Factor::Distance ? distanceFactor : approachFactor;
-    const auto scaled = [=](int value) { return saturate<uint16_t>(static_cast<float>(halfKeyWidth * value) * factor); };
+    const auto scaled = [=](int value) {
+      return saturate<uint16_t>(static_cast<float>(halfKeyWidth * value) * factor);
+    };
     table.m_Limits[rule.row] = {scaled(rule.slow), scaled(rule.live), scaled(rule.live)};
   }
 }

@@ -90,14 +90,17 @@ struct RKCIPTable {
 
 // A list that has no room abandons the trace.
 template <typename T, size_t Capacity>
-bool _RKCIPTable_ListAppend(RKCTraceContext& context, FixedList<T, Capacity>& list, const std::type_identity_t<T>& item) {
+bool _RKCIPTable_ListAppend(RKCTraceContext& context, FixedList<T, Capacity>& list,
+                            const std::type_identity_t<T>& item) {
   if (list.push(item)) return true;
   context.traceAbandoned = true;
   return false;
 }
 
-// Follows a new layout, with the default factors.
+// Both follow a new layout: the first with the default factors, the second with those in force.
 void _RKCIPTable_Configure(RKCIPTable& table);
+void fitLimitsToLayout(RKCIPTable& table);
+
 void _RKCIPTable_SetThresholds(RKCIPTable& table, float distanceFactor, float approachFactor);
 
 // Forgets the previous trace.

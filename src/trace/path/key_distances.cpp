@@ -21,7 +21,7 @@ int approachOrNone(const RKCIPData* ip, uint8_t key) {
 }
 
 struct KeyFit {
-  int plain8;  // decides whether the key is allowed
+  int plain8;     // decides whether the key is allowed
   int rowAware8;  // decides what it costs
 };
 
@@ -33,7 +33,9 @@ void forgiveOvershoot(const RKCIPTable& table, RKCIPData& penUp, const RKCIPData
                           penUp.m_ApproachIndex[key] < penUp.m_PathCentre;
   if (!passedOver || fit.plain8 > table.limit(LimitRow::EndDistance, pass)) return;
 
-  const auto pull = [approach](int distance) { return (approach + (kOvershootParts - 1) * distance) / kOvershootParts; };
+  const auto pull = [approach](int distance) {
+    return (approach + (kOvershootParts - 1) * distance) / kOvershootParts;
+  };
   fit.rowAware8 = pull(fit.rowAware8);
   if (approach < fit.plain8) {
     fit.plain8 = pull(fit.plain8);

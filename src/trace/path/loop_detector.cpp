@@ -191,7 +191,8 @@ void measureRadius(LoopDetector& loop) {
   int sum8 = kEighths;
   for (const LoopTurn& turn : loop.turns) sum8 += _RKPoint_distance8(loop.centre, turn.point);
   loop.meanRadius = sum8 / (kEighths * count);
-  loop.radiusLimit = std::max(static_cast<int>(static_cast<float>(loop.meanRadius) * kRadiusLimitFactor), kMinRadiusLimit);
+  loop.radiusLimit =
+      std::max(static_cast<int>(static_cast<float>(loop.meanRadius) * kRadiusLimitFactor), kMinRadiusLimit);
   loop.bigEnough = loop.box.width() >= kMinLoopSide && loop.box.height() >= kMinLoopSide;
 }
 
