@@ -148,6 +148,8 @@ struct ListState {
   // Word indexes of the listed dictionary words, ascending. The next build's searches favour them.
   uint32_t dwListWordIndexCount;
   std::array<uint32_t, kMaxListWordIndices> adwListWordIndices;
+
+  bool predictsNextWord() const { return bLdbNextWordReady || bDlmNextWordReady; }
 };
 
 }  // namespace zo

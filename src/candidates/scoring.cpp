@@ -117,7 +117,7 @@ class Penalty {
 
   void addCompletion(const LUMAWSharedInfo& shared, const LUMAWPrivWordInfo& word) {
     const bool corrected = word.bEditCount != 0;
-    if (!shared.list.bLdbNextWordReady && !shared.list.bDlmNextWordReady) {
+    if (!shared.list.predictsNextWord()) {
       // The divisor counts half pairs too.
       const Cost& pair = corrected ? kCorrectedCompletionPair : kCompletionPair;
       divisor_ += static_cast<float>((word.wCompletionLen + 1) * pair.divisor) / 2.0f;

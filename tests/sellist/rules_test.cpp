@@ -419,6 +419,12 @@ TEST_F(Rules, WordsThatTheSortLeftTooLowRise) {
   _LUMAWSelLstReorderPass(shared);
   EXPECT_EQ(shown(), "ab an about able");
 
+  given("ab about an a. able a!", BuildMode::ByScore);
+  makeCompletions({1, 4});
+  set({3, 5}, &Entry::bWordSource, LUMAW_SOURCE_TERM_PUNCT);
+  _LUMAWSelLstReorderPass(shared);
+  EXPECT_EQ(shown(), "ab a. a! about an able");
+
   clearInput();
   tap(u"a");
   given(".com 2nd .net a all b .org");

@@ -1,6 +1,8 @@
 // Whole lists as the user sees them, from the keys to the last rule.
 #include <random>
 
+#include "learning/model/block.h"
+#include "learning/model/model.h"
 #include "list_fixture.h"
 #include "support/keyboard.h"
 
@@ -53,6 +55,19 @@ class Typing : public ListFixture {
     build();
     return shown();
   }
+
+  void learn(SymbView text, int times) {
+    if (!model_) {
+      model_ = std::make_unique<LUMAWDLMInfo>();
+      ASSERT_EQ(LUMAWDLMInit(&engine, model_.get(), sizeof *model_), LUMSTATUS_NONE);
+    }
+    while (times-- > 0) {
+      _LUMAW_DLM_ScanSpan(engine, text, {.change = 1, .origin = LearnOrigin::Chosen, .withContext = true});
+    }
+  }
+
+ private:
+  std::unique_ptr<LUMAWDLMInfo> model_;
 };
 
 TEST_F(Typing, TheTypedTextLeadsAndIsTheDefaultUnlessANearWordIsBetter) {
@@ -149,6 +164,32 @@ TEST_F(Typing, AMissingSpaceIsPutBackBetweenAKnownPair) {
   EXPECT_EQ(defaultFor(u"thecat"), u"thecat");
 }
 
+TEST_F(Typing, AMissingSpaceIsPutBackBetweenALearnedPairAsItWasSpelled) {
+  useLanguage(english());
+  learn(u"dog cat", 5);
+  learn(u"zorb Quill", 5);
+  EXPECT_EQ(defaultFor(u"dogcat"), u"dog cat");
+  EXPECT_EQ(typeOf(u"dog cat"), LUMAW_SRC_TYPE_USER);
+  EXPECT_EQ(defaultFor(u"zorbquill"), u"zorb Quill");
+  EXPECT_EQ(defaultFor(u"thecat"), u"the cat");
+  EXPECT_EQ(typeOf(u"the cat"), LUMAW_SRC_TYPE_LDB);
+
+  LUMAWDisableDBs(&engine, LUMAW_DB_DLM);
+  EXPECT_NE(defaultFor(u"dogcat"), u"dog cat");
+}
+
+// An apostrophe costs nothing on tapped input, so being a word does not protect the typed text from its twin.
+TEST_F(Typing, TheContextDecidesBetweenAWordAndItsTwinWithAnApostrophe) {
+  useLanguage(
+      {.words = {u"they", u"now", u"were", u"we're"},
+       .ngrams = writer::NGramModel{
+           .order = 2, .contexts = {{{u"they"}, {{2, -1.0f}, {3, -2.0f}}}, {{u"now"}, {{2, -2.0f}, {3, -1.0f}}}}}});
+  predictionsAfter(u"they ");
+  EXPECT_EQ(listFor(u"were"), "*were we're");
+  predictionsAfter(u"now ");
+  EXPECT_EQ(listFor(u"were"), "were *we're");
+}
+
 TEST_F(Typing, APairThatWouldNotFitIsNotOffered) {
   const std::u16string half(kMaxWordLength / 2, u'a');
   for (const size_t secondLength : {half.size() - 1, half.size()}) {
@@ -174,6 +215,43 @@ TEST_F(Typing, WordsOnBothSidesOfABoundaryAreCorrected) {
   ASSERT_EQ(LUMAWLockWord(&engine, defaultIndex), LUMSTATUS_NONE);
   enter(u"dpg");
   EXPECT_TRUE(find(u"catdog")) << shown();
+}
+
+TEST_F(Typing, ABoundaryKeyMayEndTheFirstWordOrStartTheSecond) {
+  useWords({u"cat", u"cat.cpms", u"qu'", u"elle"});
+  enter(u"qy");
+  spell(u"'");
+  enter(u"ellr");
+  EXPECT_EQ(typeOf(u"qu'elle"), LUMAW_SRC_TYPE_LDB) << shown();
+
+  // While a longer word fits all the keys, the text up to the dot is not settled as a prefix.
+  clearInput();
+  enter(u"cat");
+  spell(u".");
+  enter(u"cpm");
+  EXPECT_TRUE(find(u"cat.com")) << shown();
+}
+
+TEST_F(Typing, OnlyASingleTraceWithoutAnExpandedShortcutIsRescored) {
+  writer::Language language = english();
+  language.substitutions = {{u"ct", u"court"}};
+  useLanguage(language);
+  test::TestKeyboard keyboard{wordSymb};
+  keyboard.traceText(u"cat");
+  EXPECT_EQ(build().at(defaultIndex), u"cat");
+  EXPECT_TRUE(shared.list.bListTraceScored);
+
+  spell(u",");
+  EXPECT_EQ(build().at(defaultIndex), u"cat,");
+  EXPECT_FALSE(shared.list.bListTraceScored);
+
+  clearInput();
+  LUMAWEnableDBs(&engine, LUMAW_DB_ASDB);
+  LUMAWSetLDBAutoSubstitution(&engine);
+  keyboard.traceText(u"ct");
+  build();
+  EXPECT_TRUE(find(u"court")) << shown();
+  EXPECT_FALSE(shared.list.bListTraceScored);
 }
 
 TEST_F(Typing, OnAKeypadTheLettersOfAKeyAreAppendedToTheLastDefault) {
@@ -210,6 +288,16 @@ TEST_F(Typing, AShortcutGivesWayToTheWordThatItStandsFor) {
   EXPECT_EQ(find(u"teh")->wSubstitutionLen, 0);
   EXPECT_EQ(defaultFor(u"brb"), u"brb");
   EXPECT_EQ(find(u"brb")->substitution(), u"be right back");
+}
+
+TEST_F(Typing, AShortcutWhoseTextIsListedLeavesOnlyThatWord) {
+  useLanguage({.words = {u"vat", u"car"}, .substitutions = {{u"var", u"car"}, {u"vst", u"vest"}}});
+  LUMAWEnableDBs(&engine, LUMAW_DB_ASDB);
+  LUMAWSetLDBAutoSubstitution(&engine);
+  LUMAWClearExpandAutoSubstitutions(&engine);
+  listForCat();
+  EXPECT_TRUE(find(u"car") && find(u"vst")) << shown();
+  EXPECT_FALSE(find(u"var")) << shown();
 }
 
 TEST_F(Typing, AnyEditingInTwoLanguagesLeavesASoundList) {

@@ -7,6 +7,7 @@
 #include "core/input_queries.h"
 #include "core/sentence.h"
 #include "sellist/build/stages.h"
+#include "sellist/rules/entry_kinds.h"
 #include "sellist/typed_input.h"
 
 namespace zo {
@@ -14,7 +15,6 @@ namespace {
 
 constexpr size_t kKeysPerInexactKey = 4;  // one inexact key is tolerated for every so many, or part thereof
 constexpr size_t kShortInputLength = 4;
-constexpr uint8_t kBigramOrder = 2;
 
 struct Choice {
   const Build& build;
@@ -92,7 +92,7 @@ bool secondIsKnownWordPair(const Choice& choice) {
 bool secondIsPredicted(const Choice& choice) {
   const LUMAWPrivWordInfo& second = choice.second;
   if (!choice.exact.typed || isPrimarySource(choice.first.bWordSource)) return false;
-  if (!isPrimarySource(second.bWordSource) || second.bContextOrder <= kBigramOrder) return false;
+  if (!isPrimarySource(second.bWordSource) || !isStronglyPredicted(second)) return false;
   if (second.hasCorrectionMark() || second.bInexactDrop) return false;
   return !_LUMAWSelLstSecondIgnoresCaps(choice) || choice.secondIsCapitalized();
 }

@@ -36,7 +36,8 @@ void publishFacts(Build& build) {
 
 // Predictive input is corrected and completed whatever the settings say.
 bool isPredictive(const Build& build) {
-  return build.state.bInputTraced || (build.predictsNextWord() && !build.shared.settings.bContextPredictionManualMode);
+  return build.state.bInputTraced ||
+         (build.state.predictsNextWord() && !build.shared.settings.bContextPredictionManualMode);
 }
 
 SpellMode effectiveSpellMode(const Build& build) {
@@ -72,7 +73,7 @@ BuildMode baseMode(const Build& build) {
   const Settings& settings = build.shared.settings;
   if (build.state.bInputTraced) return BuildMode::ByScore;
   if (settings.dwForcedBuildMode != 0) return static_cast<BuildMode>(settings.dwForcedBuildMode);
-  if (build.predictsNextWord()) return BuildMode::ByScore;
+  if (build.state.predictsNextWord()) return BuildMode::ByScore;
   if (settings.dwSelectionListMode == SelectionListMode::Low) return BuildMode::ByExactness;
   return build.state.bInputAmbiguous && settings.dwAltMode == 0 ? BuildMode::ByScore : BuildMode::BySource;
 }
@@ -82,7 +83,7 @@ BuildMode modeForLastKey(const Build& build, BuildMode base) {
   if (build.state.bInputTraced) return base;
   if (build.lastKeyIsNonLetterKey()) return BuildMode::BySource;
   if (build.lastKeyIsMultitap()) return BuildMode::ByExactness;
-  return build.shared.languages.hasSecondary() && !build.predictsNextWord() ? BuildMode::ByExactness : base;
+  return build.shared.languages.hasSecondary() && !build.state.predictsNextWord() ? BuildMode::ByExactness : base;
 }
 
 void chooseBuildMode(Build& build) {
@@ -90,7 +91,8 @@ void chooseBuildMode(Build& build) {
   list.dwBuildModeBase = baseMode(build);
   list.dwBuildMode = modeForLastKey(build, list.dwBuildModeBase);
   if (build.length == 1 && list.dwBuildMode == BuildMode::ByScore) {
-    const bool predictsPunct = build.predictsNextWord() && build.lastKeyIsNonLetterKey() && !build.lastKeyIsMultitap();
+    const bool predictsPunct =
+        build.state.predictsNextWord() && build.lastKeyIsNonLetterKey() && !build.lastKeyIsMultitap();
     if (!predictsPunct) list.dwBuildMode = BuildMode::BySource;
   }
 }
@@ -117,7 +119,7 @@ uint8_t searchKind(const Build& build) {
 void completeEarlyIfPredictive(Build& build) {
   if (build.lastKeyIsMultitap() || !isPredictive(build)) return;
   Settings& settings = build.shared.settings;
-  const uint16_t point = build.predictsNextWord() ? kCompletionPointWithPrediction : kCompletionPointOfTrace;
+  const uint16_t point = build.state.predictsNextWord() ? kCompletionPointWithPrediction : kCompletionPointOfTrace;
   settings.wWordCompletionPoint = std::min(settings.wWordCompletionPoint, point);
   settings.bDBCompletion = true;
 }

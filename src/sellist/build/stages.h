@@ -40,7 +40,6 @@ struct Build {
   bool lastKeyIsMultitap() const { return length > 0 && lastKey().eInputKind == InputKind::Multitap; }
   bool lastKeyIsNonLetterKey() const { return length > 0 && lastKey().eSymbType == SymbType::NonLetterKey; }
   bool allLocked() const { return state.wLockedLength == length; }
-  bool predictsNextWord() const { return state.bLdbNextWordReady || state.bDlmNextWordReady; }
 };
 
 // Settles the stem, the word that the keys before the last one spell, and records it in the stem memory.

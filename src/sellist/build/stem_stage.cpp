@@ -4,6 +4,7 @@
 #include "candidates/list_word.h"
 #include "sellist/build/stages.h"
 #include "sellist/recent_stems.h"
+#include "sellist/rules/editing.h"
 #include "sellist/stem_memory.h"
 #include "sellist/typed_input.h"
 
@@ -11,17 +12,15 @@ namespace zo {
 namespace {
 
 template <typename Predicate>
-const LUMAWPrivWordInfo* findEntry(const LUMAWSelLstInfo& list, size_t from, Predicate wanted) {
-  for (size_t position = from; position < list.dwCount; ++position) {
-    if (wanted(list.at(position))) return &list.at(position);
-  }
-  return nullptr;
+const LUMAWPrivWordInfo* findWord(const LUMAWSelLstInfo& list, size_t from, Predicate wanted) {
+  const auto position = findEntry(list, from, list.dwCount, wanted);
+  return position ? &list.at(*position) : nullptr;
 }
 
 // What the user saw as the default before the last key, unless that was two words.
 const LUMAWPrivWordInfo* previousDefault(const Build& build) {
   if (build.builtLength >= build.length) return nullptr;
-  const LUMAWPrivWordInfo* best = findEntry(build.list, build.state.dwDefaultIndex, [](const LUMAWPrivWordInfo& word) {
+  const LUMAWPrivWordInfo* best = findWord(build.list, build.state.dwDefaultIndex, [](const LUMAWPrivWordInfo& word) {
     return word.source() != LUMAW_SOURCE_AUTO_SPACE && !word.bNoPrefix;
   });
   return best && best->bWordSource != LUMAW_SOURCE_DIAGNOSTIC ? best : nullptr;
@@ -93,10 +92,10 @@ const LUMAWPrivWordInfo* wordEndingAtBoundary(const Build& build, size_t prefixL
 
   const LUMAWSelLstInfo& list = build.list;
   const size_t from = list.dwCount > 0 && isExcludedSource(list.at(0).bWordSource) ? build.state.dwDefaultIndex : 0;
-  const LUMAWPrivWordInfo* found = findEntry(list, from, [&](const LUMAWPrivWordInfo& word) {
+  const LUMAWPrivWordInfo* found = findWord(list, from, [&](const LUMAWPrivWordInfo& word) {
     return endsThere(word) && isSingleWord(word) && word.source() != LUMAW_SOURCE_NONE;
   });
-  if (!found) found = findEntry(list, from, [&](const auto& word) { return endsThere(word) && isJoined(word); });
+  if (!found) found = findWord(list, from, [&](const auto& word) { return endsThere(word) && isJoined(word); });
   return found || !build.state.bInputTraced ? found : &stem;
 }
 

@@ -20,11 +20,8 @@ constexpr size_t kOtherLanguagePosition = 3;
 constexpr size_t kPositionsPerCorrection = 5;
 constexpr size_t kMaxShortInput = 3;
 constexpr uint32_t kLastCommonWordId = 99;
-constexpr uint8_t kBigramOrder = 2;
 
 const Entry& defaultEntry(const LUMAWSharedInfo& shared) { return activeList(shared).at(shared.list.dwDefaultIndex); }
-
-bool canPredict(const ListState& state) { return state.bLdbNextWordReady || state.bDlmNextWordReady; }
 
 // The text as typed keeps its place at the front.
 void replaceDefault(LUMAWSharedInfo& shared, size_t position) {
@@ -83,7 +80,7 @@ bool _LUMAWSelLstIsSpellingVariant(const LUMAWSharedInfo& shared, const Entry& w
 void preferLowerCaseDefault(LUMAWEngineInfo& engine) {
   LUMAWSharedInfo& shared = *engine.pShared;
   const Entry& chosen = defaultEntry(shared);
-  if (shared.list.wLockedLength != 0 || !chosen.bUnshiftedInitialCap || canPredict(shared.list)) return;
+  if (shared.list.wLockedLength != 0 || !chosen.bUnshiftedInitialCap || shared.list.predictsNextWord()) return;
   if (!_LUMAWWordLangIsNot7_17_18(engine, &chosen)) return;
 
   const LUMAWSelLstInfo& list = activeList(shared);
@@ -115,8 +112,7 @@ void _LUMAWSelLstPromoteOverMixedCase(LUMAWEngineInfo& engine, size_t position) 
   if (position >= list.dwCount || engine.wordSymb().bListTraceDoubleLetter || shared.list.wLockedLength != 0) return;
   const Entry& acronym = list.at(position);
   const bool hasErrors = acronym.bEditCount != 0 || acronym.bInexactCount != 0 || acronym.bFreeLetterCount != 0;
-  if (!acronym.bUnshiftedCapitals || acronym.bContextOrder > kBigramOrder || acronym.isTypedEntry() || !hasErrors)
-    return;
+  if (!acronym.bUnshiftedCapitals || isStronglyPredicted(acronym) || acronym.isTypedEntry() || !hasErrors) return;
   if (!_LUMAWWordLangIsNot17_18(engine, &acronym)) return;
   pullUp(shared, position, [](const Entry& entry) {
     return isCleanDictionaryWord(entry) && !entry.bUnshiftedCapitals && !entry.bUnshiftedInitialCap;
@@ -146,7 +142,7 @@ bool isCompletionWorthShowing(const Entry& entry, const Entry& displaced) {
   return isCleanDictionaryWord(entry) && (baseSource(entry.bWordSource) == LUMAW_SOURCE_LDB || entry.dwWordId != 0) &&
          entry.wCompletionLen != 0 && !entry.bUnshiftedCapitals &&
          (entry.bForgiveTransposition || displaced.dwWordId > kLastCommonWordId) &&
-         (entry.bInexactCount <= displaced.bInexactCount || entry.bContextOrder > kBigramOrder) &&
+         (entry.bInexactCount <= displaced.bInexactCount || isStronglyPredicted(entry)) &&
          _LUMAWSelLstLanguagesCompatible(displaced, entry);
 }
 
@@ -155,7 +151,7 @@ void _LUMAWSelLstPromoteCompletion(LUMAWEngineInfo& engine, size_t position) {
   LUMAWSharedInfo& shared = *engine.pShared;
   const LUMAWSelLstInfo& list = activeList(shared);
   const LUMSymbInfo& lastKey = engine.wordSymb().positions().back();
-  if (!canPredict(shared.list) || shared.settings.dwSelectionListMode == SelectionListMode::Low) return;
+  if (!shared.list.predictsNextWord() || shared.settings.dwSelectionListMode == SelectionListMode::Low) return;
   if (lastKey.isTraced() || lastKey.eSymbType == SymbType::NonLetterKey || shared.list.wLockedLength != 0) return;
   if (position >= list.dwCount || _LUM_AllSymbsUnambiguous(engine.wordSymb())) return;
 

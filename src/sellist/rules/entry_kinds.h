@@ -15,6 +15,12 @@ inline bool isCleanDictionaryWord(const LUMAWPrivWordInfo& word) {
   return isPrimarySource(word.bWordSource) && !isDoubtful(word) && word.bPriorityClass == LUMAW_CLASS_DICTIONARY;
 }
 
+// A language model has seen the word after at least the last two words.
+inline bool isStronglyPredicted(const LUMAWPrivWordInfo& word) {
+  constexpr uint8_t kTrigramOrder = 3;
+  return word.bContextOrder >= kTrigramOrder;
+}
+
 // Whether `source` is one of the lists that the user or the host keeps, the learned model apart.
 inline bool isUserListWord(const LUMAWPrivWordInfo& word, uint8_t source) {
   switch (source) {
