@@ -13,7 +13,7 @@ namespace zo {
 
 inline constexpr size_t kMaxAlternatives = 16;
 inline constexpr size_t kMaxAlternativeSymbs = 16;
-inline constexpr uint8_t kFullAnchor = 255;  // the bAnchor of a trace point that surely means its key
+inline constexpr uint8_t kFullAnchor = 255;     // the bAnchor of a trace point that surely means its key
 inline constexpr uint16_t kNotTapped = 0xFFFF;  // a hit coordinate of a position that no tap produced
 
 enum class ShiftState : uint32_t { None = 0, Shift = 1, CapsLock = 2 };

@@ -90,7 +90,7 @@ uint32_t addNearbyTaps(const LUMSmartTouchBlock& block, Radii radii, uint32_t x,
 void addMissingTaps(const LUMKDBPage& page, float radius, uint32_t found, Candidates candidates) {
   const auto pageArea = static_cast<float>(uint32_t{page.wWidth} * page.wHeight);
   const auto expected = saturate<uint32_t>(radius * std::numbers::pi_v<float> * radius *
-                                               static_cast<float>(kTapsPerTouchBlock) / pageArea);
+                                           static_cast<float>(kTapsPerTouchBlock) / pageArea);
   if (found >= expected) return;
 
   LUMKDBTapCandidate& outside = candidates.back();

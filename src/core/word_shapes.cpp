@@ -35,11 +35,10 @@ constexpr std::array kPrefixes{listed(u"www"), listed(u"http"), listed(u"ftp:")}
 
 // Only those with letters or digits need to be listed.
 constexpr std::array kEmoticons{
-    listed(u":D"),  listed(u":P"),  listed(u":p"),  listed(u":O"),  listed(u":o"),  listed(u":S"),
-    listed(u":3"),  listed(u";D"),  listed(u";P"),  listed(u";p"),  listed(u"=D"),  listed(u"=P"),
-    listed(u"<3"),  listed(u":-D"), listed(u":-P"), listed(u":-p"), listed(u":-O"), listed(u":-o"),
-    listed(u":-S"), listed(u":-X"), listed(u";-D"), listed(u";-P"), listed(u"B-)"), listed(u"8-)"),
-    listed(u"</3"), listed(u"\\o/"), listed(u"O:-)"),
+    listed(u":D"),  listed(u":P"),  listed(u":p"),  listed(u":O"),  listed(u":o"),   listed(u":S"),   listed(u":3"),
+    listed(u";D"),  listed(u";P"),  listed(u";p"),  listed(u"=D"),  listed(u"=P"),   listed(u"<3"),   listed(u":-D"),
+    listed(u":-P"), listed(u":-p"), listed(u":-O"), listed(u":-o"), listed(u":-S"),  listed(u":-X"),  listed(u";-D"),
+    listed(u";-P"), listed(u"B-)"), listed(u"8-)"), listed(u"</3"), listed(u"\\o/"), listed(u"O:-)"),
 };
 
 bool isListed(const auto& list, SymbView text) { return std::ranges::find(list, listed(text)) != list.end(); }
@@ -80,8 +79,7 @@ bool hasSoundSeparators(SymbView token) {
 bool _LUM_AreAllDigits(SymbView token) { return !token.empty() && std::ranges::all_of(token, _LUM_IsDigitSymb); }
 
 bool _LUM_HasNonWordSymb(SymbView token) {
-  return std::ranges::any_of(token,
-                             [](LUMSYMB symb) { return isBlankOrUnassigned(symb) || isFunctionKeySymb(symb); });
+  return std::ranges::any_of(token, [](LUMSYMB symb) { return isBlankOrUnassigned(symb) || isFunctionKeySymb(symb); });
 }
 
 bool _LUM_HasListedPrefix(SymbView token) {

@@ -13,8 +13,8 @@ using namespace language;
 constexpr uint8_t kDandaLanguages[] = {kHindi, 69, 75, 87, 99, 106, kMarathi, 112, 115, 116, 124, kTamil, 133};
 
 constexpr uint8_t kHyphenLanguages[] = {
-    kCatalan, kGreek, kFrench, kPolish, kPortuguese, kRomanian, kIndonesian, kBelarusian, kLithuanian, kBasque, 52,
-    53,       kMalay, 84,      kGalician, 95,        102,       107,         134,         136,         kTagalog, 153};
+    kCatalan, kGreek, kFrench, kPolish,   kPortuguese, kRomanian, kIndonesian, kBelarusian, kLithuanian, kBasque,  52,
+    53,       kMalay, 84,      kGalician, 95,          102,       107,         134,         136,         kTagalog, 153};
 constexpr uint8_t kSpaceLanguages[] = {kThai, kLao, kKhmer, kAmharic};
 
 constexpr LUMSYMB kArmenianQuestionMark = u'\u055E';

@@ -84,7 +84,8 @@ void collectEndings(LUMAWEngineInfo& engine, const CandidateRequest& request) {
 
 // An attribute picks a band of ranks, each twice as wide as the one above; the two word ids pick a rank within it.
 float compoundProbability(uint8_t attribute, uint32_t stemId, uint32_t endingId) {
-  const float bandWidth = static_cast<float>(1U << (kTopAttribute - std::min(attribute, kTopAttribute))) * kRanksPerBand;
+  const float bandWidth =
+      static_cast<float>(1U << (kTopAttribute - std::min(attribute, kTopAttribute))) * kRanksPerBand;
   const float bandStart = bandWidth - kRanksPerBand;
   const float depth = 1.0f - (1.0f / static_cast<float>(stemId + 1) + 0.5f / static_cast<float>(endingId + 1));
   return kCertainty / ((bandStart + 1.0f) + depth * bandWidth);
@@ -160,7 +161,8 @@ class StemSearch {
     const std::span<const LdbLetter> letters = endings_.letters(ending);
     if (word.wWordLen + letters.size() > kLdbMaxColumns) return;
     if (!_LUMAWLdbScoreHCCandidate(*engine_.pShared, word, letters, request_.length, false)) return;
-    for (const LdbLetter letter : letters) word.awWord[word.wWordLen++] = engine_.pShared->ldb.alphabet.awSymbols[letter];
+    for (const LdbLetter letter : letters)
+      word.awWord[word.wWordLen++] = engine_.pShared->ldb.alphabet.awSymbols[letter];
     word.wLinkedEndingId = ending.wordId;
     offer(word, attribute);
   }

@@ -9,8 +9,8 @@
 
 namespace zo {
 
-// Bit b of a byte stands for the alignments that have used b - 3 more keys than letters. The top byte holds those within
-// the limit, and each lower byte those with one more edit to spare, so an edit is a shift by a byte.
+// Bit b of a byte stands for the alignments that have used b - 3 more keys than letters. The top byte holds those
+// within the limit, and each lower byte those with one more edit to spare, so an edit is a shift by a byte.
 class EditBand {
  public:
   static constexpr EditBand start(size_t maxEdits) {
@@ -32,7 +32,9 @@ class EditBand {
   constexpr bool isAlive() const { return reached_ != 0; }
 
   // Whether the letters so far can use up exactly the keys. The two counts differ by the edit limit at most.
-  constexpr bool aligns(size_t letters, size_t keys) const { return (reached_ >> (24 + kLevel + keys - letters) & 1) != 0; }
+  constexpr bool aligns(size_t letters, size_t keys) const {
+    return (reached_ >> (24 + kLevel + keys - letters) & 1) != 0;
+  }
 
  private:
   static constexpr uint32_t kEveryByte = 0x01010101;

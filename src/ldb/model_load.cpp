@@ -156,7 +156,8 @@ LUMStatus readAlm(ByteView image, uint32_t module, LUMAWLdbLMInfo& lm) {
   const std::optional<ByteView> embedded = image.slice(offset, LmHeader::kScale + kLogScaleSize);
   if (!embedded) return LUMSTATUS_CORRUPT_DB;
   if (embedded->u8(LUMAWLdbModuleHeader::kVersion) != kEmbeddedLmVersion) return LUMSTATUS_LDB_BAD_VERSION;
-  return readClassBigram(image, *embedded, readLogScale(embedded->from(LmHeader::kScale), fractionUnit, 1), lm.sClasses);
+  return readClassBigram(image, *embedded, readLogScale(embedded->from(LmHeader::kScale), fractionUnit, 1),
+                         lm.sClasses);
 }
 
 }  // namespace

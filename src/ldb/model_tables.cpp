@@ -151,7 +151,8 @@ std::optional<NgramContext> findContext(LUMAWEngineInfo& engine, size_t length, 
   }
   block.bCacheValid = false;
   for (size_t table = 0; table < block.bTableCount; ++table) {
-    if (const std::optional<NgramContext> context = _LUMAWLdbALMFindContext(engine, length, table, hash)) return context;
+    if (const std::optional<NgramContext> context = _LUMAWLdbALMFindContext(engine, length, table, hash))
+      return context;
   }
   return std::nullopt;
 }

@@ -59,7 +59,8 @@ class NgramContext {
 };
 
 // Searches one table of the contexts of `length` words, and remembers a hit.
-std::optional<NgramContext> _LUMAWLdbALMFindContext(LUMAWEngineInfo& engine, size_t length, size_t table, uint32_t hash);
+std::optional<NgramContext> _LUMAWLdbALMFindContext(LUMAWEngineInfo& engine, size_t length, size_t table,
+                                                    uint32_t hash);
 
 // The remembered context if it has this hash, else the one in the first table that holds it.
 std::optional<NgramContext> findContext(LUMAWEngineInfo& engine, size_t length, uint32_t hash);

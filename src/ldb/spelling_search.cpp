@@ -60,7 +60,8 @@ SpellingSearch::SpellingSearch(const SpellingQuery& query)
   Tally start = kUnedited;
   for (size_t variant = 0; variant <= 2 * query.maxEdits; ++variant) {
     _LUMAWLdbBuildSpellCorrMasks(query, variant);
-    for (size_t misses = 0; misses <= std::min(variant, query.maxEdits); ++misses) start |= 1U << (8 * misses + variant);
+    for (size_t misses = 0; misses <= std::min(variant, query.maxEdits); ++misses)
+      start |= 1U << (8 * misses + variant);
   }
   prefixes_[0] = {start, EditBand::start(query.maxEdits), UINT32_MAX};
 }

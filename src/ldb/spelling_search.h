@@ -20,8 +20,8 @@
 namespace zo {
 
 struct SpellingQuery {
-  size_t keyCount;  // from 3 to kLdbMaxColumns
-  size_t maxEdits;  // from 1 to kMaxEditLimit, and below the key count
+  size_t keyCount;   // from 3 to kLdbMaxColumns
+  size_t maxEdits;   // from 1 to kMaxEditLimit, and below the key count
   bool primaryOnly;  // a shifted or corrected word meets keys only through their primary alternatives
   uint32_t filter;   // the kFilter bits, which restrict the first letter
   uint32_t lockedKeys;

@@ -24,7 +24,7 @@
 struct LUMAWLdbColumnCursor {
   uint32_t runEnd;  // the first word after the current run
   uint32_t position;
-  uint32_t skipEnd;  // the latest skip record leads to this word,
+  uint32_t skipEnd;     // the latest skip record leads to this word,
   uint32_t skipTarget;  // whose run starts at this offset
   zo::LdbLetter letter;
 };

@@ -145,13 +145,27 @@ LUMStatus LUMAWSetSelectionListMode(LUMAWEngineInfo* engine, uint32_t mode) {
   const SelectionListMode listMode{mode};
   return change(engine, &Settings::dwSelectionListMode, listMode, listMode <= SelectionListMode::High);
 }
-LUMStatus LUMAWSetAltMode(LUMAWEngineInfo* engine, uint32_t mode) { return change(engine, &Settings::dwAltMode, mode, mode <= 1); }
-LUMStatus LUMAWSetPrimaryFence(LUMAWEngineInfo* engine, uint8_t fence) { return change(engine, &Settings::bPrimaryFence, fence); }
-LUMStatus LUMAWSetSecondaryFence(LUMAWEngineInfo* engine, uint8_t fence) { return change(engine, &Settings::bSecondaryFence, fence); }
-LUMStatus LUMAWSetWordStemsPoint(LUMAWEngineInfo* engine, uint16_t point) { return change(engine, &Settings::wWordStemsPoint, point, isInputLength(point)); }
-LUMStatus LUMAWSetWordCompletionPoint(LUMAWEngineInfo* engine, uint16_t point) { return change(engine, &Settings::wWordCompletionPoint, point, isInputLength(point)); }
-LUMStatus LUMAWSetSpellCorrectionSearchFilter(LUMAWEngineInfo* engine, uint32_t filter) { return change(engine, &Settings::dwSpellCorrSearchFilter, filter, isSearchFilter(filter)); }
-LUMStatus LUMAWSetSpellCorrectionTraceSearchFilter(LUMAWEngineInfo* engine, uint32_t filter) { return change(engine, &Settings::dwSpellCorrTraceSearchFilter, filter, isFirstKeyFilter(filter)); }
+LUMStatus LUMAWSetAltMode(LUMAWEngineInfo* engine, uint32_t mode) {
+  return change(engine, &Settings::dwAltMode, mode, mode <= 1);
+}
+LUMStatus LUMAWSetPrimaryFence(LUMAWEngineInfo* engine, uint8_t fence) {
+  return change(engine, &Settings::bPrimaryFence, fence);
+}
+LUMStatus LUMAWSetSecondaryFence(LUMAWEngineInfo* engine, uint8_t fence) {
+  return change(engine, &Settings::bSecondaryFence, fence);
+}
+LUMStatus LUMAWSetWordStemsPoint(LUMAWEngineInfo* engine, uint16_t point) {
+  return change(engine, &Settings::wWordStemsPoint, point, isInputLength(point));
+}
+LUMStatus LUMAWSetWordCompletionPoint(LUMAWEngineInfo* engine, uint16_t point) {
+  return change(engine, &Settings::wWordCompletionPoint, point, isInputLength(point));
+}
+LUMStatus LUMAWSetSpellCorrectionSearchFilter(LUMAWEngineInfo* engine, uint32_t filter) {
+  return change(engine, &Settings::dwSpellCorrSearchFilter, filter, isSearchFilter(filter));
+}
+LUMStatus LUMAWSetSpellCorrectionTraceSearchFilter(LUMAWEngineInfo* engine, uint32_t filter) {
+  return change(engine, &Settings::dwSpellCorrTraceSearchFilter, filter, isFirstKeyFilter(filter));
+}
 
 LUMStatus LUMAWSetSpellCorrectionMode(LUMAWEngineInfo* engine, uint32_t mode, uint8_t correctOtherLanguage) {
   if (const LUMStatus status = guardSetting(engine)) return status;
@@ -171,7 +185,9 @@ LUMStatus LUMAWSetNextWordPrediction(LUMAWEngineInfo* engine, uint8_t predictPun
   storeSetting(*engine, settings.bNoFallbackPredictions, noFallback != 0);
   return LUMSTATUS_NONE;
 }
-LUMStatus LUMAWClearNextWordPrediction(LUMAWEngineInfo* engine) { return change(engine, &Settings::bNextWordPrediction, 0); }
+LUMStatus LUMAWClearNextWordPrediction(LUMAWEngineInfo* engine) {
+  return change(engine, &Settings::bNextWordPrediction, 0);
+}
 
 // Plain flags.
 
@@ -181,36 +197,64 @@ LUMStatus LUMAWSetSpmScoring(LUMAWEngineInfo* engine) { return change(engine, &S
 LUMStatus LUMAWClearSpmScoring(LUMAWEngineInfo* engine) { return change(engine, &Settings::bSpmScoring, 0); }
 LUMStatus LUMAWSetAutoSpace(LUMAWEngineInfo* engine) { return change(engine, &Settings::bAutoSpace, 1); }
 LUMStatus LUMAWClearAutoSpace(LUMAWEngineInfo* engine) { return change(engine, &Settings::bAutoSpace, 0); }
-LUMStatus LUMAWSetSpaceSegmentation(LUMAWEngineInfo* engine) { return change(engine, &Settings::bSpaceSegmentation, 1); }
-LUMStatus LUMAWClearSpaceSegmentation(LUMAWEngineInfo* engine) { return change(engine, &Settings::bSpaceSegmentation, 0); }
+LUMStatus LUMAWSetSpaceSegmentation(LUMAWEngineInfo* engine) {
+  return change(engine, &Settings::bSpaceSegmentation, 1);
+}
+LUMStatus LUMAWClearSpaceSegmentation(LUMAWEngineInfo* engine) {
+  return change(engine, &Settings::bSpaceSegmentation, 0);
+}
 LUMStatus LUMAWSetDBStems(LUMAWEngineInfo* engine) { return change(engine, &Settings::bDBStems, 1); }
 LUMStatus LUMAWClearDBStems(LUMAWEngineInfo* engine) { return change(engine, &Settings::bDBStems, 0); }
 LUMStatus LUMAWSetDBCompletion(LUMAWEngineInfo* engine) { return change(engine, &Settings::bDBCompletion, 1); }
 LUMStatus LUMAWClearDBCompletion(LUMAWEngineInfo* engine) { return change(engine, &Settings::bDBCompletion, 0); }
-LUMStatus LUMAWSetExpandAutoSubstitutions(LUMAWEngineInfo* engine) { return change(engine, &Settings::bExpandAutoSubstitutions, 1); }
-LUMStatus LUMAWClearExpandAutoSubstitutions(LUMAWEngineInfo* engine) { return change(engine, &Settings::bExpandAutoSubstitutions, 0); }
+LUMStatus LUMAWSetExpandAutoSubstitutions(LUMAWEngineInfo* engine) {
+  return change(engine, &Settings::bExpandAutoSubstitutions, 1);
+}
+LUMStatus LUMAWClearExpandAutoSubstitutions(LUMAWEngineInfo* engine) {
+  return change(engine, &Settings::bExpandAutoSubstitutions, 0);
+}
 LUMStatus LUMSetDownshiftDefault(LUMAWEngineInfo* engine) { return change(engine, &Settings::bDownshiftDefault, 1); }
 LUMStatus LUMClearDownshiftDefault(LUMAWEngineInfo* engine) { return change(engine, &Settings::bDownshiftDefault, 0); }
-LUMStatus LUMSetDownshiftAllLDBWords(LUMAWEngineInfo* engine) { return change(engine, &Settings::bDownshiftAllLdbWords, 1); }
-LUMStatus LUMClearDownshiftAllLDBWords(LUMAWEngineInfo* engine) { return change(engine, &Settings::bDownshiftAllLdbWords, 0); }
+LUMStatus LUMSetDownshiftAllLDBWords(LUMAWEngineInfo* engine) {
+  return change(engine, &Settings::bDownshiftAllLdbWords, 1);
+}
+LUMStatus LUMClearDownshiftAllLDBWords(LUMAWEngineInfo* engine) {
+  return change(engine, &Settings::bDownshiftAllLdbWords, 0);
+}
 LUMStatus LUMAWSetFastAdaptation(LUMAWEngineInfo* engine) { return change(engine, &Settings::bFastAdaptation, 1); }
 LUMStatus LUMAWClearFastAdaptation(LUMAWEngineInfo* engine) { return change(engine, &Settings::bFastAdaptation, 0); }
 
 // Flags that leave the list valid.
 
-LUMStatus LUMAWSetIncrementalBuilds(LUMAWEngineInfo* engine) { return changeQuietly(engine, &Settings::bIncrementalBuilds, 1); }
-LUMStatus LUMAWClearIncrementalBuilds(LUMAWEngineInfo* engine) { return changeQuietly(engine, &Settings::bIncrementalBuilds, 0); }
-LUMStatus LUMAWSetContextBasedPredictionManualMode(LUMAWEngineInfo* engine) { return changeQuietly(engine, &Settings::bContextPredictionManualMode, 1); }
-LUMStatus LUMAWClearContextBasedPredictionManualMode(LUMAWEngineInfo* engine) { return changeQuietly(engine, &Settings::bContextPredictionManualMode, 0); }
+LUMStatus LUMAWSetIncrementalBuilds(LUMAWEngineInfo* engine) {
+  return changeQuietly(engine, &Settings::bIncrementalBuilds, 1);
+}
+LUMStatus LUMAWClearIncrementalBuilds(LUMAWEngineInfo* engine) {
+  return changeQuietly(engine, &Settings::bIncrementalBuilds, 0);
+}
+LUMStatus LUMAWSetContextBasedPredictionManualMode(LUMAWEngineInfo* engine) {
+  return changeQuietly(engine, &Settings::bContextPredictionManualMode, 1);
+}
+LUMStatus LUMAWClearContextBasedPredictionManualMode(LUMAWEngineInfo* engine) {
+  return changeQuietly(engine, &Settings::bContextPredictionManualMode, 0);
+}
 LUMStatus LUMAWSetNiceLatency(LUMAWEngineInfo* engine) { return changeQuietly(engine, &Settings::bNiceLatency, 1); }
 LUMStatus LUMAWClearNiceLatency(LUMAWEngineInfo* engine) { return changeQuietly(engine, &Settings::bNiceLatency, 0); }
 
 // Flags with further effects.
 
-LUMStatus LUMAWSetUserDefinedAutoSubstitution(LUMAWEngineInfo* engine) { return switchSubstitutions(engine, &Settings::bUserDefinedAutoSubstitution, 1); }
-LUMStatus LUMAWClearUserDefinedAutoSubstitution(LUMAWEngineInfo* engine) { return switchSubstitutions(engine, &Settings::bUserDefinedAutoSubstitution, 0); }
-LUMStatus LUMAWSetLDBAutoSubstitution(LUMAWEngineInfo* engine) { return switchSubstitutions(engine, &Settings::bLdbAutoSubstitution, 1); }
-LUMStatus LUMAWClearLDBAutoSubstitution(LUMAWEngineInfo* engine) { return switchSubstitutions(engine, &Settings::bLdbAutoSubstitution, 0); }
+LUMStatus LUMAWSetUserDefinedAutoSubstitution(LUMAWEngineInfo* engine) {
+  return switchSubstitutions(engine, &Settings::bUserDefinedAutoSubstitution, 1);
+}
+LUMStatus LUMAWClearUserDefinedAutoSubstitution(LUMAWEngineInfo* engine) {
+  return switchSubstitutions(engine, &Settings::bUserDefinedAutoSubstitution, 0);
+}
+LUMStatus LUMAWSetLDBAutoSubstitution(LUMAWEngineInfo* engine) {
+  return switchSubstitutions(engine, &Settings::bLdbAutoSubstitution, 1);
+}
+LUMStatus LUMAWClearLDBAutoSubstitution(LUMAWEngineInfo* engine) {
+  return switchSubstitutions(engine, &Settings::bLdbAutoSubstitution, 0);
+}
 LUMStatus LUMAWSetActiveLanguageSwitch(LUMAWEngineInfo* engine) { return allowLanguageSwitch(engine, 1); }
 LUMStatus LUMAWClearActiveLanguageSwitch(LUMAWEngineInfo* engine) { return allowLanguageSwitch(engine, 0); }
 LUMStatus LUMAWSetContextBasedPrediction(LUMAWEngineInfo* engine) { return switchContextPrediction(engine, 1); }
@@ -220,10 +264,18 @@ LUMStatus LUMAWDisableDBs(LUMAWEngineInfo* engine, uint32_t mask) { return switc
 
 // Settings that may change at any time.
 
-LUMStatus LUMAWSetUDBDelayedReorder(LUMAWEngineInfo* engine, uint8_t typed, uint8_t scanned) { return changePair(engine, kDelayedReorder, typed, scanned); }
-LUMStatus LUMAWGetUDBDelayedReorder(LUMAWEngineInfo* engine, uint8_t* typed, uint8_t* scanned) { return readPair(engine, kDelayedReorder, typed, scanned); }
-LUMStatus LUMAWSetExplicitLearning(LUMAWEngineInfo* engine, uint8_t typed, uint8_t scanned) { return changePair(engine, kExplicitLearning, typed, scanned); }
-LUMStatus LUMAWGetExplicitLearning(LUMAWEngineInfo* engine, uint8_t* typed, uint8_t* scanned) { return readPair(engine, kExplicitLearning, typed, scanned); }
+LUMStatus LUMAWSetUDBDelayedReorder(LUMAWEngineInfo* engine, uint8_t typed, uint8_t scanned) {
+  return changePair(engine, kDelayedReorder, typed, scanned);
+}
+LUMStatus LUMAWGetUDBDelayedReorder(LUMAWEngineInfo* engine, uint8_t* typed, uint8_t* scanned) {
+  return readPair(engine, kDelayedReorder, typed, scanned);
+}
+LUMStatus LUMAWSetExplicitLearning(LUMAWEngineInfo* engine, uint8_t typed, uint8_t scanned) {
+  return changePair(engine, kExplicitLearning, typed, scanned);
+}
+LUMStatus LUMAWGetExplicitLearning(LUMAWEngineInfo* engine, uint8_t* typed, uint8_t* scanned) {
+  return readPair(engine, kExplicitLearning, typed, scanned);
+}
 
 LUMStatus LUMAWSetConvertSymb(LUMAWEngineInfo* engine, LUMAWConvertSymbCallback callback, void* context) {
   if (const LUMStatus status = _LUMAWSysCheckInit(engine)) return status;

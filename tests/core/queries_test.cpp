@@ -58,8 +58,8 @@ TEST_F(History, PacksAPositionByteByByte) {
   position.sFirstKeyboard = {0x0109, 5};
   position.sSecondKeyboard = {0x010C, 6};
   position.sLockedSymb = u'Q';
-  const std::array<uint8_t, 46> expected{2, 0, 0, 0, 1, 0, 0, 0, 1, 2,    0, 0, 0, 7, 0, 0, 0xAA, 0,   0xFF, 0xFF,
-                                         2, 1, 4, 3, 9, 1, 0, 0, 0x0C, 1, 0, 0, 5, 0, 6, 0, 'q',  0,   'Q',  0};
+  const std::array<uint8_t, 46> expected{2, 0, 0, 0, 1, 0, 0, 0, 1,    2, 0, 0, 0, 7, 0, 0, 0xAA, 0, 0xFF, 0xFF,
+                                         2, 1, 4, 3, 9, 1, 0, 0, 0x0C, 1, 0, 0, 5, 0, 6, 0, 'q',  0, 'Q',  0};
   EXPECT_EQ((std::bit_cast<std::array<uint8_t, 46>>(word.history.eventsOf(commit(u"Q"))[0])), expected);
 }
 

@@ -71,9 +71,9 @@ class TouchModel : public WordFixture {
 TEST_F(TouchModel, KeepsItsFileFormat) {
   tap();
   LUMClearOneSymb(&word);
-  const uint8_t expected[] = {0x02, 0x28, 0x14, 0x69, 0xB6, 0x01, 0, 1, 0,            // model
-                              0x09, 0x01, 0, 0, 0, 0, 0x2C, 0x01, 0x78, 0, 1, 0, 1, 0,  // block
-                              0x02, 0x28, 0, 0x19, 0, 1, 0};                            // tap
+  const uint8_t expected[] = {0x02, 0x28, 0x14, 0x69, 0xB6, 0x01, 0,    1,    0,                    // model
+                              0x09, 0x01, 0,    0,    0,    0,    0x2C, 0x01, 0x78, 0, 1, 0, 1, 0,  // block
+                              0x02, 0x28, 0,    0x19, 0,    1,    0};                               // tap
   EXPECT_THAT(expected, testing::ElementsAreArray(bytes.data(), sizeof expected));
 }
 
@@ -173,7 +173,8 @@ TEST_F(TouchModel, WeighsEarlierTapsByOutcomeAndDistance) {
 
 TEST_F(TouchModel, KeepsTheTenLikeliestNextLetters) {
   const auto probabilities = [this] {
-    return std::vector(word.touch.fNextLetterProbs.begin(), &word.touch.fNextLetterProbs[0] + word.touch.dwNextLetterCount);
+    return std::vector(word.touch.fNextLetterProbs.begin(),
+                       &word.touch.fNextLetterProbs[0] + word.touch.dwNextLetterCount);
   };
   expectLetters({{u'a', 2}, {u'b', 3}, {u'c', 1}, {u'a', 2}});
   EXPECT_EQ(SymbView(word.touch.sNextLetters.data(), 3), u"abc");

@@ -78,10 +78,11 @@ std::vector<Input> seeds() {
   bigrams.classModel = classes;
 
   writer::Language trigrams = bigrams;
-  trigrams.ngrams = {.contexts = {{{u",", u"the"}, {{1, -1}, {4, -2}}, -1}, {{u"the"}, {{5, -1}}}, {{u"walk"}, {{0, -1}}}},
-                     .minFlagArrays = 2,
-                     .denseCounts = {2},
-                     .segmentSpan = 1};
+  trigrams.ngrams = {
+      .contexts = {{{u",", u"the"}, {{1, -1}, {4, -2}}, -1}, {{u"the"}, {{5, -1}}}, {{u"walk"}, {{0, -1}}}},
+      .minFlagArrays = 2,
+      .denseCounts = {2},
+      .segmentSpan = 1};
 
   writer::Language compounds = plain;
   compounds.compounds = {.wordCodes = {{{0, 1}}, {{0, 3}, {5, 1}, {900, 2}}},

@@ -127,11 +127,11 @@ TEST_F(PageBuilding, KindComesFromTheTypeAndTheFirstFiveSymbols) {
     KeyKind kind;
     uint32_t regional;
   } cases[] = {
-      {u"a12", KeyType::Ambiguous, KeyKind::Letter, 1},    {u"12\u3105", KeyType::Ambiguous, KeyKind::Letter, 1},
-      {u" ", KeyType::Ambiguous, KeyKind::Letter, 1},      {u"1.", KeyType::Exact, KeyKind::Punctuation, 0},
-      {u"123abcdef", KeyType::Exact, KeyKind::Digit, 0},   {u"2abc", KeyType::Exact, KeyKind::Letter, 0},
-      {u"1", KeyType::NonLetter, KeyKind::NonLetter, 0},   {u"\u312D", KeyType::NonLetter, KeyKind::NonLetter, 0},
-      {u".com", KeyType::Sequence, KeyKind::Sequence, 0},  {u"\u07B2", KeyType::Function, KeyKind::Function, 1},
+      {u"a12", KeyType::Ambiguous, KeyKind::Letter, 1},   {u"12\u3105", KeyType::Ambiguous, KeyKind::Letter, 1},
+      {u" ", KeyType::Ambiguous, KeyKind::Letter, 1},     {u"1.", KeyType::Exact, KeyKind::Punctuation, 0},
+      {u"123abcdef", KeyType::Exact, KeyKind::Digit, 0},  {u"2abc", KeyType::Exact, KeyKind::Letter, 0},
+      {u"1", KeyType::NonLetter, KeyKind::NonLetter, 0},  {u"\u312D", KeyType::NonLetter, KeyKind::NonLetter, 0},
+      {u".com", KeyType::Sequence, KeyKind::Sequence, 0}, {u"\u07B2", KeyType::Function, KeyKind::Function, 1},
   };
   loadKeys([&] {
     for (const auto& key : cases) {

@@ -108,7 +108,7 @@ TEST_F(Loading, RefusesDamagedHeads) {
   } damages[] = {
       {32, 4, LUMSTATUS_LDB_BAD_VERSION},   {33, 1, LUMSTATUS_LDB_BAD_TYPE},
       {52, 4, LUMSTATUS_LDB_BAD_LAYOUT},    {57, 8, LUMSTATUS_LDB_WRONG_LANG},
-      {58, 2, LUMSTATUS_LDB_WRONG_LANG},    {35, 4, LUMSTATUS_CORRUPT_DB},  // a module that is not there
+      {58, 2, LUMSTATUS_LDB_WRONG_LANG},    {35, 4, LUMSTATUS_CORRUPT_DB},   // a module that is not there
       {65, 0, LUMSTATUS_CORRUPT_DB},        {65, 33, LUMSTATUS_CORRUPT_DB},  // column count
       {67, 0, LUMSTATUS_CORRUPT_DB},        {67, 2, LUMSTATUS_CORRUPT_DB},   // visit order
       {75, 137, LUMSTATUS_CORRUPT_DB},                                       // alphabet size
@@ -240,7 +240,8 @@ TEST_F(ColumnStream, DecodesEveryKindOfItem) {
 }
 
 TEST_F(ColumnStream, FollowsASkipRecordOnlyPastItsSpan) {
-  // The record covers 200 a and two more words. Its span also holds a premature end, which a reader that skips never sees.
+  // The record covers 200 a and two more words. Its span also holds a premature end, which a reader that skips never
+  // sees.
   ASSERT_EQ(select(handMadeImage({{255, kSkip, 0, 202, 0, 9, 1, 255, kEnd, 3, 2, 255, kEnd}}, true)), LUMSTATUS_NONE);
   EXPECT_FALSE((WordCursor{engine, shared.ldb.words}.moveTo(200)));
 

@@ -35,9 +35,12 @@ TEST_F(Lookup, PrefersTheExactSpelling) {
     bool exact;
     bool lower;
   } cases[] = {
-      {u"US", 0, true, false},     {u"us", 2, true, true},
-      {u"Us", 2, false, true},     {u"paris", 1, false, false},
-      {u"CAFÉ", 3, false, true},   {u"Pari", LUMAW_LM_CLASS_UNK, false, false},
+      {u"US", 0, true, false},
+      {u"us", 2, true, true},
+      {u"Us", 2, false, true},
+      {u"paris", 1, false, false},
+      {u"CAFÉ", 3, false, true},
+      {u"Pari", LUMAW_LM_CLASS_UNK, false, false},
       {u"", LUMAW_LM_CLASS_UNK, false, false},
   };
   for (const auto& [word, index, exact, lower] : cases) {
@@ -115,9 +118,10 @@ class Compounds : public LdbFixture {
  protected:
   static writer::Language language() {
     return {.words = {u"walk", u"talk", u"happi", u"wall"},
-            .compounds = writer::Compounds{
-                .wordCodes = {{{0, 3}, {5, 1}, {300, 2}}, {{0, 4}, {300, 7}}, {{8000, 0}, {9000, 1}}, {{0, 7}}},
-                .endings = {{u"ing", {{5, 2}, {300, 3}}}, {u"ed", {{5, 0}}}, {u"ness", {{7000, 0}, {9000, 1}}}}},
+            .compounds =
+                writer::Compounds{
+                    .wordCodes = {{{0, 3}, {5, 1}, {300, 2}}, {{0, 4}, {300, 7}}, {{8000, 0}, {9000, 1}}, {{0, 7}}},
+                    .endings = {{u"ing", {{5, 2}, {300, 3}}}, {u"ed", {{5, 0}}}, {u"ness", {{7000, 0}, {9000, 1}}}}},
             .layout = {.columns = 10}};
   }
   Compounds() { useLanguage(language()); }

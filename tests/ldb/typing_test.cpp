@@ -42,7 +42,8 @@ TEST_F(Typing, TheContextPredictsAndTheMostFrequentWordsFillUp) {
 TEST_F(Typing, ACompoundIsADatabaseWordOnlyWithItsLink) {
   for (const auto& [link, source] : {std::pair{5, LUMAW_SRC_TYPE_LDB}, {6, LUMAW_SRC_TYPE_EXACT}}) {
     const writer::Ending ending{u"ing", {{static_cast<uint16_t>(link), 0}}};
-    useLanguage({.words = {u"walk"}, .compounds = writer::Compounds{.wordCodes = {{{0, 0}, {5, 0}}}, .endings = {ending}}});
+    useLanguage(
+        {.words = {u"walk"}, .compounds = writer::Compounds{.wordCodes = {{{0, 0}, {5, 0}}}, .endings = {ending}}});
     clearInput();
     type(u"walking");
     ASSERT_THAT(build(), Contains(u"walking"));

@@ -170,9 +170,9 @@ TEST_F(LanguageChoice, EndsWithThePrimaryCurrentAndTheListStale) {
 TEST_F(LanguageChoice, TwoWordsInARowMakeTheirLanguageActive) {
   ASSERT_EQ(select(kEnglish, kFrench), LUMSTATUS_NONE);
   const std::pair<uint8_t, LdbNum> steps[] = {
-      {kSlotSecondary, kEnglish}, {kSlotBoth, kEnglish},     {kSlotSecondary, kFrench},  {kSlotPrimary, kFrench},
-      {kSlotSecondary, kFrench},  {kSlotPrimary, kFrench},   {kSlotPrimary, kEnglish},   {kSlotSecondary, kEnglish},
-      {kSlotSecondary, kFrench},
+      {kSlotSecondary, kEnglish}, {kSlotBoth, kEnglish},      {kSlotSecondary, kFrench},
+      {kSlotPrimary, kFrench},    {kSlotSecondary, kFrench},  {kSlotPrimary, kFrench},
+      {kSlotPrimary, kEnglish},   {kSlotSecondary, kEnglish}, {kSlotSecondary, kFrench},
   };
   for (size_t word = 0; word < std::size(steps); ++word) {
     noteSelectedWordLanguage(shared, steps[word].first);

@@ -60,7 +60,8 @@ class RankLesson {
   bool isLdbShortcut() { return _LUMAWLdbASIsShortcut(engine_, ldbNum_, word_.word(), false, word_.wordSymbs()); }
 
   bool bump(Kind kind) {
-    return _LUMAWRUDBFindWord(engine_, word_.word(), {.kind = kind, .languageSlot = word_.bSearchLanguage, .bump = true});
+    return _LUMAWRUDBFindWord(engine_, word_.word(),
+                              {.kind = kind, .languageSlot = word_.bSearchLanguage, .bump = true});
   }
 
   LUMStatus addReorderRecord(bool lowerCase) {
@@ -86,7 +87,8 @@ LUMStatus learnRank(LUMAWEngineInfo& engine, LUMAWPrivWordInfo word, uint8_t slo
   const Languages& languages = engine.pShared->languages;
   const bool both = slot == kSlotBoth || slot == 0;
   LUMStatus status = LUMSTATUS_ERROR;
-  if (both || slot == kSlotPrimary) status = _LUMAWUDBLearnWordInLanguage(engine, word, languages.dwPrimaryLdbNum, false);
+  if (both || slot == kSlotPrimary)
+    status = _LUMAWUDBLearnWordInLanguage(engine, word, languages.dwPrimaryLdbNum, false);
   if ((both || slot == kSlotSecondary) && languages.hasSecondary()) {
     status = _LUMAWUDBLearnWordInLanguage(engine, word, languages.dwSecondaryLdbNum, both);
   }
@@ -124,7 +126,7 @@ LUMStatus learnOneWord(LUMAWEngineInfo& engine, LUMAWPrivWordInfo& word, uint8_t
   if (isNew(engine, word) && !traced) {
     const uint16_t frequency = shared.settings.bUDBDelayedReorderTyped ? kUnconfirmedFrequency : kNewWordFrequency;
     status = _LUMAWRUDBAddUserWord(engine, word.word(), frequency);
-    if (status == LUMSTATUS_NONE) return status;           // which has counted as an update
+    if (status == LUMSTATUS_NONE) return status;                 // which has counted as an update
     if (status == LUMSTATUS_BAD_PARAM) status = LUMSTATUS_NONE;  // trimmed to a single symbol
   }
   _LUMAWRUDBAdvanceUpdateCounter(engine);
@@ -139,7 +141,8 @@ LUMStatus _LUMAWUDBLearnWord(LUMAWEngineInfo& engine, SymbView text, uint8_t sou
     const size_t end = text.find_first_of(kWordSeparators);
     LUMAWPrivWordInfo word = freshCandidate(text.substr(0, end));
     word.bWordSource = source;
-    const LUMStatus status = word.wWordLen != 0 ? learnOneWord(engine, word, languageSlot, mode, traced) : LUMSTATUS_NONE;
+    const LUMStatus status =
+        word.wWordLen != 0 ? learnOneWord(engine, word, languageSlot, mode, traced) : LUMSTATUS_NONE;
     if (end == SymbView::npos) return status;
     text.remove_prefix(end + 1);
   }

@@ -1,9 +1,9 @@
 // The stored form of the user dictionary, with the aging and purging that keep it from filling up. It holds the user's
 // own words, and reorder records: database words that the user has chosen.
 //
-//   header     | size | checksum | updates | user words | reorder records | free bytes | threshold | unused:6 | markers |
-//   user word  | length | frequency:2 | symbols |                   numbers in the ring are big-endian
-//   reorder    | 0xC0 + length | frequency:2 | language | symbols |
+//   header     | size | checksum | updates | user words | reorder records | free bytes | threshold | unused:6 | markers
+//   | user word  | length | frequency:2 | symbols |                   numbers in the ring are big-endian reorder    |
+//   0xC0 + length | frequency:2 | language | symbols |
 #pragma once
 
 #include <cstdint>

@@ -150,7 +150,8 @@ void RecordRing::moveForward(uint32_t from, uint32_t to, uint32_t count) {
     const uint32_t sourceEnd = wrap(from + count - 1) + 1;
     const uint32_t targetEnd = wrap(to + count - 1) + 1;
     const uint32_t piece = std::min({count, sourceEnd, targetEnd});
-    image_.write(format_.headerSize + targetEnd - piece, image_.bytes() + format_.headerSize + sourceEnd - piece, piece);
+    image_.write(format_.headerSize + targetEnd - piece, image_.bytes() + format_.headerSize + sourceEnd - piece,
+                 piece);
     count -= piece;
   }
 }

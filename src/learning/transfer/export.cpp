@@ -16,7 +16,8 @@ using Type = LUMAWTUDBRecordType;
 enum Phase : uint8_t { kStart = 0, kDictionary = 1, kLdbLists = 2, kSubstitutions = 3 };
 
 TransferRecord transferRecordOf(const DictionaryImage& dictionary, const RingRecord& stored) {
-  TransferRecord record{.type = Type::UserWord, .word = dictionary.word(stored), .frequency = dictionary.frequency(stored)};
+  TransferRecord record{
+      .type = Type::UserWord, .word = dictionary.word(stored), .frequency = dictionary.frequency(stored)};
   if (dictionary.kind(stored) == LUMAWRUDBRecordKind::Reorder) {
     record.type = Type::ReorderWord;
     record.language = dictionary.language(stored);

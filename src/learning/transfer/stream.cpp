@@ -48,7 +48,8 @@ constexpr Layout layoutOf(Type type) {
     case Type::LdbList:
       return {kLanguage, number(&Record::entryCount), number(&Record::enabledCount), Field{Field::Bitmap}};
     case Type::Substitution:
-      return {kWordLength, kWord, Field{Field::Length, &Record::substitution}, Field{Field::Text, &Record::substitution}};
+      return {kWordLength, kWord, Field{Field::Length, &Record::substitution},
+              Field{Field::Text, &Record::substitution}};
   }
   return {};
 }
