@@ -1,5 +1,9 @@
 // Whether the first letters of a word can still be aligned with the keys within the edit limit, at a few instructions
 // per letter. An edit is a substitution, an extra letter, a dropped key or a swap of neighbours, as for the scorer.
+//
+// No word that the scorer takes is lost. The scorer finds one of these same alignments, and its further rules (locked
+// and fixed keys, primary letters, the first-letter filter) only forbid some. It counts a free character as an edit
+// until it has accepted the word, and a completion within the limit is just so many extra letters.
 #pragma once
 
 #include <cstddef>

@@ -14,6 +14,10 @@ constexpr uint32_t kSegmentCount = 16;
 
 bool isTableWidth(uint32_t bits) { return bits == 4 || bits == 8 || bits == 16; }
 
+uint32_t readFlag(ByteView image, uint32_t array, uint32_t index) {
+  return image.u8(array + index / 8) >> (7 - index % 8) & 1U;
+}
+
 // Entry `index` of one of the arrays in a table's head.
 uint32_t headEntry(ByteView image, const LUMAWLdbALMTable& table, uint32_t array, uint32_t index) {
   return image.be24(table.dwHead + array + 3 * index);
@@ -39,7 +43,6 @@ std::optional<uint32_t> binarySearch(uint32_t begin, uint32_t end, uint32_t want
 
 uint32_t readPacked(ByteView image, uint32_t array, uint32_t bits, uint32_t index) {
   switch (bits) {
-    case 1: return image.u8(array + index / 8) >> (7 - index % 8) & 1U;
     case 4: return image.u8(array + index / 2) >> (index % 2 == 0 ? 4 : 0) & 0xFU;
     case 8: return image.u8(array + index);
     case 16: return image.be16(array + 2 * index);
@@ -96,8 +99,8 @@ float NgramContext::logBackOff() const {
 uint32_t NgramContext::wordIndex(uint32_t child) const {
   const uint32_t at = firstChild_ + child;
   uint32_t index = image_.be16(table_->dwChildKeys + 2 * at);
-  if (lm_->bFlagArrays >= 1) index |= readPacked(image_, table_->dwLowFlags, 1, at) << 16;
-  if (lm_->bFlagArrays == 2) index |= readPacked(image_, table_->dwHighFlags, 1, at) << 17;
+  if (lm_->bFlagArrays >= 1) index |= readFlag(image_, table_->dwLowFlags, at) << 16;
+  if (lm_->bFlagArrays == 2) index |= readFlag(image_, table_->dwHighFlags, at) << 17;
   return index;
 }
 

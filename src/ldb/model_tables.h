@@ -17,7 +17,7 @@
 
 namespace zo {
 
-// Entry `index` of an array of 1-, 4-, 8- or 16-bit values, first entry in the highest bits. Other widths read as 0.
+// Entry `index` of an array of 4-, 8- or 16-bit values, first entry in the highest bits. Other widths read as 0.
 uint32_t readPacked(ByteView image, uint32_t array, uint32_t bits, uint32_t index);
 
 inline float logValue(uint32_t stored, LogScale scale) {

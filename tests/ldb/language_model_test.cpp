@@ -6,6 +6,7 @@
 
 #include "ldb/ldb_fixture.h"
 #include "ldb/model_context.h"
+#include "ldb/model_tables.h"
 
 namespace zo {
 namespace {
@@ -158,6 +159,12 @@ TEST_F(LanguageModel, AnswersInEveryLayoutOfTheNgrams) {
       }
     }
   }
+}
+
+TEST(PackedValues, OfAnUnknownWidthReadAsZero) {
+  const uint8_t bytes[] = {0xFE, 0xDC};
+  const std::pair<uint32_t, uint32_t> cases[] = {{1, 0}, {2, 0}, {4, 0xF}, {8, 0xFE}, {16, 0xFEDC}};
+  for (const auto& [bits, first] : cases) EXPECT_EQ(readPacked(ByteView{bytes}, 0, bits, 0), first) << bits;
 }
 
 TEST_F(LanguageModel, ReachesWordsBeyondSixteenBits) {

@@ -6,6 +6,8 @@
 #include "candidates/search_setup.h"
 #include "ldb/input_search.h"
 #include "ldb/ldb_fixture.h"
+#include "ldb/list_builder.h"
+#include "ldb/scorers.h"
 
 namespace zo {
 namespace {
@@ -190,6 +192,27 @@ TEST_F(RandomLists, ATapSearchFindsJustTheWordsThatFit) {
     }
   }
   EXPECT_GT(hits, 3000U);
+}
+
+// The search drops the words beyond the edit limit unscored, which is sound only while this holds.
+TEST_F(RandomLists, TheScorerTakesOnlyCompletionsAndWordsWithinTheEditLimit) {
+  const Words words = useRandomList({});
+  size_t corrections = 0;
+  for (int round = 0; round < 100; ++round) {
+    TapRule rule{.keys = pressRandomKeys(words), .mode = static_cast<SpellMode>(1 + below(2))};
+    shared.settings.dwSpellCorrSearchFilter = kFilterNone;
+    shared.settings.wWordCompletionPoint = static_cast<uint16_t>(1 + below(12));
+    ListBuilder builder{engine, {0, rule.keys.size(), 0, rule.mode}, kSearchKindPlain};
+    const TapSearch masksForTheScorer{engine, 0, rule.keys.size()};
+
+    for (WordCursor cursor{engine, shared.ldb.words}; cursor.moveTo(cursor.nextIndex());) {
+      if (!_LUMAWLdbScoreTapCandidate(shared, builder.present(cursor), rule.keys.size())) continue;
+      if (cursor.length() >= rule.keys.size() && rule.spellsUnedited(cursor.word())) continue;
+      ASSERT_LE(rule.distance(cursor.word()), shared.search.bMaxEdits) << "round " << round;
+      ++corrections;
+    }
+  }
+  EXPECT_GT(corrections, 300U);
 }
 
 TEST_F(RandomLists, AFirstLetterSearchNarrowsAfterTheFrequentWords) {
