@@ -1,72 +1,17 @@
-// Makes the English database. A trigram model of conversation gives the words and their probabilities; a spelling
-// dictionary weeds that vocabulary and gives each word its natural case.
+// Makes the English database.
 #include <iostream>
 
-#include "base/symbols.h"
-#include "english/trigram_trie.h"
+#include "english/english.h"
 #include "ldb_compiler/compile.h"
 #include "ldb_compiler/files.h"
 #include "ldb_compiler/sources.h"
 
-namespace {
-
 using namespace zo::writer;
-
-constexpr uint32_t kEnglish = 0x0109;
-
-// The model was made for speech and knows no punctuation.
-struct Mark {
-  const char16_t* text;
-  float logProb;
-  bool endsSentence;
-};
-constexpr Mark kMarks[] = {{u",", -3.5F, false}, {u"?", -5.0F, true}, {u"!", -5.5F, true}};
-
-// By lower-case form. Where the dictionary has several spellings of one, that with the fewest capitals.
-std::unordered_map<Word, Word> readSpellings(const std::string& path) {
-  std::unordered_map<Word, Word> spellings;
-  for (TextFile file{path}; file.nextLine();) {
-    const Word word = file.word(file.line());
-    Word lower = word;
-    zo::_LUM_SymbsToLower(lower, kEnglish);
-    spellings[lower] = std::max(spellings[lower], word);
-  }
-  spellings[u"i"] = u"I";
-  spellings[u"."] = u".";
-  return spellings;
-}
-
-void applySpellings(Corpus& corpus, const std::unordered_map<Word, Word>& spellings) {
-  for (Term& term : corpus.vocabulary) {
-    if (term.role != Role::Listed) continue;
-    if (const auto spelling = spellings.find(term.text); spelling != spellings.end()) {
-      term.text = spelling->second;
-    } else {
-      term.role = Role::Omitted;
-    }
-  }
-}
-
-void addMarks(Corpus& corpus) {
-  WordId start = 0;
-  while (corpus.vocabulary.at(start).role != Role::ContextOnly) ++start;
-  const History afterStart = corpus.histories.at({start});
-  for (const Mark& mark : kMarks) {
-    const WordId id = corpus.addTerm(mark.text, mark.logProb);
-    if (mark.endsSentence) corpus.histories[{id}] = afterStart;
-  }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) try {
   if (argc != 5) throw std::runtime_error{"usage: make_english TRIGRAMS DICTIONARY SUBSTITUTIONS OUTPUT"};
-  Corpus corpus = readTrigramTrie(argv[1]);
-  applySpellings(corpus, readSpellings(argv[2]));
-  addMarks(corpus);
-
   const Compiled compiled =
-      compile(std::move(corpus), {.ldbNum = kEnglish, .substitutions = readSubstitutions(argv[3])});
+      compile(readEnglish(argv[1], argv[2]), {.ldbNum = kEnglish, .substitutions = readSubstitutions(argv[3])});
   replaceFile(argv[4], compiled.image);
   std::cout << argv[4] << ": " << compiled.summary();
   return 0;
