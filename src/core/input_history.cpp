@@ -27,7 +27,7 @@ struct RecordingPlan {
 };
 
 // The points of a trace reach up to those of the next one.
-RecordingPlan planRecording(const LUMWordSymbInfo& wordSymb) {
+RecordingPlan _LUM_CountInputEvents(const LUMWordSymbInfo& wordSymb) {
   RecordingPlan plan;
   TracePoints remaining = wordSymb.trace.points();
   for (size_t i = wordSymb.bSymbCount; i-- > 0;) {
@@ -75,7 +75,7 @@ LUMInputEventRecord& addEvent(InputHistory& history, InputEventType type) {
   return event;
 }
 
-void addPositionEvent(InputHistory& history, const LUMSymbInfo& position) {
+void _LUM_WriteSymbEventRecord(InputHistory& history, const LUMSymbInfo& position) {
   PositionEvent& event = addEvent(history, InputEventType::Position).sPosition;
   event.eInputKind = position.eInputKind;
   event.eLockedEnd = position.eLockedEnd;
@@ -97,7 +97,7 @@ void addPositionEvent(InputHistory& history, const LUMSymbInfo& position) {
 
 uint16_t roundCoordinate(float value) { return static_cast<uint16_t>(saturate<uint32_t>(value + 0.5)); }
 
-void addTraceEvents(InputHistory& history, TracePoints points) {
+void _LUM_WriteTraceEventRecords(InputHistory& history, TracePoints points) {
   while (!points.empty()) {
     TracePointsEvent& event = addEvent(history, InputEventType::TracePoints).sPoints;
     event.bCount = static_cast<uint8_t>(std::min(points.size(), kPointsPerEvent));
@@ -113,7 +113,7 @@ void addTraceEvents(InputHistory& history, TracePoints points) {
 
 size_t _LUM_RecordWordInput(LUMWordSymbInfo& wordSymb, SymbView word, size_t reservedEvents, uint32_t contextHash) {
   InputHistory& history = wordSymb.history;
-  const RecordingPlan plan = planRecording(wordSymb);
+  const RecordingPlan plan = _LUM_CountInputEvents(wordSymb);
   if (reservedEvents > kHistoryEvents - plan.eventCount) return kHistoryEntries;
 
   advanceHead(history);
@@ -131,8 +131,8 @@ size_t _LUM_RecordWordInput(LUMWordSymbInfo& wordSymb, SymbView word, size_t res
 
   for (size_t i = 0; i < wordSymb.bSymbCount; ++i) {
     if (continuesTrace(wordSymb, i)) continue;
-    addPositionEvent(history, wordSymb.sPositions[i]);
-    addTraceEvents(history, plan.points[i]);
+    _LUM_WriteSymbEventRecord(history, wordSymb.sPositions[i]);
+    _LUM_WriteTraceEventRecords(history, plan.points[i]);
   }
   for (size_t i = 0; i < reservedEvents; ++i) addEvent(history, InputEventType::Placeholder);
   return history.wHead;

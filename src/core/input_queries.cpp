@@ -32,7 +32,7 @@ bool mayHaveCase(const LUMSymbInfo& position) {
 
 bool isOneDigit(const LUMSymbInfo& position) { return _LUM_IsDigitSymb(soleSymb(position)); }
 
-bool isDiagSequence(const LUMWordSymbInfo& wordSymb, size_t firstRun) {
+bool _LUM_IsDiagSequence(const LUMWordSymbInfo& wordSymb, size_t firstRun) {
   if (wordSymb.bSymbCount != kDiagSequenceLength) return false;
   for (size_t i = 1; i < kDiagSequenceLength; ++i) {
     const bool changes = wordSymb.sPositions[i].firstLower() != wordSymb.sPositions[i - 1].firstLower();
@@ -112,11 +112,11 @@ bool _LUM_SymbHasSpaceAlternative(const LUMWordSymbInfo& wordSymb, size_t positi
 }
 
 bool _LUM_IsSettingsDiagSequence(const LUMWordSymbInfo& wordSymb) {
-  return isDiagSequence(wordSymb, kSettingsFirstRun);
+  return _LUM_IsDiagSequence(wordSymb, kSettingsFirstRun);
 }
 
 bool _LUM_IsMagicStringDiagSequence(const LUMWordSymbInfo& wordSymb) {
-  return isDiagSequence(wordSymb, kMagicStringFirstRun);
+  return _LUM_IsDiagSequence(wordSymb, kMagicStringFirstRun);
 }
 
 const LUMKDBKey* _LUM_FindKeyOfSymb(LUMWordSymbInfo& wordSymb, LUMSYMB symb) {

@@ -15,7 +15,7 @@ constexpr uint16_t kLastStamp = 65520;
 uint16_t stampOf(const LUMSmartTouchBlock& block) { return block.wStamp; }
 
 // Gives each block its rank by age as its stamp; equal stamps rank in block order.
-void renumberStamps(LUMSmartTouchInfo& model) {
+void _LUMSmartTouchRenumberStamps(LUMSmartTouchInfo& model) {
   std::array<uint16_t, kTouchBlocks> stamps{};
   std::ranges::transform(model.sBlocks, stamps.begin(), stampOf);
   for (size_t block = 0; block < kTouchBlocks; ++block) {
@@ -28,7 +28,7 @@ void renumberStamps(LUMSmartTouchInfo& model) {
 }
 
 void markAsUsed(LUMSmartTouchInfo& model, LUMSmartTouchBlock& block) {
-  if (model.wStampCounter >= kLastStamp) renumberStamps(model);
+  if (model.wStampCounter >= kLastStamp) _LUMSmartTouchRenumberStamps(model);
   model.wStampCounter = static_cast<uint16_t>(model.wStampCounter + 1);
   block.wStamp = model.wStampCounter;
 }

@@ -93,6 +93,7 @@ TapCandidates collectNearbyKeys(const TapSearch& search) {
   return candidates;
 }
 
+// Two exact keys never stand in for each other; a non-letter key is always exact.
 bool canSharePosition(const LUMKDBKey& a, const LUMKDBKey& b) {
   const auto isOneAlternative = [](const LUMKDBKey& key) {
     return key.dwSymbCount <= kMaxAlternativeSymbs && key.dwShiftedCount <= kMaxAlternativeSymbs &&
