@@ -5,6 +5,7 @@
 #include "keyboard/trace/anchors.h"
 #include "keyboard/trace/filter.h"
 #include "keyboard/trace/inspection.h"
+#include "keyboard/trace/key_path.h"
 
 namespace zo::test {
 namespace {
@@ -46,10 +47,11 @@ class Trace : public KeyboardTest {
     return positions();
   }
 
-  // The indexes of the anchors of a path that sets out eastwards. No two of its points are on one key.
+  // The indexes of the anchors of a path that sets out eastwards.
   struct Leg {
     double turn;  // in degrees, before walking
     double length;
+    bool staysOnKey = false;
   };
   std::vector<size_t> anchorsOf(const std::vector<Leg>& legs, size_t offPage = SIZE_MAX) {
     std::vector<LUMKDBTracePoint> points(legs.size() + 1);
@@ -59,6 +61,7 @@ class Trace : public KeyboardTest {
       points[i + 1].fX = points[i].fX + static_cast<float>(legs[i].length * std::cos(heading));
       points[i + 1].fY = points[i].fY + static_cast<float>(legs[i].length * std::sin(heading));
       points[i + 1].wKeyId = i + 1 == offPage ? kKeyIdOffPage : static_cast<uint16_t>(i + 1);
+      if (legs[i].staysOnKey) points[i + 1].wKeyId = points[i].wKeyId;
     }
     keypath::markAnchors(*kdb, points);
     std::vector<size_t> anchors;
@@ -132,6 +135,9 @@ TEST_F(Trace, AnchorsAreTheEndsAndTheCornersThatCount) {
       {"two corners", {{0, 99}, {90, 99}, {-90, 99}}, {0, 1, 2, 3}},
       {"the peak of a rounded corner", {{0, 99}, {20, 3}, {50, 3}, {20, 99}}, {0, 2, 4}},
       {"an even curve", std::vector<Leg>(60, {1, 3}), {0, 60}},
+      {"two corners on one key", {{0, 99}, {40, 99, true}, {-90, 99}}, {0, 2, 3}},
+      {"on the key of the start", {{0, 99, true}, {90, 99}, {90, 99}}, {0, 2, 3}},
+      {"on the key of the end", {{0, 99}, {90, 99}, {90, 99, true}}, {0, 1, 3}},
       {"near the start", {{0, 23}, {90, 99}}, {0, 2}},
       {"near the end", {{0, 99}, {90, 23}}, {0, 2}},
       {"clear of the ends", {{0, 25}, {90, 25}}, {0, 1, 2}},
@@ -178,6 +184,18 @@ TEST_F(Trace, KeyPathHoldsEveryCrossedKeyOnce) {
   };
   for (const auto& [name, corners, expected] : cases) EXPECT_EQ(traced(corners), expected) << name;
   EXPECT_EQ(word->trace.dwPointCount, 2u);
+}
+
+TEST_F(Trace, KeysCountOnceAlongTheirBorder) {
+  // From w the path dips into s and comes back, too gently for a corner.
+  for (const keypath::Vec place : {keypath::Vec{5, 39}, {35, 39}, {45, 40}, {55, 39}, {115, 39}}) {
+    keypath::appendPoint(kdb->sTrace, place);
+  }
+  keypath::_LUMKDB_TraceToKeyPath(*kdb);
+  std::string keys;
+  for (const LUMKDBTracePoint& point : kdb->sTrace.points())
+    keys += narrow(keyboard.page().keys()[point.wKeyId].symbs());
+  EXPECT_THAT(keys, testing::AnyOf("qwser", "qswer"));
 }
 
 TEST_F(Trace, ShortTraceIsATap) {

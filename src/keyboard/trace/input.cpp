@@ -36,7 +36,8 @@ std::optional<Vec> _LUMKDB_GetTapLikeCentre(const LUMKDBPage& page, Points point
   return midpoint(low, high);
 }
 
-LUMStatus enterTapLikeTrace(LUMKDBInfo& kdb, Vec centre, uint8_t listIndex, LUMSYMB& functionKey) {
+// Enters a trace that has turned out to be a tap. Where the tap is refused, a key near its centre is pressed.
+LUMStatus _LUMKDB_IsTapLikeTrace(LUMKDBInfo& kdb, Vec centre, uint8_t listIndex, LUMSYMB& functionKey) {
   const LUMKDBTapInfo tap{saturate<uint32_t>(centre.x), saturate<uint32_t>(centre.y)};
   if (_LUMKDB_TapToSymbs(kdb, tap, listIndex, functionKey) == LUMSTATUS_NONE) return LUMSTATUS_NONE;
   const LUMKDBKey* const key = _LUMKDB_KeyAtPoint(kdb, centre.x, centre.y).key;
@@ -54,7 +55,7 @@ void storeForMatcher(StoredTrace& stored, Points points) {
 
 LUMStatus enterFilteredTrace(LUMKDBInfo& kdb, uint8_t listIndex, LUMSYMB& functionKey) {
   if (const std::optional<Vec> centre = _LUMKDB_GetTapLikeCentre(*kdb.pCurrPage, kdb.sTrace.points())) {
-    return enterTapLikeTrace(kdb, *centre, listIndex, functionKey);
+    return _LUMKDB_IsTapLikeTrace(kdb, *centre, listIndex, functionKey);
   }
   storeForMatcher(kdb.pWordSymbInfo->trace, kdb.sTrace.points());
   const float traceLength = _LUMKDB_TraceToKeyPath(kdb);

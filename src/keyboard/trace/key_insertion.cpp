@@ -34,14 +34,22 @@ uint32_t stepsBetween(const LUMKDBInfo& kdb, const Point& from, const Point& to,
   return std::min(kMaxSteps, saturate<uint32_t>(stepsPerKey * distance(from, to) / _LUMKDB_KeyUnit(kdb)));
 }
 
+// The numbers leave room for the points that will be inserted behind each one.
+void _LUMKDB_NumberTracePoints(Points points) {
+  uint32_t order = 0;
+  for (Point& point : points) point.dwOrder = order += kOrderSpacing;
+}
+
+void _LUMKDB_SortTracePoints(Points points) {
+  stableSort(points, [](const Point& a, const Point& b) { return a.dwOrder < b.dwOrder; });
+}
+
 // `insert` is given the points as they were before the pass. What it appends is then sorted in by its dwOrder.
 template <typename Insert>
 void runInsertionPass(KdbTraceBuffer& trace, Insert insert) {
-  const Points points = trace.points();
-  uint32_t order = 0;
-  for (Point& point : points) point.dwOrder = order += kOrderSpacing;
-  insert(points);
-  stableSort(trace.points(), [](const Point& a, const Point& b) { return a.dwOrder < b.dwOrder; });
+  _LUMKDB_NumberTracePoints(trace.points());
+  insert(trace.points());
+  _LUMKDB_SortTracePoints(trace.points());
 }
 
 void insertPoint(KdbTraceBuffer& trace, Vec place, uint16_t keyId, uint32_t order, uint32_t keyDistance) {
