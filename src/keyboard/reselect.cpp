@@ -1,5 +1,6 @@
 #include "keyboard/reselect.h"
 
+#include <span>
 #include <utility>
 
 #include "base/hash.h"
@@ -38,6 +39,12 @@ void bringFormToFront(LUMSymbAlternative& alternative, LUMSYMB symb) {
   }
 }
 
+// A key such as ".com" carries each of its symbols, but enters all of them, or as many as the word has room for.
+bool standsFor(std::span<const LUMSymbInfo> entered, LUMSYMB symb) {
+  if (entered.size() != 1 || entered.front().eSymbType == SymbType::FunctionKey) return false;
+  return entered.front().eInputKind != InputKind::Expanded || entered.front().firstLower() == symb;
+}
+
 bool pressKeyOf(LUMKDBInfo& kdb, LUMSYMB symb) {
   LUMWordSymbInfo& wordSymb = *kdb.pWordSymbInfo;
   const LUMSYMB lower = _LUM_SymToLower(symb, wordSymb.dwLocale);
@@ -48,14 +55,14 @@ bool pressKeyOf(LUMKDBInfo& kdb, LUMSYMB symb) {
     return false;
   }
 
+  const uint8_t heldBefore = wordSymb.bSymbCount;
   LUMSYMB functionKey = 0;
   if (LUMKDB_ProcessKey(&kdb, keyId, 0, kNoListIndex, &functionKey) || functionKey) return false;
-  LUMSymbInfo& position = wordSymb.positions().back();
-  if (position.eSymbType == SymbType::FunctionKey) {
-    --wordSymb.bSymbCount;
+  if (!standsFor(wordSymb.positions().subspan(heldBefore), lower)) {
+    wordSymb.bSymbCount = heldBefore;
     return false;
   }
-  bringFormToFront(position.sAlternatives[0], symb);
+  bringFormToFront(wordSymb.positions().back().sAlternatives[0], symb);
   return true;
 }
 

@@ -308,6 +308,19 @@ TEST_F(GoingBack, TypesAnUnrecordedWordKeyByKey) {
   EXPECT_EQ(exactWord(), u"cat");
 }
 
+TEST_F(GoingBack, NeverTypesASequenceKeyForOneOfItsSymbols) {
+  test::TestPage page = test::pageOfRows({u"abx"});
+  page.keys[2].type = KeyType::Sequence;
+  page.keys[2].symbs = u".com";
+  keyboard.define(test::kFrenchKeyboard, {page});
+  ASSERT_EQ(keyboard.select(test::kFrenchKeyboard), LUMSTATUS_NONE);
+
+  for (const std::u16string& word : Words{u"a.B", u"cab", std::u16string(63, u'a') + u'm'}) {
+    reselect(word);
+    EXPECT_EQ(exactWord(), word);
+  }
+}
+
 class Recasing : public Selection {
  protected:
   LUMStatus shift(uint32_t mode) { return LUMAWSelLstPostShift(&engine, mode, &total, &defaultIndex); }

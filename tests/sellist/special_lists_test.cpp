@@ -3,6 +3,7 @@
 
 #include "choosing_fixture.h"
 #include "core/word_symb.h"
+#include "language/language_id.h"
 #include "sellist/spell_check.h"
 
 namespace zo {
@@ -73,19 +74,38 @@ TEST_F(SpecialLists, ASpellCheckTellsAKnownWordFromOneWithCorrections) {
   EXPECT_EQ(shared.settings.dwForcedBuildMode, 0U);
 }
 
+TEST_F(SpecialLists, ASpellCheckAsksBothLanguagesAndMarksAnExactSpellingThatHasRivals) {
+  useLanguages({.ldbNum = kEnglish, .words = {u"Paris", u"London"}}, {.ldbNum = kFrench, .words = {u"parts"}});
+  LUMAWSetSpellCorrectionMode(&engine, 1, true);
+  spellCheck(u"paris");
+  ASSERT_TRUE(entry(u"Paris") && entry(u"parts"));
+  EXPECT_EQ(entry(u"Paris")->bWordSource, kBestExactFlag | LUMAW_SOURCE_LDB);
+  EXPECT_EQ(entry(u"parts")->bWordSource, LUMAW_SOURCE_LDB);
+
+  spellCheck(u"london");
+  ASSERT_TRUE(entry(u"London"));
+  EXPECT_EQ(entry(u"London")->bWordSource, LUMAW_SOURCE_LDB);
+}
+
 TEST_F(SpecialLists, ATraceThatEndsOnSpaceOffersSymbolsWithASpace) {
   LUMAWClearSpmScoring(&engine);
   enter(u"a ", true);
   ASSERT_TRUE(entry(u"a "));
   EXPECT_EQ(entry(u"a ")->fEntryWordProb, 3435973888.0f);
+  EXPECT_TRUE(entry(u"a ")->bShortWordExempt);  // or the build would take it for a special word and empty the list
 
   LUMAWSetCustomTermPuncts(&engine, u"!.?", 3);
   enter(u" ! ", true);
   ASSERT_TRUE(entry(u" ! "));
   EXPECT_EQ(entry(u" ! ")->fEntryWordProb, 2576980736.0f);
+  EXPECT_TRUE(entry(u" ! ")->bShortWordExempt);
 
   enter(u"a ", false);
   for (const LUMAWPrivWordInfo& word : list().records()) EXPECT_NE(word.source(), LUMAW_SOURCE_GDB);
+
+  useLanguage({.ldbNum = kFrench, .words = {u"le"}});
+  enter(u" ! ", true);
+  EXPECT_TRUE(entry(u"\u00A0! "));
 }
 
 TEST_F(SpecialLists, TracingASpecialWordReportsItsCode) {
@@ -127,6 +147,9 @@ TEST_F(SpecialLists, TheDiagnosticSequencesShowVersionsSettingsAndTheModel) {
   std::erase(shown, '\n');
   EXPECT_THAT(shown, testing::StartsWith(narrowed({statusLine.data(), length})));
   EXPECT_EQ(diagnosis(6), "");
+
+  useLanguage({.ldbNum = 0x0100 | language::kJapanese, .words = {u"the"}});
+  EXPECT_EQ(diagnosis(5) + diagnosis(7), "");
 }
 
 }  // namespace
