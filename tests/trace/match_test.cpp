@@ -6,6 +6,7 @@
 #include "support/trace_fixture.h"
 #include "trace/feed.h"
 #include "trace/match/hand_over.h"
+#include "trace/match/repair.h"
 #include "trace/match/repeated_keys.h"
 #include "trace/match/step_cost.h"
 #include "trace/match/transition.h"
@@ -189,6 +190,48 @@ TEST_F(Matching, TheSpeedClassDecidesWhichKeysMayChangePlaces) {
   EXPECT_NEAR(rawCost(u"qcapmt"), 1.25, 0.03);
 }
 
+TEST_F(Matching, AKeyMetEarlierMovesBackAndIsOmittedWhenThatDoesNotHelp) {
+  feedKeys(u"qpciamt");
+  ASSERT_EQ(searchDB().ipCount(), 7);
+  // The first four keys are placed, and the trace has met "i" on its way to "a".
+  WordMatch match = matchAt(u"qpcaimt");
+  match.repairs.budget = 2;
+  int position = 0;
+  for (const int ip : {0, 1, 2, 4}) {
+    match.booked[position].ip = ip;
+    match.booked[position].cost = 1.6F;
+    wordPath.matchedSample[position++] = static_cast<uint16_t>(listed(ip).m_PathCentre);
+  }
+  const auto repairKeyAt = [&](int current) {
+    match.window = openWindow(searchDB(), match.workKeys, match.workRepeats, current, 5);
+    match.keyIndex = current + 1;
+    match.matchState = MatchState::OmitKey;
+    return _RKCSearchDB_HandleSpecialIP(match);
+  };
+  const auto spelling = [&] {
+    std::u16string letters;
+    for (const uint8_t workKey : match.workKeys) letters += _RKCKeyLayout_GetKeyChar(context().layout, workKey);
+    return letters;
+  };
+
+  ASSERT_TRUE(repairKeyAt(4));
+  EXPECT_EQ(spelling(), u"qpciamt");
+  EXPECT_EQ(match.repairs.vowelSwapCount, 1);
+  EXPECT_EQ(match.keyIndex, 2);
+  EXPECT_EQ(match.ipIndex, 2);
+  EXPECT_EQ(match.runCost, 2);  // each of the two kept costs loses its fraction
+
+  ASSERT_TRUE(repairKeyAt(3));
+  EXPECT_EQ(spelling(), u"qpcamt");
+  EXPECT_EQ(match.repairs.swapCount, 0);
+  EXPECT_EQ(match.repairs.vowelSwapCount, 0);
+  EXPECT_EQ(match.repairs.omitLetters, 1);
+
+  // The budget would allow another omission, but not one before the last.
+  EXPECT_FALSE(repairKeyAt(1));
+  EXPECT_FALSE(match.alive);
+}
+
 TEST_F(Matching, AWordThatEndsEarlyPaysForTheRestOfTheTrace) {
   feedKeys(u"qctnp");
   ASSERT_TRUE(matches(u"qctn"));
@@ -197,6 +240,15 @@ TEST_F(Matching, AWordThatEndsEarlyPaysForTheRestOfTheTrace) {
   EXPECT_GT(wordPath.plainScore, 47.5 * 7.5 * (wordPath.rawCost + 1) * ratio * ratio * ratio);
   feedKeys(u"qctnpzpzpzp");
   EXPECT_FALSE(matches(u"qctn"));
+}
+
+TEST_F(Matching, KeysThatSpreadWiderThanTheTraceCostMore) {
+  feedKeys(u"qw");
+  // The two keys span 25 units.
+  for (const auto& [traceWidth, cost] : {std::pair{24, 0.0F}, {15, 0.0F}, {10, 1.0F}, {0, 10.0F}}) {
+    searchDB().endBox.width = traceWidth;
+    EXPECT_FLOAT_EQ(rawCost(u"qw"), cost) << traceWidth;
+  }
 }
 
 TEST_F(Matching, ManyDoubledLettersRaiseTheCostLimit) {
