@@ -23,6 +23,7 @@ std::vector<WordIds> usableHistories(const Corpus& corpus) {
   }
   std::sort(ranked.begin(), ranked.end());
   std::vector<WordIds> histories;
+  histories.reserve(ranked.size());
   for (auto& [cost, words] : ranked) histories.push_back(std::move(words));
   return histories;
 }

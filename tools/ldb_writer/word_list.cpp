@@ -23,7 +23,8 @@ constexpr std::u16string_view kControlSymbols = u"\u16FD\u16FE\u16FF";
 struct Run {
   uint8_t letter;  // an alphabet index
   size_t length;
-  auto operator<=>(const Run&) const = default;
+
+  bool operator<(const Run& other) const { return std::pair{letter, length} < std::pair{other.letter, other.length}; }
 };
 using Column = std::vector<Run>;
 
@@ -52,6 +53,7 @@ std::vector<Run> commonestRuns(const std::vector<Column>& columns, size_t limit)
     }
   }
   std::vector<Run> runs;
+  runs.reserve(counts.size());
   for (const auto& [run, count] : counts) runs.push_back(run);
   std::stable_sort(runs.begin(), runs.end(), [&](const Run& a, const Run& b) { return counts[a] > counts[b]; });
   runs.resize(std::min(runs.size(), limit));
