@@ -64,7 +64,7 @@ struct EditColumn {
   uint8_t bFirstLiveRow;  // the rows outside these two are over the edit limit
   uint8_t bLastLiveRow;
   std::array<uint8_t, kAlignmentSize> abEdits;
-  std::array<uint8_t, kAlignmentSize> abMatchWeight;
+  std::array<uint8_t, kAlignmentSize> abCellMatch;
 };
 
 // What is worked out only for the words that fit.

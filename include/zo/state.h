@@ -51,7 +51,7 @@ struct VEL_KDBInfo {
 
 LUM_API IMEInfo gIMEInfo;
 LUM_API CacheIMEInfo gCacheIMEInfo_QZ;  // the state before the tap on trial
-LUM_API LUMAWWordInfo* gpWord;          // the candidate that was looked up last
+LUM_API LUMAWWordInfo* __gpWord;        // the candidate that was looked up last
 
 LUM_API std::array<VEL_LDBInfo, zo::kSlotCount> gLdbInfo;
 LUM_API std::array<VEL_KDBInfo, zo::kSlotCount> gKdbInfo;
@@ -72,6 +72,14 @@ LUM_API int32_t currentMdbType_backup;
 LUM_API LUMSYMB* pSMETextBuff;
 LUM_API uint32_t pSMETextBuffSize;
 LUM_API LUMAWWordInfo gSMET_wordBuff;
+
+// What a check changes and must put back, and whether it is being held.
+LUM_API uint32_t workaround4SmartEditor_backupReady;
+LUM_API int32_t workaround4SmartEditor_shiftState;
+LUM_API uint32_t workaround4SmartEditor_fstKdbID;
+LUM_API uint16_t workaround4SmartEditor_fstKdbPage;
+LUM_API uint32_t workaround4SmartEditor_secKdbID;
+LUM_API uint16_t workaround4SmartEditor_secKdbPage;
 
 // The Java bridge: whether start-up has succeeded, and where arguments are copied to.
 LUM_API uint32_t isNativeInitiated;

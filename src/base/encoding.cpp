@@ -42,7 +42,7 @@ LUMSYMB numericEntity(ByteView digits) {
 }
 
 LUMSYMB namedEntity(ByteView name) {
-  const uint32_t hash = hashBytes(name);
+  const uint32_t hash = _LUM_HashBytes(name);
   for (const NamedEntity& entity : kNamedEntities) {
     if (entity.nameHash == hash) return entity.symb;
   }

@@ -16,12 +16,12 @@ constexpr uint32_t _LUM_HashSymbs(SymbView symbs, uint32_t hash = 0) {
   return hash;
 }
 
-constexpr uint32_t hashBytes(ByteView bytes, uint32_t hash = 0) {
+constexpr uint32_t _LUM_HashBytes(ByteView bytes, uint32_t hash = 0) {
   for (const uint8_t byte : bytes) hash = hashStep(hash, byte);
   return hash;
 }
 
-// For names that are hashed at compile time; equal to hashBytes() of the same text.
+// For names that are hashed at compile time; equal to _LUM_HashBytes() of the same text.
 constexpr uint32_t hashName(std::string_view name, uint32_t hash = 0) {
   for (const char letter : name) hash = hashStep(hash, static_cast<uint8_t>(letter));
   return hash;

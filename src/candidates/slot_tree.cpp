@@ -77,7 +77,7 @@ void attachToTree(SlotTree& tree, uint32_t slot, const TreePlace& place) {
   for (TreeLink node = place.parent; node != kNoNode;) node = tree.asNodes[split(tree, skew(tree, node))].wParent;
 }
 
-void removeFromTree(SlotTree& tree, uint32_t slot) {
+void _LUMAWSelLstTreeDelete(SlotTree& tree, uint32_t slot) {
   if (!isInTree(tree, slot)) return;
   const TreeLink leaving = nodeOfSlot(slot);
   Node& gone = tree.asNodes[leaving];

@@ -39,13 +39,13 @@ inline bool isInTree(const SlotTree& tree, uint32_t slot) { return tree.asNodes[
 void attachToTree(SlotTree& tree, uint32_t slot, const TreePlace& place);
 
 template <typename Compare>
-void insertIntoTree(SlotTree& tree, uint32_t slot, Compare compareWith) {
+void _LUMAWSelLstTreeInsert(SlotTree& tree, uint32_t slot, Compare compareWith) {
   if (isInTree(tree, slot)) return;
   const TreePlace place = findInTree(tree, compareWith);
   if (place.found == kNoNode) attachToTree(tree, slot, place);
 }
 
-void removeFromTree(SlotTree& tree, uint32_t slot);
+void _LUMAWSelLstTreeDelete(SlotTree& tree, uint32_t slot);
 
 // The walk in ascending order; it ends with kNoNode.
 TreeLink firstInTree(const SlotTree& tree);

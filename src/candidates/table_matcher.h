@@ -151,7 +151,7 @@ class TableMatcher {
     const bool pinned = kAlignment == Alignment::WholeWord && isLocked(column - 1);
     current.wLetter = probe_.word()[column - 1];
     current.abEdits.fill(kUnreached);
-    current.abMatchWeight.fill(0);
+    current.abCellMatch.fill(0);
     current.abEdits[0] = static_cast<uint8_t>(before.abEdits[0] + (freeLetter ? 0 : 1));
 
     int firstLive = current.abEdits[0] <= maxEdits_ ? 0 : -1;
@@ -190,14 +190,14 @@ class TableMatcher {
 
     if (key.bOptional) consider(above, 0);
     if (canEdit(key, above)) consider(above + 1, 0);
-    switch (letterMove(row, column, freeLetter, weight, before.abMatchWeight[row], left)) {
-      case LetterMove::Free: consider(left, before.abMatchWeight[row]); break;
+    switch (letterMove(row, column, freeLetter, weight, before.abCellMatch[row], left)) {
+      case LetterMove::Free: consider(left, before.abCellMatch[row]); break;
       case LetterMove::Completion: consider(left, 0); break;
       case LetterMove::Insertion: consider(left + 1, weight); break;
       case LetterMove::None: break;
     }
     current.abEdits[row] = static_cast<uint8_t>(best);
-    current.abMatchWeight[row] = bestWeight;
+    current.abCellMatch[row] = bestWeight;
     return best;
   }
 

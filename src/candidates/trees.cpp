@@ -40,16 +40,17 @@ void _LUMAWSelLstTreesAdd(LUMAWSharedInfo& shared, const LUMAWPrivWordInfo& reco
 
 void _LUMAWSelLstTreesRemove(LUMAWSharedInfo& shared, const LUMAWPrivWordInfo& record, Trees trees) {
   LUMAWSelLstInfo& list = activeList(shared);
-  if (trees == Trees::Both) removeFromTree(list.sDedupTree, slotOf(list, record));
-  removeFromTree(list.sRankTree, slotOf(list, record));
+  if (trees == Trees::Both) _LUMAWSelLstTreeDelete(list.sDedupTree, slotOf(list, record));
+  _LUMAWSelLstTreeDelete(list.sRankTree, slotOf(list, record));
   if (list.pEvictCand == &record) list.pEvictCand = nullptr;
 }
 
 void _LUMAWSelLstTreesReinsert(LUMAWSharedInfo& shared, const LUMAWPrivWordInfo& record, Trees trees) {
   LUMAWSelLstInfo& list = activeList(shared);
   const uint32_t slot = slotOf(list, record);
-  if (trees == Trees::Both) insertIntoTree(list.sDedupTree, slot, bySpelling(list, spellingOf(record)));
-  insertIntoTree(list.sRankTree, slot, [&](uint32_t other) { return _LUMAWSelLstRankCompare(shared, slot, other); });
+  if (trees == Trees::Both) _LUMAWSelLstTreeInsert(list.sDedupTree, slot, bySpelling(list, spellingOf(record)));
+  _LUMAWSelLstTreeInsert(list.sRankTree, slot,
+                         [&](uint32_t other) { return _LUMAWSelLstRankCompare(shared, slot, other); });
 }
 
 void setPriorityClass(LUMAWSharedInfo& shared, LUMAWPrivWordInfo& record, LUMAWWordPriorityClass priorityClass) {

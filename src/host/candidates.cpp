@@ -16,12 +16,12 @@ constexpr int32_t kLookupFailed = -2;
 constexpr uint8_t kOrdinarySelection = 0;
 
 LUMAWWordInfo* lookUp(int32_t index) {
-  if (LUMAWSelLstGetWord(kEngine, &gpWord, static_cast<uint8_t>(index)) != LUMSTATUS_NONE) gpWord = nullptr;
-  return gpWord;
+  if (LUMAWSelLstGetWord(kEngine, &__gpWord, static_cast<uint8_t>(index)) != LUMSTATUS_NONE) __gpWord = nullptr;
+  return __gpWord;
 }
 
 LUMAWWordInfo* lookUpListed(int32_t index) {
-  gpWord = nullptr;
+  __gpWord = nullptr;
   return index < gIMEInfo.bCandCount ? lookUp(index) : nullptr;
 }
 

@@ -1,6 +1,5 @@
 #include "host/smart_editor.h"
 
-#include <optional>
 #include <utility>
 
 #include "host/candidates.h"
@@ -9,29 +8,19 @@
 #include "lum/smart_editor.h"
 
 namespace zo::host {
-namespace {
-
-struct KeyboardBackup {
-  int32_t shiftMode;
-  PageId first;
-  PageId second;
-};
-
-std::optional<KeyboardBackup> gBackup;
-
-}  // namespace
 
 void workaround4SmartEditor_Backup() {
-  auto& [shiftMode, first, second] = gBackup.emplace();
-  shiftMode = Zo_GetShiftMode();
-  Zo_getKdbInfo(&first.dwKdbNum, &first.wPageNum, &second.dwKdbNum, &second.wPageNum);
+  workaround4SmartEditor_shiftState = Zo_GetShiftMode();
+  Zo_getKdbInfo(&workaround4SmartEditor_fstKdbID, &workaround4SmartEditor_fstKdbPage, &workaround4SmartEditor_secKdbID,
+                &workaround4SmartEditor_secKdbPage);
+  workaround4SmartEditor_backupReady = 1;
 }
 
 void workaround4SmartEditor_Restore() {
-  if (!gBackup) return;
-  const auto [shiftMode, first, second] = *std::exchange(gBackup, std::nullopt);
-  Zo_SetShiftMode(shiftMode);
-  Zo_restoreKdbInfo(first.dwKdbNum, first.wPageNum, second.dwKdbNum, second.wPageNum);
+  if (!std::exchange(workaround4SmartEditor_backupReady, 0)) return;
+  Zo_SetShiftMode(workaround4SmartEditor_shiftState);
+  Zo_restoreKdbInfo(workaround4SmartEditor_fstKdbID, workaround4SmartEditor_fstKdbPage, workaround4SmartEditor_secKdbID,
+                    workaround4SmartEditor_secKdbPage);
 }
 
 }  // namespace zo::host

@@ -5,7 +5,7 @@
 
 IMEInfo gIMEInfo;
 CacheIMEInfo gCacheIMEInfo_QZ;
-LUMAWWordInfo* gpWord;
+LUMAWWordInfo* __gpWord;
 
 std::array<VEL_LDBInfo, zo::kSlotCount> gLdbInfo;
 std::array<VEL_KDBInfo, zo::kSlotCount> gKdbInfo;
@@ -23,6 +23,13 @@ int32_t currentMdbType_backup = zo::host::kNoMdbType;
 LUMSYMB* pSMETextBuff;
 uint32_t pSMETextBuffSize;
 LUMAWWordInfo gSMET_wordBuff;
+
+uint32_t workaround4SmartEditor_backupReady;
+int32_t workaround4SmartEditor_shiftState;
+uint32_t workaround4SmartEditor_fstKdbID;
+uint16_t workaround4SmartEditor_fstKdbPage;
+uint32_t workaround4SmartEditor_secKdbID;
+uint16_t workaround4SmartEditor_secKdbPage;
 
 uint32_t isNativeInitiated;
 decltype(gTracePoints) gTracePoints;

@@ -35,7 +35,7 @@ void LUMAWLdbHCLinkTables::enter(const LUMAWEngineInfo& engine, const LUMAWPrivW
   endings_.push({static_cast<uint16_t>(ending.dwWordId), static_cast<uint16_t>(firstLetter), ending.wWordLen});
 
   LUMAWLdbHCCursor codes{engine, ldb.codes.sEndings, ending.dwWordId};
-  while (const std::optional<FrequencyCode> code = codes.next()) {
+  while (const std::optional<FrequencyCode> code = codes._LUMAWLdbHCNextValue()) {
     links_[code->value / 8 % links_.size()] |= static_cast<uint8_t>(1U << code->value % 8);
   }
 }

@@ -67,7 +67,7 @@ std::optional<uint8_t> bestSharedAttribute(const LUMAWEngineInfo& engine, const 
   std::optional<uint8_t> best;
   LUMAWLdbHCCursor ending{engine, engine.pShared->ldb.codes.sEndings, endingId};
   for (const FrequencyCode* link = links.begin(); link != links.end();) {
-    const std::optional<FrequencyCode> code = ending.next();
+    const std::optional<FrequencyCode> code = ending._LUMAWLdbHCNextValue();
     if (!code) break;
     while (link != links.end() && link->value < code->value) ++link;
     for (const FrequencyCode* same = link; same != links.end() && same->value == code->value; ++same) {
@@ -97,7 +97,7 @@ using namespace zo;
 LUMAWLdbHCCursor::LUMAWLdbHCCursor(const LUMAWEngineInfo& engine, const LdbCodeTable& table, uint32_t wordId)
     : codes_{&engine.pShared->ldb.codes}, rest_{_LUMAWLdbHCOpenEntry(currentImage(engine), table, wordId)} {}
 
-std::optional<FrequencyCode> LUMAWLdbHCCursor::next() {
+std::optional<FrequencyCode> LUMAWLdbHCCursor::_LUMAWLdbHCNextValue() {
   if (atEnd()) return std::nullopt;
   const uint32_t byte = rest_.u8(0);
   uint32_t step = byte >> codes_->bAttributeBits;
@@ -111,7 +111,7 @@ std::optional<FrequencyCode> LUMAWLdbHCCursor::next() {
 
 std::optional<uint8_t> LUMAWLdbHCCursor::takeOwnAttribute() {
   LUMAWLdbHCCursor ahead = *this;
-  const std::optional<FrequencyCode> first = ahead.next();
+  const std::optional<FrequencyCode> first = ahead._LUMAWLdbHCNextValue();
   if (!first || first->value != 0) return std::nullopt;
   *this = ahead;
   return first->attribute;

@@ -32,7 +32,7 @@ class LUMAWLdbHCCursor {
   LUMAWLdbHCCursor(const LUMAWEngineInfo& engine, const zo::LdbCodeTable& table, uint32_t wordId);
 
   bool atEnd() const { return rest_.empty(); }
-  std::optional<zo::FrequencyCode> next();
+  std::optional<zo::FrequencyCode> _LUMAWLdbHCNextValue();
 
   // Takes the first code of a word if it lets the word stand alone, and gives its attribute.
   std::optional<uint8_t> takeOwnAttribute();
@@ -52,7 +52,7 @@ template <typename Wanted>
 LinkBatch collectLinks(LUMAWLdbHCCursor& word, Wanted wanted) {
   LinkBatch batch{};
   while (!batch.full()) {
-    const std::optional<FrequencyCode> code = word.next();
+    const std::optional<FrequencyCode> code = word._LUMAWLdbHCNextValue();
     if (!code) break;
     if (wanted(code->value)) batch.push(*code);
   }

@@ -26,8 +26,8 @@ std::optional<uint32_t> _LUMAWLdbFindModule(ByteView image, const ModuleDirector
 
 bool hasValidChecksum(ByteView image) {
   if (image.size() < LUMAWLdbHeader::kSize) return false;
-  const uint32_t head = hashBytes({image.data(), LUMAWLdbHeader::kChecksum});
-  const uint32_t whole = hashBytes(image.from(LUMAWLdbHeader::kSize), head);
+  const uint32_t head = _LUM_HashBytes({image.data(), LUMAWLdbHeader::kChecksum});
+  const uint32_t whole = _LUM_HashBytes(image.from(LUMAWLdbHeader::kSize), head);
   return static_cast<uint16_t>(whole) == image.be16(LUMAWLdbHeader::kChecksum);
 }
 

@@ -27,7 +27,7 @@ class TextWords {
  public:
   explicit TextWords(LUMAWEngineInfo& engine) : engine_{engine} {}
 
-  void add(SymbView text) {
+  void _LUMAWSelLstAddTextWords(SymbView text) {
     LUMAWSharedInfo& shared = *engine_.pShared;
     const ScopedValue noPrefix{activeList(shared).sPrefixWord.wWordLen, 0};
     while (!text.empty()) {
@@ -58,7 +58,7 @@ class SettingsLines {
   }
 
   void flush() {
-    words_.add({line_.data(), line_.size()});
+    words_._LUMAWSelLstAddTextWords({line_.data(), line_.size()});
     line_.clear();
   }
 
@@ -137,9 +137,11 @@ void _LUMAWSelLstAddSettingsInfo(LUMAWEngineInfo& engine) {
   TextWords words{engine};
   std::array<LUMSYMB, kTextCapacity> version{};
   uint16_t length = 0;
-  if (!LUMGetCodeVersion(version.data(), kTextCapacity, &length)) words.add({version.data(), length});
-  if (!LUMAWLdbGetVersion(&engine, version.data(), kTextCapacity, &length)) words.add({version.data(), length});
-  words.add({engine.wordSymb().sKdbVersion.data(), engine.wordSymb().wKdbVersionLen});
+  if (!LUMGetCodeVersion(version.data(), kTextCapacity, &length))
+    words._LUMAWSelLstAddTextWords({version.data(), length});
+  if (!LUMAWLdbGetVersion(&engine, version.data(), kTextCapacity, &length))
+    words._LUMAWSelLstAddTextWords({version.data(), length});
+  words._LUMAWSelLstAddTextWords({engine.wordSymb().sKdbVersion.data(), engine.wordSymb().wKdbVersionLen});
 
   SettingsLines lines{words};
   describeList(*engine.pShared, lines);
@@ -153,7 +155,7 @@ void _LUMAWSelLstAddMagicString(LUMAWEngineInfo& engine) {
   std::array<LUMSYMB, kStatusLineCapacity> statusLine{};
   uint16_t length = 0;
   _LUMAW_DLM_GetMagicString(&engine, statusLine.data(), kStatusLineCapacity, &length);
-  TextWords{engine}.add({statusLine.data(), length});
+  TextWords{engine}._LUMAWSelLstAddTextWords({statusLine.data(), length});
 }
 
 }  // namespace zo

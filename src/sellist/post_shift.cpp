@@ -73,7 +73,7 @@ LUMStatus _LUMAWSelLstRecaseAll(LUMAWEngineInfo& engine, PostShiftMode mode, uin
 
   LUMAWSharedInfo& shared = *engine.pShared;
   if (mode == PostShiftMode::Default) {
-    const BuildResult result = _LUMAWSelLstBuildCore(engine, /*stemOnly=*/false);
+    const BuildResult result = _LUMAWSelLstBuildCore(engine, /*bStemOnly=*/false);
     totalWords = result.totalWords;
     if (result.status) return result.status;
   } else {

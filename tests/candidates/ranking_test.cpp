@@ -37,10 +37,10 @@ TEST(SlotTree, StaysOrderedAndBalanced) {
     const uint32_t slot = random() % kMaxCandidates;
     const bool growing = step / 1000 % 2 == 0;
     if ((random() % 16 != 0) == growing) {
-      insertIntoTree(tree, slot, [&](uint32_t other) { return higherFirst(slot, other); });
+      _LUMAWSelLstTreeInsert(tree, slot, [&](uint32_t other) { return higherFirst(slot, other); });
       expected.insert(slot);
     } else {
-      removeFromTree(tree, slot);
+      _LUMAWSelLstTreeDelete(tree, slot);
       expected.erase(slot);
     }
     ASSERT_EQ(checkedSize(tree, tree.wRoot, kNoNode), expected.size());

@@ -32,7 +32,7 @@ void checkIP(TraceEngine& host, int index) {
   const PathView path = host.path().view();
   require(ip.m_IPIndex == index, "an IP knows its place");
   require(path.find(ip.m_PathStart) && path.find(ip.m_PathEnd), "an IP lies on the path");
-  require(ip.m_DoubleLetterLink >= 0 && ip.m_DoubleLetterLink <= host.table().doubleLetterCount(),
+  require(ip.m_DoubleLetterLink >= 0 && ip.m_DoubleLetterLink <= host.table()._RKCIPTable_GetDoubleLetterCount(),
           "a link names a loop");
   require(ip.m_ExitLink < index, "an exit link points back");
   for (uint8_t key = 0; key < host.context().layout.keyCount; ++key) {

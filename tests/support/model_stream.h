@@ -41,7 +41,7 @@ struct StreamBuilder {
     return *this;
   }
 
-  Bytes sealed() const { return StreamBuilder{bytes}.u32(hashBytes(ByteView{bytes})).bytes; }
+  Bytes sealed() const { return StreamBuilder{bytes}.u32(_LUM_HashBytes(ByteView{bytes})).bytes; }
 };
 
 // The same content as an earlier release would have stored it.

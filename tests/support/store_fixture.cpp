@@ -73,7 +73,8 @@ TestStores::DictionaryWords TestStores::records() {
   for (const RingRecord& record : image->all()) {
     if (record.free) continue;
     found.push_back({std::u16string{image->word(record).text()}, image->frequency(record)});
-    if (image->kind(record) == LUMAWRUDBRecordKind::Reorder) found.back().language = image->language(record);
+    if (image->_LUMAWRUDBGetRecordKind(record) == LUMAWRUDBRecordKind::Reorder)
+      found.back().language = image->language(record);
   }
   return found;
 }

@@ -174,7 +174,7 @@ TEST_F(IPTable, ALoopThatCannotGetTwoIPsIsDissolved) {
   offer({{Turn, 31}});
   resolveLoops(table());
   EXPECT_EQ(ips(), "PenDown@0 LoopKey@11 Turn@31/1");
-  EXPECT_EQ(table().doubleLetterCount(), 1);
+  EXPECT_EQ(table()._RKCIPTable_GetDoubleLetterCount(), 1);
 }
 
 TEST_F(IPTable, AFurtherLapLengthensTheLoopAndThePenMayBeLiftedOnIt) {
@@ -188,7 +188,7 @@ TEST_F(IPTable, AFurtherLapLengthensTheLoopAndThePenMayBeLiftedOnIt) {
   for (const auto& [penUp, expected] : {std::pair{37, "PenUpMerged@37/2"}, {38, "PenUp@38"}}) {
     begin();
     for (const int sample : {20, 25, 31}) circle(sample);
-    ASSERT_EQ(table().doubleLetterCount(), 2);
+    ASSERT_EQ(table()._RKCIPTable_GetDoubleLetterCount(), 2);
     const RKCIPData& twoLaps = *table().m_DoubleLetterList[0];
     EXPECT_THAT(
         (std::array<int, 4>{twoLaps.m_PathStart, twoLaps.m_PathEnd, twoLaps.m_Point.x, twoLaps.m_AnchorPoint.x}),

@@ -116,7 +116,7 @@ TEST_F(TracePath, AnArchInTheMarginIsNeitherExitNorTurn) {
 
 TEST_F(TracePath, ALoopOnTheKeysDoublesALetter) {
   ASSERT_TRUE(draw({{107, 19}, {213, 19}, {216, 27}, {203, 35}, {192, 24}, {200, 8}, {215, 15}, {203, 24}}));
-  ASSERT_EQ(table().doubleLetterCount(), 1);
+  ASSERT_EQ(table()._RKCIPTable_GetDoubleLetterCount(), 1);
   const RKCIPData& loop = *table().lastDoubleLetter();
   EXPECT_THAT(loop.m_Point, FieldsAre(203, 24));
   EXPECT_FLOAT_EQ(loop.m_LoopMean, 24.0F / 27);
@@ -129,11 +129,11 @@ TEST_F(TracePath, ALoopOnTheKeysDoublesALetter) {
   EXPECT_FALSE(shared.list.bTraceDoubleLetter || ip(0).m_SameKeyFlag);
 
   ASSERT_TRUE(draw(loopOnG(14, 3)));
-  EXPECT_EQ(table().doubleLetterCount(), 1);
+  EXPECT_EQ(table()._RKCIPTable_GetDoubleLetterCount(), 1);
   EXPECT_TRUE(ip(0).m_SameKeyFlag);
   for (const float radius : {5.0F, 45.0F}) {
     ASSERT_TRUE(draw(loopOnG(radius)));
-    EXPECT_EQ(table().doubleLetterCount(), 0) << radius;
+    EXPECT_EQ(table()._RKCIPTable_GetDoubleLetterCount(), 0) << radius;
   }
 }
 
@@ -145,7 +145,7 @@ TEST_F(TracePath, ALoopOrScribbleAboveTheKeysIsAGesture) {
     ASSERT_TRUE(draw(Stroke{{60, 19}} + above + Stroke{{150, 50}}));
     EXPECT_EQ(table().m_DoubleGestureFlag, gesture);
     EXPECT_EQ(shared.list.bTraceDoubleLetter, gesture);
-    EXPECT_EQ(table().doubleLetterCount(), 0);
+    EXPECT_EQ(table()._RKCIPTable_GetDoubleLetterCount(), 0);
   }
 }
 

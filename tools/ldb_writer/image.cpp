@@ -139,8 +139,8 @@ Bytes writeImage(const Language& language) {
 
 void sealImage(Bytes& image) {
   if (image.size() < kHeaderSize) return;
-  const uint32_t headerHash = hashBytes({image.data(), kChecksumOffset});
-  storeBE16(&image[kChecksumOffset], hashBytes(ByteView{image}.from(kHeaderSize), headerHash));
+  const uint32_t headerHash = _LUM_HashBytes({image.data(), kChecksumOffset});
+  storeBE16(&image[kChecksumOffset], _LUM_HashBytes(ByteView{image}.from(kHeaderSize), headerHash));
 }
 
 }  // namespace zo::writer

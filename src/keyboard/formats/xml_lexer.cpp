@@ -45,13 +45,13 @@ XmlToken XmlLexer::_LUMKDB_XmlNextToken() {
 
 XmlToken XmlLexer::readTag() {
   const ByteView name = scanner_.takeWhile([](uint8_t byte) { return !isBlank(byte) && byte != '>'; });
-  return name.size() > kMaxTagLength ? XmlToken::Error : lookUp(kTags, hashBytes(name)).value_or(XmlToken::Error);
+  return name.size() > kMaxTagLength ? XmlToken::Error : lookUp(kTags, _LUM_HashBytes(name)).value_or(XmlToken::Error);
 }
 
 XmlToken XmlLexer::readAttributeName() {
   const ByteView name =
       scanner_.takeWhile([](uint8_t byte) { return !isBlank(byte) && byte != '=' && byte != '/' && byte != '>'; });
-  nameHash_ = hashBytes(name);
+  nameHash_ = _LUM_HashBytes(name);
   return name.empty() || name.size() > kMaxAttributeNameLength ? XmlToken::Error : XmlToken::AttributeName;
 }
 

@@ -100,7 +100,7 @@ LUMStatus exportBlock(const Block& block, uint8_t* buffer, uint32_t bufferSize, 
   if (maxStreamSize(block) > bufferSize) return LUMSTATUS_BAD_PARAM;
   FieldWriter out{{buffer, bufferSize}};
   writeContent(out, block);
-  out.write(hashBytes({buffer, out.position()}));
+  out.write(_LUM_HashBytes({buffer, out.position()}));
   std::fill(buffer + out.position(), buffer + bufferSize, uint8_t{0});
   *written = static_cast<uint32_t>(out.position());
   return LUMSTATUS_NONE;

@@ -134,7 +134,7 @@ void readScannedHashes(FieldReader& in, LUMAWDLMInfo& block) {
 
 // Hosts may store the whole export buffer, so zeros may follow the checksum.
 bool endsSoundly(FieldReader& in, ByteView stream) {
-  const uint32_t checksum = hashBytes({stream.data(), in.position()});
+  const uint32_t checksum = _LUM_HashBytes({stream.data(), in.position()});
   if (in.read<uint32_t>() != checksum || in.overrun()) return false;
   const ByteView rest = stream.from(in.position());
   return std::all_of(rest.begin(), rest.end(), [](uint8_t byte) { return byte == 0; });

@@ -39,21 +39,21 @@ LUMSimpleWord ContextImage::text(const Word& word) const {
 void ContextImage::clear() {
   image_.setField(kChangeCounterField, 0);
   image_.setField(kWriteIndexField, 0);
-  blank({0, capacity()});
+  _LUMAWCDBBlankRange({0, capacity()});
 }
 
-void ContextImage::blank(const Word& word) {
+void ContextImage::_LUMAWCDBBlankRange(const Word& word) {
   for (uint32_t position = word.begin; position < word.end; ++position) {
     image_.setField(offsetOf(writeIndex() + position), u' ');
   }
 }
 
 void ContextImage::appendWord(SymbView word) {
-  append(word);
-  ensureTrailingSpaces(1);
+  _LUMAWCDBAppendText(word);
+  _LUMAWCDBEnsureTrailingSpaces(1);
 }
 
-void ContextImage::append(SymbView symbs) {
+void ContextImage::_LUMAWCDBAppendText(SymbView symbs) {
   uint32_t index = writeIndex();
   uint32_t stretchStart = index;
   for (const LUMSYMB symb : symbs) {
@@ -61,20 +61,20 @@ void ContextImage::append(SymbView symbs) {
     image_.setField(offsetOf(index), symb);
     index = wrap(index + 1);
   }
-  countChange();
+  _LUMAWCDBBumpCounter();
 
   // The rest of an old word that was cut would pass for a word of its own.
   for (uint32_t rest = index; rest != stretchStart && image_.field(offsetOf(rest)) != u' '; rest = wrap(rest + 1)) {
     image_.setField(offsetOf(rest), u' ');
   }
   image_.setField(kWriteIndexField, index);
-  countChange();
+  _LUMAWCDBBumpCounter();
 }
 
-void ContextImage::ensureTrailingSpaces(uint32_t count) {
+void ContextImage::_LUMAWCDBEnsureTrailingSpaces(uint32_t count) {
   uint32_t spaces = 0;
   while (spaces < count && (*this)[capacity() - 1 - spaces] == u' ') ++spaces;
-  for (; spaces < count; ++spaces) append(u" ");
+  for (; spaces < count; ++spaces) _LUMAWCDBAppendText(u" ");
 }
 
 }  // namespace zo

@@ -38,9 +38,9 @@ class ContextImage {
   LUMSimpleWord text(const Word& word) const;  // at most its first 64 symbols
 
   void clear();
-  void blank(const Word& word);
+  void _LUMAWCDBBlankRange(const Word& word);
   void appendWord(SymbView word);
-  void endContext() { ensureTrailingSpaces(2); }
+  void _LUMAWCDBEndContext() { _LUMAWCDBEnsureTrailingSpaces(2); }
 
  private:
   static constexpr uint32_t kChangeCounterField = 2;
@@ -53,9 +53,9 @@ class ContextImage {
   uint32_t wrap(uint32_t index) const { return index < capacity() ? index : index - capacity(); }
   uint32_t offsetOf(uint32_t index) const { return kHeaderSize + 2 * wrap(index); }
 
-  void countChange() { image_.setField(kChangeCounterField, image_.field(kChangeCounterField) + 1U); }
-  void append(SymbView symbs);
-  void ensureTrailingSpaces(uint32_t count);
+  void _LUMAWCDBBumpCounter() { image_.setField(kChangeCounterField, image_.field(kChangeCounterField) + 1U); }
+  void _LUMAWCDBAppendText(SymbView symbs);
+  void _LUMAWCDBEnsureTrailingSpaces(uint32_t count);
 
   StoreImage image_;
 };

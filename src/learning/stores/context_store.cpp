@@ -53,7 +53,7 @@ void _LUMAWCDBNoteSubstitution(LUMAWEngineInfo& engine, const LUMAWWordInfo& wor
 
   const LUMSimpleWord lastWord = store->text(*last);
   addCopy(engine, *store, word.word());
-  store->endContext();
+  store->_LUMAWCDBEndContext();
   addCopy(engine, *store, lastWord.text());
 }
 
@@ -63,7 +63,7 @@ void _LUMAWCDBSyncContext(LUMAWEngineInfo& engine) {
   const auto& words = engine.pShared->context.asWords;
   if (words[0].wLen != 0 && _LUMAWCDBTailMatchesContext(engine, *store)) return;
 
-  store->endContext();
+  store->_LUMAWCDBEndContext();
   for (size_t slot = words.size(); slot-- > 0;) {
     if (words[slot].wLen != 0) addCopy(engine, *store, words[slot].text());
   }
@@ -78,7 +78,7 @@ LUMStatus _LUMAWCDBDeleteWord(LUMAWEngineInfo& engine, SymbView word) {
   const CaseRules rules = contextCaseRules(engine);
   for (auto stored = store->newestWord(); stored; stored = store->wordBefore(stored->begin)) {
     if (stored->end == store->capacity() || stored->length() != word.size()) continue;
-    if (rules.alike(store->text(*stored).text(), word)) store->blank(*stored);
+    if (rules.alike(store->text(*stored).text(), word)) store->_LUMAWCDBBlankRange(*stored);
   }
   return LUMSTATUS_NONE;
 }
@@ -99,7 +99,7 @@ LUMStatus LUMAWCDBInit(LUMAWEngineInfo* engine, LUMAWCDBInfo* image, uint16_t si
   engine->pfCDBWriteCallback = write;
   if (auto store = ContextImage::attached(*engine)) {
     if (!store->adopt(size)) reset(*engine, *store);
-    store->endContext();  // what is noted from now on does not continue the old text
+    store->_LUMAWCDBEndContext();  // what is noted from now on does not continue the old text
   }
   shared.settings.bCdbEnabled = image != nullptr;
   return outcome;

@@ -37,7 +37,8 @@ LUMStatus removeFirst(DictionaryImage& dictionary, Kind kind, size_t length, Pre
 
 // The host sees only these.
 bool isConfirmedUserWord(const DictionaryImage& dictionary, const RingRecord& record) {
-  return !record.free && dictionary.kind(record) == Kind::UserWord && !isUnconfirmed(dictionary.frequency(record));
+  return !record.free && dictionary._LUMAWRUDBGetRecordKind(record) == Kind::UserWord &&
+         !isUnconfirmed(dictionary.frequency(record));
 }
 
 LUMStatus stepEnumeration(DictionaryImage& dictionary, LUMSYMB* word, uint16_t* length, bool forward, bool starting) {
@@ -65,7 +66,7 @@ bool _LUMAWRUDBFindWord(LUMAWEngineInfo& engine, SymbView word, const Dictionary
   if (query.kind != Kind::Any && dictionary->count(query.kind) == 0) return false;
 
   const auto found = dictionary->find(query.kind, word.size(), [&](const RingRecord& record) {
-    return (dictionary->kind(record) == Kind::UserWord ||
+    return (dictionary->_LUMAWRUDBGetRecordKind(record) == Kind::UserWord ||
             isLanguageOfSlot(dictionary->language(record), query.languageSlot, engine.pShared->languages)) &&
            isSpelled(dictionary->word(record).text(), word, query.exactCase);
   });
@@ -172,7 +173,7 @@ LUMStatus LUMAWUDBOnlyReset(LUMAWEngineInfo* engine) {
 
   dictionary->countUpdate();
   for (const RingRecord& record : dictionary->all()) {
-    if (!record.free && dictionary->kind(record) == Kind::UserWord) dictionary->remove(record);
+    if (!record.free && dictionary->_LUMAWRUDBGetRecordKind(record) == Kind::UserWord) dictionary->remove(record);
   }
   return LUMSTATUS_NONE;
 }

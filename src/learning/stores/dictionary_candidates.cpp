@@ -17,7 +17,7 @@ constexpr float kFrequencyPerUse = 64.0f;
 std::optional<LUMAWPrivWordInfo> makeCandidate(const LUMAWSharedInfo& shared, const DictionaryImage& dictionary,
                                                const RingRecord& record, bool startsInput) {
   const Languages& languages = shared.languages;
-  const bool userWord = dictionary.kind(record) == Kind::UserWord;
+  const bool userWord = dictionary._LUMAWRUDBGetRecordKind(record) == Kind::UserWord;
   const uint8_t primary = languageId(languages.dwPrimaryLdbNum);
   const uint8_t language = userWord ? primary : dictionary.language(record);
   if (language != primary && language != languageId(languages.dwSecondaryLdbNum)) return std::nullopt;
@@ -49,7 +49,7 @@ void demote(DictionaryImage& dictionary, SymbView word) {
   if (!found) return;
   const auto lowered = static_cast<uint16_t>(dictionary.frequency(*found) - 1);
   if (isUnconfirmed(lowered)) {
-    dictionary.setFrequency(*found, lowered);
+    dictionary._LUMAWRUDBSetFrequency(*found, lowered);
   } else {
     dictionary.remove(*found);
   }
@@ -62,7 +62,8 @@ void _LUMAWRUDBGetCandidates(LUMAWEngineInfo& engine, size_t start, size_t lengt
   if (!dictionary || length == 0) return;
   const LUMAWSharedInfo& shared = *engine.pShared;
 
-  for (const RingRecord& record : dictionary->regionsFrom(DictionaryImage::regionOf(shared.search.wMinWordLength))) {
+  for (const RingRecord& record :
+       dictionary->regionsFrom(DictionaryImage::_LUMAWRUDBGetRegion(shared.search.wMinWordLength))) {
     if (record.free) continue;
     auto candidate = makeCandidate(shared, *dictionary, record, start == 0);
     if (!candidate || !_LUMAWSelLstQualifyWord(engine, *candidate, start, length)) continue;

@@ -84,22 +84,22 @@ void DictionaryImage::adopt(LUMAWEngineInfo& engine, uint16_t size) {
   attached(engine)->format();
 }
 
-uint32_t DictionaryImage::regionOf(size_t wordLength) {
+uint32_t DictionaryImage::_LUMAWRUDBGetRegion(size_t wordLength) {
   return kRegionOfLength[std::min(wordLength, kRegionOfLength.size() - 1)];
 }
 
 uint16_t DictionaryImage::count(Kind kind) const { return image().field(countField(kind)); }
 
-Kind DictionaryImage::kind(const RingRecord& record) const {
+Kind DictionaryImage::_LUMAWRUDBGetRecordKind(const RingRecord& record) const {
   return u8(record.at) >= kReorderLead ? Kind::Reorder : Kind::UserWord;
 }
 
 uint32_t DictionaryImage::wordLength(const RingRecord& record) const {
-  return (record.size - headSize(kind(record))) / 2;
+  return (record.size - headSize(_LUMAWRUDBGetRecordKind(record))) / 2;
 }
 
 LUMSimpleWord DictionaryImage::word(const RingRecord& record) const {
-  return symbs(record.at + headSize(kind(record)), wordLength(record));
+  return symbs(record.at + headSize(_LUMAWRUDBGetRecordKind(record)), wordLength(record));
 }
 
 std::optional<RingRecord> DictionaryImage::findExact(Kind wantedKind, SymbView text) const {
@@ -120,8 +120,8 @@ void DictionaryImage::format() {
 
 bool DictionaryImage::add(Kind newKind, SymbView text, uint16_t newFrequency, uint8_t languageByte) {
   const uint32_t size = recordSize(newKind, text.size());
-  if (freeBytes() < std::max(length() / kPurgeStartDivisor, size)) purge(size);
-  const auto slot = allocate(regionOf(text.size()), size);
+  if (freeBytes() < std::max(length() / kPurgeStartDivisor, size)) _LUMAWRUDBPurge(size);
+  const auto slot = allocate(_LUMAWRUDBGetRegion(text.size()), size);
   if (!slot) return false;
 
   setSummedField(countField(newKind), count(newKind) + 1U);
@@ -134,7 +134,7 @@ bool DictionaryImage::add(Kind newKind, SymbView text, uint16_t newFrequency, ui
 }
 
 void DictionaryImage::remove(const RingRecord& record) {
-  setSummedField(countField(kind(record)), count(kind(record)) - 1U);
+  setSummedField(countField(_LUMAWRUDBGetRecordKind(record)), count(_LUMAWRUDBGetRecordKind(record)) - 1U);
   release(record);
 }
 
@@ -142,36 +142,37 @@ void DictionaryImage::bump(const RingRecord& record) {
   const uint16_t old = frequency(record);
   if (old == kMaxFrequency) return;
   const auto raised = static_cast<uint16_t>(std::min<int>(old + kBumpStep, kMaxFrequency));
-  setFrequency(record, isUnconfirmed(old) ? kConfirmedFrequency : raised);
+  _LUMAWRUDBSetFrequency(record, isUnconfirmed(old) ? kConfirmedFrequency : raised);
 }
 
 void DictionaryImage::countUpdate() {
   const uint32_t updates = image().field(kUpdateCounterField) + 1U;
-  if (updates >= kUpdatesPerAging) ageAll();
+  if (updates >= kUpdatesPerAging) _LUMAWRUDBAgeAll();
   image().setField(kUpdateCounterField, updates < kUpdatesPerAging ? updates : 0);
 }
 
-void DictionaryImage::ageAll() {
+void DictionaryImage::_LUMAWRUDBAgeAll() {
   setSummedField(kThresholdField, _LUMAWRUDBAgeFrequency(image().field(kThresholdField)));
   for (const RingRecord& record : all()) {
-    if (!record.free) setFrequency(record, _LUMAWRUDBAgeFrequency(frequency(record)));
+    if (!record.free) _LUMAWRUDBSetFrequency(record, _LUMAWRUDBAgeFrequency(frequency(record)));
   }
 }
 
 // Removes the least used records, raising a threshold for each kind in turn.
-void DictionaryImage::purge(uint32_t need) {
+void DictionaryImage::_LUMAWRUDBPurge(uint32_t need) {
   const uint32_t target = std::max(length() / kPurgeTargetDivisor, need) + kPurgeMargin;
   uint16_t reorderThreshold = image().field(kThresholdField);
   uint16_t userThreshold = kMaxFrequency;
   for (const RingRecord& record : all()) {
-    if (!record.free && kind(record) == Kind::UserWord) userThreshold = std::min(userThreshold, frequency(record));
+    if (!record.free && _LUMAWRUDBGetRecordKind(record) == Kind::UserWord)
+      userThreshold = std::min(userThreshold, frequency(record));
   }
 
   while (freeBytes() < target) {
     const bool reorders = kUserWordWorth * userThreshold >= reorderThreshold && count(Kind::Reorder) != 0;
     uint16_t& threshold = reorders ? reorderThreshold : userThreshold;
     const uint32_t freeBefore = freeBytes();
-    const uint16_t next = purgePass(reorders ? Kind::Reorder : Kind::UserWord, threshold, target);
+    const uint16_t next = _LUMAWRUDBPurgePass(reorders ? Kind::Reorder : Kind::UserWord, threshold, target);
     if (next == threshold && freeBytes() == freeBefore) break;  // the header promises records that are not there
     threshold = next;
   }
@@ -180,12 +181,14 @@ void DictionaryImage::purge(uint32_t need) {
 }
 
 // Unconfirmed words go in any pass. Returns the threshold for the next one: the lowest frequency that was spared.
-uint16_t DictionaryImage::purgePass(Kind victims, uint16_t threshold, uint32_t target) {
+uint16_t DictionaryImage::_LUMAWRUDBPurgePass(Kind victims, uint16_t threshold, uint32_t target) {
   uint16_t lowestSpared = kMaxFrequency;
   for (const RingRecord& record : all()) {
     if (record.free) continue;
     const uint16_t used = frequency(record);
-    if (kind(record) != victims && !(kind(record) == Kind::UserWord && isUnconfirmed(used))) continue;
+    if (_LUMAWRUDBGetRecordKind(record) != victims &&
+        !(_LUMAWRUDBGetRecordKind(record) == Kind::UserWord && isUnconfirmed(used)))
+      continue;
     if (used <= threshold || isUnconfirmed(used)) {
       remove(record);
       if (freeBytes() >= target) return threshold;

@@ -1,9 +1,9 @@
 // The stored form of the user dictionary, with the aging and purging that keep it from filling up. It holds the user's
 // own words, and reorder records: database words that the user has chosen.
 //
-//   header     | size | checksum | updates | user words | reorder records | free bytes | threshold | unused:6 | markers
-//   | user word  | length | frequency:2 | symbols |                   numbers in the ring are big-endian reorder    |
-//   0xC0 + length | frequency:2 | language | symbols |
+//   header     | size | checksum | updates | user words | reorders | free bytes | threshold | unused:6 | markers |
+//   user word  | length | frequency:2 | symbols |                        numbers in the ring are big-endian
+//   reorder    | 0xC0 + length | frequency:2 | language | symbols |
 #pragma once
 
 #include <cstdint>
@@ -35,13 +35,13 @@ class DictionaryImage : public RecordRing {
   // Keeps the attached image if it is sound, of this size and not empty; otherwise formats it.
   static void adopt(LUMAWEngineInfo& engine, uint16_t size);
 
-  static uint32_t regionOf(size_t wordLength);
+  static uint32_t _LUMAWRUDBGetRegion(size_t wordLength);
 
   uint16_t count(Kind kind) const;  // of one kind
   bool empty() const { return count(Kind::UserWord) == 0 && count(Kind::Reorder) == 0; }
 
   // Of a record that is not free.
-  Kind kind(const RingRecord& record) const;
+  Kind _LUMAWRUDBGetRecordKind(const RingRecord& record) const;
   uint32_t wordLength(const RingRecord& record) const;
   LUMSimpleWord word(const RingRecord& record) const;
   uint16_t frequency(const RingRecord& record) const { return be16(record.at + 1); }
@@ -50,8 +50,9 @@ class DictionaryImage : public RecordRing {
   // The first record of this kind and word length that is `wanted`.
   template <typename Predicate>
   std::optional<RingRecord> find(Kind wantedKind, size_t length, Predicate wanted) const {
-    return region(regionOf(length)).first([&](const RingRecord& record) {
-      return wordLength(record) == length && (wantedKind == Kind::Any || kind(record) == wantedKind) && wanted(record);
+    return region(_LUMAWRUDBGetRegion(length)).first([&](const RingRecord& record) {
+      return wordLength(record) == length &&
+             (wantedKind == Kind::Any || _LUMAWRUDBGetRecordKind(record) == wantedKind) && wanted(record);
     });
   }
   std::optional<RingRecord> findExact(Kind wantedKind, SymbView text) const;
@@ -60,7 +61,7 @@ class DictionaryImage : public RecordRing {
   // Purges when room is short. False when none can be made. `languageByte` is that of a reorder record.
   bool add(Kind newKind, SymbView text, uint16_t newFrequency, uint8_t languageByte = 0);
   void remove(const RingRecord& record);
-  void setFrequency(const RingRecord& record, uint16_t value) { setBe16(record.at + 1, value); }
+  void _LUMAWRUDBSetFrequency(const RingRecord& record, uint16_t value) { setBe16(record.at + 1, value); }
   void bump(const RingRecord& record);  // the word was used
   void countUpdate();                   // every thousandth ages all frequencies
 
@@ -68,9 +69,9 @@ class DictionaryImage : public RecordRing {
   using RecordRing::RecordRing;
 
   uint32_t headerSum() const;
-  void ageAll();
-  void purge(uint32_t need);
-  uint16_t purgePass(Kind victims, uint16_t threshold, uint32_t target);
+  void _LUMAWRUDBAgeAll();
+  void _LUMAWRUDBPurge(uint32_t need);
+  uint16_t _LUMAWRUDBPurgePass(Kind victims, uint16_t threshold, uint32_t target);
 };
 
 }  // namespace zo

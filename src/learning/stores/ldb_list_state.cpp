@@ -9,8 +9,8 @@ namespace {
 
 // False when no record could be had for the language.
 bool trackList(SubstitutionImage& store, uint8_t language, uint16_t entryCount, bool force) {
-  store.admitLanguage(language);
-  store.moveToFront(language);
+  store._LUMAWASDBEnsureLang(language);
+  store._LUMAWASDBLangToFront(language);
   const auto known = store.listOf(language);
   if (known && !force && known->entryCount == entryCount) return true;
 
@@ -23,7 +23,7 @@ bool trackList(SubstitutionImage& store, uint8_t language, uint16_t entryCount, 
 void forgetList(SubstitutionImage& store, uint8_t language) {
   const auto known = store.listOf(language);
   if (!known || known->entryCount == 0) return;
-  store.moveToBack(language);
+  store._LUMAWASDBLangToBack(language);
   store.storeList({language, 0, 0, {}});
 }
 

@@ -74,7 +74,7 @@ bool SubstitutionImage::adopt(LUMAWEngineInfo& engine, uint16_t size) {
   return found->isSound(found->headerSum());
 }
 
-uint32_t SubstitutionImage::bucketOf(size_t shortcutLength) {
+uint32_t SubstitutionImage::_LUMAWASDBGetBucket(size_t shortcutLength) {
   return kBucketOfLength[std::min(shortcutLength, kBucketOfLength.size() - 1)];
 }
 
@@ -108,7 +108,7 @@ LUMSimpleWord SubstitutionImage::text(const RingRecord& entry) const {
 }
 
 bool SubstitutionImage::add(SymbView newShortcut, SymbView newText) {
-  const auto slot = allocate(bucketOf(newShortcut.size()), entrySize(newShortcut.size() + newText.size()));
+  const auto slot = allocate(_LUMAWASDBGetBucket(newShortcut.size()), entrySize(newShortcut.size() + newText.size()));
   if (!slot) return false;
 
   setSummedField(kEntryCountField, entryCount() + 1U);
@@ -140,7 +140,7 @@ std::optional<uint32_t> SubstitutionImage::findId(uint32_t firstOffset, uint32_t
   return std::nullopt;
 }
 
-std::optional<uint32_t> SubstitutionImage::findRecord(uint32_t language) const {
+std::optional<uint32_t> SubstitutionImage::_LUMAWASDBFindLangRecord(uint32_t language) const {
   return findId(kLanguageRecords, kLanguageRecordSize, language);
 }
 
@@ -157,14 +157,14 @@ LdbListState SubstitutionImage::listAt(uint32_t slot) const {
 }
 
 std::optional<LdbListState> SubstitutionImage::listOf(uint32_t language) const {
-  const auto slot = findRecord(language);
+  const auto slot = _LUMAWASDBFindLangRecord(language);
   if (language == 0 || !slot) return std::nullopt;
   return listAt(*slot);
 }
 
 bool SubstitutionImage::storeList(const LdbListState& list) {
-  auto slot = findRecord(list.language);
-  if (!slot) slot = findRecord(0);
+  auto slot = _LUMAWASDBFindLangRecord(list.language);
+  if (!slot) slot = _LUMAWASDBFindLangRecord(0);
   if (!slot) return false;
 
   const LdbListState old = listAt(*slot);
@@ -179,21 +179,21 @@ bool SubstitutionImage::storeList(const LdbListState& list) {
 }
 
 // Sees to it that a language without a record can be given one.
-void SubstitutionImage::admitLanguage(uint32_t language) {
-  if (findRecord(language)) return;
+void SubstitutionImage::_LUMAWASDBEnsureLang(uint32_t language) {
+  if (_LUMAWASDBFindLangRecord(language)) return;
   const uint32_t place = recentField(findRecent(0).value_or(kLanguageSlots - 1));
-  if (const auto evicted = findRecord(idAt(place))) setId(recordField(*evicted), 0);
+  if (const auto evicted = _LUMAWASDBFindLangRecord(idAt(place))) setId(recordField(*evicted), 0);
   setId(place, language);
 }
 
-void SubstitutionImage::moveToFront(uint32_t language) {
+void SubstitutionImage::_LUMAWASDBLangToFront(uint32_t language) {
   const auto found = findRecent(language);
   if (!found) return;
   for (uint32_t slot = *found; slot > 0; --slot) setId(recentField(slot), idAt(recentField(slot - 1)));
   setId(recentField(0), language);
 }
 
-void SubstitutionImage::moveToBack(uint32_t language) {
+void SubstitutionImage::_LUMAWASDBLangToBack(uint32_t language) {
   const auto found = findRecent(language);
   if (!found) return;
   uint32_t last = kLanguageSlots - 1;

@@ -38,7 +38,7 @@ class SubstitutionImage : public RecordRing {
   // Whether the attached image is sound and of this size. If not, it takes the size and must be formatted.
   static bool adopt(LUMAWEngineInfo& engine, uint16_t size);
 
-  static uint32_t bucketOf(size_t shortcutLength);
+  static uint32_t _LUMAWASDBGetBucket(size_t shortcutLength);
 
   void format();
 
@@ -52,7 +52,7 @@ class SubstitutionImage : public RecordRing {
   // The first entry with a shortcut of this length that is `wanted`.
   template <typename Predicate>
   std::optional<RingRecord> find(size_t length, Predicate wanted) const {
-    return region(bucketOf(length)).first([&](const RingRecord& entry) {
+    return region(_LUMAWASDBGetBucket(length)).first([&](const RingRecord& entry) {
       return shortcutLength(entry) == length && wanted(shortcut(entry).text());
     });
   }
@@ -63,9 +63,9 @@ class SubstitutionImage : public RecordRing {
   bool storeList(const LdbListState& list);  // in its language's record or a free one; false when there is neither
 
   // The order of their use, which decides whose record an eleventh language gets.
-  void admitLanguage(uint32_t language);
-  void moveToFront(uint32_t language);
-  void moveToBack(uint32_t language);
+  void _LUMAWASDBEnsureLang(uint32_t language);
+  void _LUMAWASDBLangToFront(uint32_t language);
+  void _LUMAWASDBLangToBack(uint32_t language);
 
  private:
   using RecordRing::RecordRing;
@@ -76,7 +76,7 @@ class SubstitutionImage : public RecordRing {
   uint32_t idAt(uint32_t offset) const { return loadLE32(image().bytes() + offset); }
   void setId(uint32_t offset, uint32_t language);
   std::optional<uint32_t> findId(uint32_t firstOffset, uint32_t stride, uint32_t language) const;
-  std::optional<uint32_t> findRecord(uint32_t language) const;
+  std::optional<uint32_t> _LUMAWASDBFindLangRecord(uint32_t language) const;
   std::optional<uint32_t> findRecent(uint32_t language) const;
 };
 

@@ -91,7 +91,8 @@ void _LUMAWASDBGetCandidates(LUMAWEngineInfo& engine, size_t start, size_t lengt
   if (!store || !shared.settings.bAsdbEnabled || length == 0) return;
 
   int32_t entriesLeft = store->entryCount();
-  for (const RingRecord& entry : store->regionsFrom(SubstitutionImage::bucketOf(shared.search.wMinWordLength))) {
+  for (const RingRecord& entry :
+       store->regionsFrom(SubstitutionImage::_LUMAWASDBGetBucket(shared.search.wMinWordLength))) {
     if (entry.free) continue;
     LUMAWPrivWordInfo candidate = freshCandidate(store->shortcut(entry).text());
     candidate.setSubstitution(store->text(entry).text());

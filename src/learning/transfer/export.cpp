@@ -18,7 +18,7 @@ enum Phase : uint8_t { kStart = 0, kDictionary = 1, kLdbLists = 2, kSubstitution
 TransferRecord transferRecordOf(const DictionaryImage& dictionary, const RingRecord& stored) {
   TransferRecord record{
       .type = Type::UserWord, .word = dictionary.word(stored), .frequency = dictionary.frequency(stored)};
-  if (dictionary.kind(stored) == LUMAWRUDBRecordKind::Reorder) {
+  if (dictionary._LUMAWRUDBGetRecordKind(stored) == LUMAWRUDBRecordKind::Reorder) {
     record.type = Type::ReorderWord;
     record.language = dictionary.language(stored);
   }

@@ -28,7 +28,7 @@ bool mergeFrequency(LUMAWEngineInfo& engine, Kind kind, SymbView word, uint16_t 
   if (!existing) return false;
   const uint16_t current = dictionary->frequency(*existing);
   if (kind == Kind::UserWord ? outranks(imported, current) : imported > current) {
-    dictionary->setFrequency(*existing, imported);
+    dictionary->_LUMAWRUDBSetFrequency(*existing, imported);
   }
   return true;
 }
@@ -59,7 +59,7 @@ LUMStatus _LUMAWTUDBImportASDBLang(LUMAWEngineInfo& engine, const TransferRecord
   if (const LUMStatus status = _LUMAWLdbEnsureReady(engine, engine.pShared->languages.dwPrimaryLdbNum)) return status;
 
   auto store = SubstitutionImage::attached(engine);
-  store->admitLanguage(*record.language);
+  store->_LUMAWASDBEnsureLang(*record.language);
   const auto known = store->listOf(*record.language);
   if (known && known->entryCount != *record.entryCount) return kRejected;  // the bits are those of another list
   store->storeList({*record.language, *record.entryCount, record.enabledCount.value_or(0), *record.bitmap});

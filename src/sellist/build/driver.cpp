@@ -53,9 +53,9 @@ bool exactWordHasFunctionKey(const LUMAWEngineInfo& engine) {
   return word && std::ranges::any_of(word->text(), isFunctionKeySymb);
 }
 
-BuildResult buildFirstKeys(LUMAWEngineInfo& engine, uint8_t length, bool stemOnly) {
+BuildResult buildFirstKeys(LUMAWEngineInfo& engine, uint8_t length, bool bStemOnly) {
   const ScopedValue symbCount{engine.wordSymb().bSymbCount, length};
-  const BuildResult result = _LUMAWSelLstBuildCore(engine, stemOnly);
+  const BuildResult result = _LUMAWSelLstBuildCore(engine, bStemOnly);
   engine.pShared->list.bListBuiltLength = length;
   return result;
 }

@@ -182,7 +182,7 @@ void noteInputChange(Build& build) {
 
 }  // namespace
 
-BuildResult _LUMAWSelLstBuildCore(LUMAWEngineInfo& engine, bool stemOnly) {
+BuildResult _LUMAWSelLstBuildCore(LUMAWEngineInfo& engine, bool bStemOnly) {
   LUMAWSharedInfo& shared = *engine.pShared;
   if (engine.wordSymb().bSymbCount > kMaxWordLength) {
     _LUMAWSelLstReset(engine);
@@ -212,7 +212,7 @@ BuildResult _LUMAWSelLstBuildCore(LUMAWEngineInfo& engine, bool stemOnly) {
   noteInputChange(build);
   settleStem(build);
   _LUMAWSelLstReset(engine);
-  if (stemOnly) return {};
+  if (bStemOnly) return {};
 
   collectCandidates(build);
   return rankCandidates(build);

@@ -13,8 +13,8 @@ struct BuildResult {
   uint16_t gdbCode;    // of the special word that a trace hit; else 0
 };
 
-// With `stemOnly` it keeps the stem memory in step, searches nothing and leaves the list empty.
-BuildResult _LUMAWSelLstBuildCore(LUMAWEngineInfo& engine, bool stemOnly);
+// With `bStemOnly` it keeps the stem memory in step, searches nothing and leaves the list empty.
+BuildResult _LUMAWSelLstBuildCore(LUMAWEngineInfo& engine, bool bStemOnly);
 
 // Whether the text exactly as typed is to be an entry.
 bool _LUMAWSelLstWantExactWord(const LUMAWSharedInfo& shared);

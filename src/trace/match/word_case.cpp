@@ -55,7 +55,8 @@ int _RKCSearchDB_SwapLetterOffset(const WordMatch& match, int key) {
 
 bool startsAfterKey(const RKCWordPath& path, const ExitRecord& excursion, int key) {
   const int nextKeySample = path.matchedSample[key + 1];
-  return path.matchedSample[key] <= excursion.pathStart && (nextKeySample > excursion.pathStart || nextKeySample == 0);
+  return path.matchedSample[key] <= excursion.exitPathStart &&
+         (nextKeySample > excursion.exitPathStart || nextKeySample == 0);
 }
 
 Capitals raiseAtExcursions(const WordMatch& match, const Letters& letters) {

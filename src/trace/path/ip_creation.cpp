@@ -36,9 +36,9 @@ class CrossingSearch {
   }
 
  private:
-  int segmentCount() const { return static_cast<int>(crossPoints_.size()) - 1; }
-  RKPoint corner(int index) const { return path_.point(crossPoints_[index]); }
-  void split(int sample) { _RKCIPTable_ListAppend(*table_.context, crossPoints_, sample); }
+  int segmentCount() const { return static_cast<int>(m_CrossPoints.size()) - 1; }
+  RKPoint corner(int index) const { return path_.point(m_CrossPoints[index]); }
+  void _RKCIPTable_RegisterIP(int sample) { _RKCIPTable_ListAppend(*table_.context, m_CrossPoints, sample); }
 
   // Cuts the way into segments that each keep their direction along both axes, and notes its strongest bend.
   void splitAtReversals() {
@@ -46,7 +46,7 @@ class CrossingSearch {
     const int start = first_ + kEndMargin;
     points[first_].reversals = points[start].reversals = points[last_].reversals = 0;
     strongestBend_ = start;
-    split(first_);
+    _RKCIPTable_RegisterIP(first_);
     for (int sample = start + 1; sample <= last_ - kEndMargin; ++sample) {
       RKCPathPoint& before = points[sample - 1];
       RKCPathPoint& point = points[sample];
@@ -54,20 +54,20 @@ class CrossingSearch {
       if (point.bend > path_.bend(strongestBend_)) strongestBend_ = sample;
       if ((before.dx < 0) != (point.dx < 0)) {
         before.reversals = before.dx < 0 ? kEndsLeftward : kEndsRightward;
-        split(sample - 1);
+        _RKCIPTable_RegisterIP(sample - 1);
       }
       if ((before.dy < 0) != (point.dy < 0)) {
         if (before.reversals) before.reversals |= kEndsBoth;
         before.reversals |= before.dy < 0 ? kEndsUpward : kEndsDownward;
-        split(sample - 1);
+        _RKCIPTable_RegisterIP(sample - 1);
       }
     }
-    split(last_);
+    _RKCIPTable_RegisterIP(last_);
   }
 
   bool passesNear(int segment, RKPoint anchor) const {
     const int reach8 = kNearMissReach8 * table_.context->scale.halfKeyWidth;
-    for (int sample = crossPoints_[segment]; sample <= crossPoints_[segment + 1]; ++sample) {
+    for (int sample = m_CrossPoints[segment]; sample <= m_CrossPoints[segment + 1]; ++sample) {
       if (_RKPoint_distance8(anchor, path_.point(sample)) <= reach8) return true;
     }
     return false;
@@ -95,7 +95,7 @@ class CrossingSearch {
       for (int later = earlier + 2; later < segmentCount(); ++later) {
         const std::optional<int> crossing = crossingCorner(earlier, later);
         if (!crossing) continue;
-        emitIP(table_, IPType::Crossing, crossPoints_[*crossing]);
+        emitIP(table_, IPType::Crossing, m_CrossPoints[*crossing]);
         found = true;
         // Go on beyond the loop just found.
         earlier = *crossing;
@@ -121,7 +121,7 @@ class CrossingSearch {
   const int first_;
   const int last_;
   int strongestBend_ = 0;
-  FixedList<int, kMaxCrossPoints> crossPoints_{};  // the samples between the segments
+  FixedList<int, kMaxCrossPoints> m_CrossPoints{};  // the samples between the segments
 };
 
 bool wantsCrossingSearch(const RKCIPTable& table, const RKCIPData& ip) {

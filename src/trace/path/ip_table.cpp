@@ -70,7 +70,7 @@ bool touchAcrossBoundary(const RowPlace& upper, const RowPlace& lower) {
 
 const ExitRecord* _RKCIPTable_FindLoopRange(const ExitRecords& exits, int first, int last) {
   for (const ExitRecord& record : exits) {
-    if (first <= record.pathStart && record.pathStart <= last) return &record;
+    if (first <= record.exitPathStart && record.exitPathStart <= last) return &record;
   }
   return nullptr;
 }

@@ -43,7 +43,7 @@ struct PassLimits {
 
 // One excursion above the keyboard.
 struct ExitRecord {
-  int16_t pathStart;
+  int16_t exitPathStart;
   int16_t exitX;     // at least 1
   int16_t reentryX;  // at least 1 once the trace has come back, 0 before
   int16_t reentryPathEnd;
@@ -76,7 +76,7 @@ struct RKCIPTable {
   RKCIPData m_DefaultIP;
 
   int count() const { return static_cast<int>(pIPTable.size()); }
-  int doubleLetterCount() const { return static_cast<int>(m_DoubleLetterList.size()); }
+  int _RKCIPTable_GetDoubleLetterCount() const { return static_cast<int>(m_DoubleLetterList.size()); }
   RKCIPData* find(int index) const { return index >= 0 && index < count() ? pIPTable[index] : nullptr; }
   RKCIPData* lastDoubleLetter() const { return m_DoubleLetterList.empty() ? nullptr : m_DoubleLetterList.back(); }
   bool isScratch(const RKCIPData& ip) const { return &ip == &m_ScratchIP; }

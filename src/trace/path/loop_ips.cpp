@@ -115,12 +115,12 @@ void recordLoop(RKCIPTable& table, const LoopDetector& found, const LoopShape& s
   } else {
     addLoop(table, found, shape, start, end);
   }
-  if (penUp && end >= path.last() - 1) table.m_PendingDoubleLetter = table.doubleLetterCount();
+  if (penUp && end >= path.last() - 1) table.m_PendingDoubleLetter = table._RKCIPTable_GetDoubleLetterCount();
 }
 
 void resolveLoops(RKCIPTable& table) {
   // The loop that moves up into the place of a dissolved one is taken as it is.
-  for (int position = 0; position < table.doubleLetterCount(); ++position) {
+  for (int position = 0; position < table._RKCIPTable_GetDoubleLetterCount(); ++position) {
     RKCIPData& loop = *table.m_DoubleLetterList[position];
     const int missing = missingIPs(table, loop);
     if (missing >= 2) addLoopKey(table, loop, loop.m_PathStart + 1);

@@ -82,7 +82,7 @@ bool _RKCIPTable_AddDoubleLetterIP(RKCIPTable& table, RKCIPData& loop) {
   const ExitRecord* excursion = _RKCIPTable_FindLoopRange(table.m_Exits, loop.m_PathStart, loop.m_PathEnd);
   if (table.isScratch(loop) || (excursion && excursion->cameBack())) return false;
   if (!table.m_DoubleLetterList.push(&loop)) return false;
-  loop.m_DoubleLetterLink = loop.m_IPIndex = table.doubleLetterCount();
+  loop.m_DoubleLetterLink = loop.m_IPIndex = table._RKCIPTable_GetDoubleLetterCount();
   return true;
 }
 
@@ -145,7 +145,7 @@ void releaseFromLoops(RKCIPTable& table, const RKCIPData& ip) {
 }
 
 void _RKCIPTable_RemoveIP(RKCIPTable& table) {
-  for (int position = table.doubleLetterCount() - 1; position >= 0; --position) {
+  for (int position = table._RKCIPTable_GetDoubleLetterCount() - 1; position >= 0; --position) {
     RKCIPData& loop = *table.m_DoubleLetterList[position];
     for (int index = loop.m_LinkedLast, first = loop.m_LinkedFirst; index >= first; --index) {
       const RKCIPData* ip = table.find(index);

@@ -86,9 +86,9 @@ bool addSample(RKCTracePath& path, RKPoint position, uint32_t time) {
   if (!_RKCTracePath_AppendPathPoint(path, position, time, hasLag ? kLag : 1)) return false;
   if (hasLag) {
     _RKCTracePath_DetectTurnIP(path, index - kLag);
-    _RKCTracePath_DetectPauseIP(path, path.timeRing.rotate(time), index - kLag);
+    _RKCTracePath_DetectPauseIP(path, path.timeRing._RKCTracePath_RotateTimeRing(time), index - kLag);
   } else {
-    path.timeRing.push(time);
+    path.timeRing._RKCTracePath_PushTimeRing(time);
     RKCPathPoint& point = path.points.back();
     setDisplacement(point, kLag * point.dx, kLag * point.dy);
   }
@@ -145,7 +145,7 @@ void finishTail(RKCTracePath& path) {
   if (count <= kLag) return;
   const uint32_t endTime = path.points.back().time;
   for (int index = count - kLag; index < count; ++index) {
-    _RKCTracePath_DetectPauseIP(path, path.timeRing.rotate(endTime), index);
+    _RKCTracePath_DetectPauseIP(path, path.timeRing._RKCTracePath_RotateTimeRing(endTime), index);
     const RKCPathPoint& before = path.points[index - 1];
     RKCPathPoint& point = path.points[index];
     setDisplacement(point, kLag * (point.x - before.x), kLag * (point.y - before.y));
@@ -166,7 +166,7 @@ void startTrace(RKCTracePath& path, const RawSample& first) {
   clearRecord(path.loop);
   _RKCIPTable_Reset(*path.context->ipTable);
 
-  path.timeRing.push(first.time);
+  path.timeRing._RKCTracePath_PushTimeRing(first.time);
   _RKCTracePath_AppendPathPoint(path, first.point, first.time, 0);
   emitIP(*path.context->ipTable, IPType::PenDown, 0);
 }

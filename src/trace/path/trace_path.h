@@ -24,13 +24,13 @@ inline constexpr RKPoint kPenUpMarker{1, 1};
 // The times of the latest samples. The pause detector reads them three samples behind the newest.
 class TimeRing {
  public:
-  void push(uint32_t time) { times_[written_++ % kSize] = time; }
+  void _RKCTracePath_PushTimeRing(uint32_t time) { times_[written_++ % kSize] = time; }
 
   // Moves on by one sample.
-  StepTimes rotate(uint32_t time) {
+  StepTimes _RKCTracePath_RotateTimeRing(uint32_t time) {
     const StepTimes times{at(oldest_ + 2) - at(oldest_), at(oldest_ + 1) - at(oldest_)};
     ++oldest_;
-    push(time);
+    _RKCTracePath_PushTimeRing(time);
     return times;
   }
 
