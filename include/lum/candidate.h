@@ -14,7 +14,7 @@
 enum LUMAWWordSource : uint8_t {
   LUMAW_SOURCE_NONE = 0,
 
-  // Searches. The second and third pass over the keys after a prefix move 6..17 up to 19..30 and 32..43.
+  // Searches. A word found for the keys after a prefix has zo::kSecondPassOffset or zo::kThirdPassOffset added.
   LUMAW_SOURCE_FIRST_SEARCH = 6,
   LUMAW_SOURCE_DLM = 7,       // the learned model
   LUMAW_SOURCE_CDB = 8,       // the context store
@@ -88,8 +88,7 @@ inline constexpr uint8_t kSlotUnset = 204;  // bLanguage of a fresh record
 inline constexpr uint8_t kExactLengthUnset = 12;  // bExactLength of a fresh record
 // A matcher's wCompletionLen for a word that is longer than the keys and yet no completion, such as "don't".
 inline constexpr uint16_t kNotACompletion = 0xFFFF;
-inline constexpr uint32_t kUnknownWordId = 16'500'000;  // the language database was asked and lacks the word
-inline constexpr float kCertainty = 4294967296.0f;      // probabilities are scaled by 2^32
+inline constexpr float kCertainty = 4294967296.0f;  // probabilities are scaled by 2^32
 
 // How a word differs from the keys.
 struct ErrorCounts {
@@ -175,16 +174,16 @@ struct LUMAWPrivWordInfo : LUMAWWordInfo, zo::ErrorCounts {
   bool bCorrectionMark;   // learned in another language
   bool bInexactDrop;      // filtered: not offered as a stem
   bool bInexactDrop2;     // suppressed: it marks a listed equal word and is never stored itself
-  bool bCorrectionMark2;  // predicted by a category
+  bool bCorrectionMark2;  // only scanned, a host's prediction word, or only seen at a sentence's start
   bool bCorrectionMark3;  // tentative
 
   // N-gram orders; 0 for none.
-  uint8_t bRankFirst;
+  uint8_t bRankFirst;     // any but 0 is a tie-break in favour of the word
   uint8_t bContextOrder;  // at which the language model found the word after the context
   uint8_t bExactRank;     // at which a search saw it predicted; it then scores like a word of exact length
 
-  uint16_t wLMCount;
-  uint16_t wLMCount2;
+  uint16_t wLMCount;         // the class bigram model's stored value for the word
+  uint16_t wLMCount2;        // and for the pair of classes
   LUMSYMB wOrigFirstSymb;    // before the input's case was applied
   uint16_t wGdbCode;         // of a special word; 0 for none
   uint16_t wPrefixLen;       // leading symbols that came from the list's prefix
@@ -246,12 +245,12 @@ constexpr bool isPrimarySource(uint8_t source) {
          source == LUMAW_SOURCE_SHORT_WORD;
 }
 
-// Ranks behind the ordinary words but keeps its place in a full list: the whole byte is 52..58.
+// Ranks behind the ordinary words but keeps its place in a full list.
 constexpr bool isSpecialSource(uint8_t source) {
   return source >= LUMAW_SOURCE_DIAGNOSTIC && source <= LUMAW_SOURCE_EXACT;
 }
 
-// Text that no dictionary vouches for: the number is 0, 52, 54, 55, 56 or 58.
+// Text that no dictionary vouches for.
 constexpr bool isExcludedSource(uint8_t source) {
   switch (sourceNumber(source)) {
     case LUMAW_SOURCE_NONE:

@@ -38,6 +38,13 @@ enum class SymbType : uint8_t {
   Unassigned = 7,
 };
 
+// How far a search may depart from a position.
+enum class MatchMode : uint8_t {
+  Free = 0,
+  Exact = 1,   // may be neither dropped nor replaced
+  Locked = 2,  // must be met by the symbol that a locked word put there
+};
+
 enum class LockedEnd : uint8_t {
   None = 0,
   Word = 1,

@@ -22,7 +22,6 @@ inline constexpr size_t kCachedPages = 4;
 inline constexpr size_t kMaxMultitapSymbs = 32;
 inline constexpr size_t kKeySymbTableSize = 1021;
 inline constexpr size_t kMaxFilteredTracePoints = 250;
-inline constexpr size_t kKdbVersionBufferLength = 100;
 
 // What a point has in place of a key id, beside kNoKeyId (no key near it).
 inline constexpr uint16_t kKeyIdOffPage = 0xFFFE;
@@ -212,7 +211,7 @@ LUM_API LUMStatus LUMKDB_GetPageNum(LUMKDBInfo* kdb, uint16_t* firstPageNum, uin
 // Loads every page of a keyboard through `load`, without selecting the keyboard.
 LUM_API LUMStatus LUMKDB_Validate(LUMKDBInfo* kdb, uint32_t kdbNum, LUMKDBLoadCallback load);
 
-// The buffer must hold kKdbVersionBufferLength symbols. The text is not terminated.
+// The buffer must hold kVersionBufferLength symbols. The text is not terminated.
 LUM_API LUMStatus LUMKDB_GetKdbVersion(LUMKDBInfo* kdb, LUMSYMB* buffer, uint16_t bufferLength, uint16_t* textLength);
 
 // Input. `listIndex` is the selection-list entry that the host shows (255 for none). `functionKey` receives 0, or the

@@ -33,8 +33,8 @@ struct Rect {
     return {cut(left), cut(top), cut(left + width - 1), cut(top + height - 1)};
   }
 
-  constexpr uint32_t width() const { return wRight - wLeft + 1u; }
-  constexpr uint32_t height() const { return wBottom - wTop + 1u; }
+  constexpr uint32_t width() const { return wRight - wLeft + 1U; }
+  constexpr uint32_t height() const { return wBottom - wTop + 1U; }
   constexpr uint32_t area() const { return width() * height(); }
 
   constexpr bool contains(uint32_t x, uint32_t y) const {
@@ -107,6 +107,7 @@ struct LUMKDBKey {
   zo::SymbView multitapSymbs() const { return {pMultitapSymbs, dwMultitapCount}; }
   zo::SymbView shiftedMultitapSymbs() const { return {pShiftedMultitapSymbs, dwShiftedMultitapCount}; }
   bool isFunctionKey() const { return dwKind == zo::KeyKind::Function; }
+  bool mayBePunctuation() const { return dwKind == zo::KeyKind::Punctuation || dwKind == zo::KeyKind::NonLetter; }
 };
 
 struct LUMKDBPage {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "lum/input_position.h"
 #include "lum/status.h"
 #include "lum/types.h"
 
@@ -78,12 +79,10 @@ struct LdbKeyMatch {
   bool bOtherKind;  // through an alternative of another kind than the key's own
 };
 
-enum class LdbKeyKind : uint8_t { Ordinary, Explicit, Locked };
-
 // The input span of the running candidate search, position 0 being its first. Rows past the span are all zero.
 struct LdbInputMasks {
   uint8_t bLength;
-  std::array<LdbKeyKind, kLdbMaxKeys> aeKinds;
+  std::array<MatchMode, kLdbMaxKeys> aeKinds;
   std::array<std::array<LdbKeyMatch, kLdbMaxAlphabet>, kLdbMaxKeys> asMatches;  // [position][letter]
 };
 

@@ -5,20 +5,22 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "lum/input_position.h"
 #include "lum/types.h"
 
 namespace zo {
 
-// A search kind is a set of bits. Any kind but the plain one uses the alignment table.
+// A search kind is a set of bits.
+inline constexpr uint8_t kSearchByTable = 0x01;         // any kind but the plain one uses the alignment table
 inline constexpr uint8_t kSearchFreeRepeat = 0x02;      // one key may give a doubled letter
 inline constexpr uint8_t kSearchFreeChars = 0x04;       // punctuation and the like need no key
 inline constexpr uint8_t kSearchFreeCompletion = 0x08;  // a corrected word may be completed too
 inline constexpr uint8_t kSearchLdbAsTaps = 0x10;       // the language database still runs its tap search
 
 inline constexpr uint8_t kSearchKindPlain = 0;
-inline constexpr uint8_t kSearchKindFreeChars = 5;
-inline constexpr uint8_t kSearchKindFrequencyCode = 21;
-inline constexpr uint8_t kSearchKindTrace = 0xEF;
+inline constexpr uint8_t kSearchKindFreeChars = kSearchByTable | kSearchFreeChars;
+inline constexpr uint8_t kSearchKindFrequencyCode = kSearchKindFreeChars | kSearchLdbAsTaps;
+inline constexpr uint8_t kSearchKindTrace = 0xFF & ~kSearchLdbAsTaps;
 
 inline constexpr uint8_t kMaxEditLimit = 3;
 
@@ -29,15 +31,9 @@ enum class SpellMode : uint8_t {
   Regional = 2,  // or through any alternative
 };
 
-enum class AlignmentKeyKind : uint8_t {
-  Free = 0,
-  Fixed = 1,  // may be neither dropped nor replaced
-  Locked = 2,
-};
-
 // One key of the searched span.
 struct AlignmentKey {
-  AlignmentKeyKind eKind;
+  MatchMode eKind;
   bool bOptional;  // a trace merely passed it, so a word may skip it
   bool bScored;    // one of the first required keys, whose weights make up the score
 };

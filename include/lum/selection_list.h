@@ -119,7 +119,7 @@ struct ListState {
   uint8_t bInputTraced;  // 1 after initialisation
   uint8_t bExplicitShifted;
   uint8_t bSpellMode3Completion;  // words that need edits stay out of the list
-  uint8_t bPreferredLangSlot;     // the language slot searched first: 1 primary, 2 secondary
+  uint8_t bPreferredLangSlot;     // the language slot searched first: kSlotPrimary or kSlotSecondary
   uint8_t bOtherLangSlot;
   uint8_t bSearchKind;          // how the searches match words against keys; 0 outside a build
   uint16_t wLockedLength;       // input positions up to and including the last locked one

@@ -54,13 +54,13 @@ struct Settings {
   uint32_t dwListSizeLimit;      // entries kept after a build with input
   uint8_t bMaxPredictions;       // entries kept without input; also the language model's limit
   uint8_t bFallbackPredictions;  // most frequent words offered when the context predicts too few
-  uint32_t dwPruneExponent;  // entries scoring below the best / 10^n are dropped; 0, which no call changes, keeps all
-  uint8_t bPrimaryFence;
-  uint8_t bSecondaryFence;
-  uint32_t dwForcedBuildMode;  // the internal selection-list mode: a build mode 1..3, or 0 to let the build choose
+  uint32_t dwPruneExponent;    // entries scoring below the best / 10^n are dropped; 0, which no call changes, keeps all
+  uint8_t bPrimaryFence;       // with two languages: so many words of the preferred one, from the default on,
+  uint8_t bSecondaryFence;     // are followed by so many of the other
+  uint32_t dwForcedBuildMode;  // a BuildMode up to ByScore, or 0 to let the build choose
   SelectionListMode dwSelectionListMode;
   uint32_t dwAltMode;  // 1: ambiguous input is ranked like unambiguous input
-  uint8_t bPostSort;
+  uint8_t bPostSort;   // completions that read the keys alike are listed together
   uint8_t bIncrementalBuilds;
   uint8_t bSpmScoring;  // the trace matcher rescores lists built from a trace
 

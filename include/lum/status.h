@@ -23,7 +23,7 @@ enum LUMStatus : uint32_t {
   LUMSTATUS_WORD_FOUND = 20,              // word or shortcut found, or already present
   LUMSTATUS_WORD_REJECTED = 21,           // the word does not fit the input
   LUMSTATUS_CORRUPT_DB = 22,              // checksum or structure error in a database
-  LUMSTATUS_LDB_BAD_TYPE = 23,            // language-database type byte not 2
+  LUMSTATUS_LDB_BAD_TYPE = 23,            // the image's type byte is not that of a language database
   LUMSTATUS_WORD_UNCHANGED = 24,          // the operation left the word as it was
   LUMSTATUS_NO_CDB = 25,                  // no context store attached
   LUMSTATUS_BAD_SIZE = 26,                // memory block or count of the wrong size
@@ -41,7 +41,7 @@ enum LUMStatus : uint32_t {
   LUMSTATUS_NO_ASDB = 38,                 // no auto-substitution store attached
   LUMSTATUS_SYMB_REFUSED = 40,            // the host's convert-symbol callback has no use for a symbol
   LUMSTATUS_NOT_READY = 41,               // a needed database or keyboard is not ready
-  LUMSTATUS_SPELL_MODE_CONFLICT = 42,     // spell-correction flag given with spell-correction mode 0
+  LUMSTATUS_SPELL_MODE_CONFLICT = 42,     // asked to correct the other language with correction off
   LUMSTATUS_BAD_NUMBER_TYPES = 45,        // the platform's integers or floats misbehave
   LUMSTATUS_BAD_MATH_LIBRARY = 46,        // the platform's math library gives wrong results
   LUMSTATUS_NO_PRIMARY_LANG = 47,         // secondary language given without a primary one

@@ -36,6 +36,7 @@ using LUM_SYNC_Event = uint8_t;
 
 namespace zo {
 
+inline constexpr size_t kEventSizeOffset = 1;
 inline constexpr size_t kEventHeaderSize = 2;
 inline constexpr size_t kMaxEventSize = 255;
 inline constexpr size_t kMaxCategoryNameLength = 32;

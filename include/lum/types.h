@@ -20,7 +20,11 @@ namespace zo {
 using SymbView = std::u16string_view;
 
 inline constexpr uint8_t kMaxWordLength = 64;
-inline constexpr uint16_t kInitMarker = 0x1428;
+inline constexpr uint16_t kInitMarker = 0x1428;  // what a record carries once it has been initialised
+// The least room, in symbols, that the calls for a version text accept.
+inline constexpr size_t kVersionBufferLength = 100;
+
+constexpr bool isWordLength(size_t length) { return length >= 1 && length <= kMaxWordLength; }
 
 // The host rolls input back by copying records, and hands them over as zeroed memory.
 template <typename T>

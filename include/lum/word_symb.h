@@ -38,7 +38,6 @@ inline constexpr size_t kMaxOwners = 6;
 inline constexpr size_t kWordEngineOwnerSlots = 2;  // the first slots; whoever sits there is a LUMAWSharedInfo
 inline constexpr size_t kMaxStoredTracePoints = 250;
 inline constexpr size_t kWordKindRingSize = 5;
-inline constexpr size_t kMaxKdbVersionLength = 100;
 inline constexpr size_t kKeyCacheSize = 256;
 inline constexpr size_t kMatchTableSlots = 514;
 
@@ -59,12 +58,6 @@ enum class AutoCapState : uint32_t {
 enum class EditKind : uint32_t { None = 0, Deletion = 1, Addition = 2 };
 
 enum class WordKind : uint32_t { None = 0, Typed = 1, Traced = 2 };
-
-enum class MatchMode : uint8_t {
-  Free = 0,
-  Exact = 1,  // may be neither dropped nor replaced
-  Locked = 2,
-};
 
 // A committed word that was turned back into input.
 struct Reselection {
@@ -148,7 +141,7 @@ struct LUMWordSymbInfo {
   std::array<zo::WordKind, zo::kWordKindRingSize> aeWordKinds;  // of the latest cleared words
 
   uint16_t wKdbVersionLen;  // the keyboard's version text, for the diagnostic words
-  std::array<LUMSYMB, zo::kMaxKdbVersionLength> sKdbVersion;
+  std::array<LUMSYMB, zo::kVersionBufferLength> sKdbVersion;
 
   std::array<LUMWordSymbChangeFlags*, zo::kMaxOwners> apOwners;
 

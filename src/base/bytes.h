@@ -1,8 +1,7 @@
-// Integers and floats in stored byte order. These work at any alignment and give the same bytes on every target.
+// Integers in stored byte order. These work at any alignment and give the same bytes on every target.
 // They check nothing: bytes that come from outside are reached through a ByteView.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 namespace zo {
@@ -13,7 +12,6 @@ constexpr uint32_t loadBE32(const uint8_t* p) { return uint32_t{loadBE16(p)} << 
 
 constexpr uint16_t loadLE16(const uint8_t* p) { return static_cast<uint16_t>(p[1] << 8 | p[0]); }
 constexpr uint32_t loadLE32(const uint8_t* p) { return uint32_t{loadLE16(p + 2)} << 16 | loadLE16(p); }
-constexpr float loadLEFloat(const uint8_t* p) { return std::bit_cast<float>(loadLE32(p)); }
 
 // The stores keep the low bits of a wider value.
 constexpr void storeBE16(uint8_t* p, uint32_t value) {
@@ -24,10 +22,6 @@ constexpr void storeBE24(uint8_t* p, uint32_t value) {
   p[0] = static_cast<uint8_t>(value >> 16);
   storeBE16(p + 1, value);
 }
-constexpr void storeBE32(uint8_t* p, uint32_t value) {
-  storeBE16(p, value >> 16);
-  storeBE16(p + 2, value);
-}
 
 constexpr void storeLE16(uint8_t* p, uint32_t value) {
   p[0] = static_cast<uint8_t>(value);
@@ -37,6 +31,5 @@ constexpr void storeLE32(uint8_t* p, uint32_t value) {
   storeLE16(p, value);
   storeLE16(p + 2, value >> 16);
 }
-constexpr void storeLEFloat(uint8_t* p, float value) { storeLE32(p, std::bit_cast<uint32_t>(value)); }
 
 }  // namespace zo

@@ -98,6 +98,15 @@ std::optional<uint8_t> digitValue(uint8_t character, uint8_t base) {
   return static_cast<uint8_t>(value);
 }
 
+DecimalDigits _LUM_U32ToDecimal(uint32_t value) {
+  DecimalDigits digits{};
+  do {
+    digits.insert(0, static_cast<LUMSYMB>(u'0' + value % 10));
+    value /= 10;
+  } while (value != 0);
+  return digits;
+}
+
 void _LUM_ByteToHex(uint8_t value, LUMSYMB* out) {
   constexpr SymbView kDigits = u"0123456789ABCDEF";
   out[0] = kDigits[value >> 4];

@@ -1,9 +1,10 @@
-// Symbols to and from the byte forms that files use: UTF-8, XML character references and hexadecimal digits.
+// Symbols to and from the byte forms that files use: UTF-8, XML character references and digits.
 #pragma once
 
 #include <optional>
 
 #include "base/byte_view.h"
+#include "base/fixed_list.h"
 #include "lum/types.h"
 
 namespace zo {
@@ -27,6 +28,10 @@ DecodedSymb _LUM_DecodeXmlEntity(ByteView bytes);
 
 // The value of a digit in a base up to 16, in either case.
 std::optional<uint8_t> digitValue(uint8_t character, uint8_t base);
+
+using DecimalDigits = FixedList<LUMSYMB, 10>;
+// Most significant first.
+DecimalDigits _LUM_U32ToDecimal(uint32_t value);
 
 // Writes two upper-case digits.
 void _LUM_ByteToHex(uint8_t value, LUMSYMB* out);

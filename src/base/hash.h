@@ -21,6 +21,11 @@ constexpr uint32_t _LUM_HashBytes(ByteView bytes, uint32_t hash = 0) {
   return hash;
 }
 
+// For a run of words, each of which is preceded by a middle dot.
+constexpr uint32_t hashNextWord(uint32_t hash, SymbView word) {
+  return _LUM_HashSymbs(word, hashStep(hash, u'\u00B7'));
+}
+
 // For names that are hashed at compile time; equal to _LUM_HashBytes() of the same text.
 constexpr uint32_t hashName(std::string_view name, uint32_t hash = 0) {
   for (const char letter : name) hash = hashStep(hash, static_cast<uint8_t>(letter));

@@ -21,14 +21,14 @@ bool numbersBehave() {
   return stored(static_cast<uint8_t>(~0U)) == 0xFF && stored(static_cast<uint16_t>(~0U)) == 0xFFFF &&
          stored(~uint32_t{0}) == 0xFFFFFFFF && stored(uint32_t{0xFFFF}) == 0xFFFF && holdsBothSigns<int8_t>(INT8_MAX) &&
          holdsBothSigns<int16_t>(INT16_MAX) && holdsBothSigns<int32_t>(INT32_MAX) && holdsBothSigns<int>(INT16_MAX) &&
-         holdsBothSigns(1.5F);
+         holdsBothSigns(1.5f);
 }
 
 bool within(double value, double low, double high) { return value >= low && value <= high; }
 
 bool mathLibraryBehaves() {
-  return within(_LUM_Acos(stored(0.5F)), 1.047, 1.048) && within(_LUM_Acos(stored(-0.5F)), 2.094, 2.095) &&
-         within(_LUM_Sqrt(stored(2.0F)), 1.414, 1.415) && _LUM_Pow(stored(2.0F), 16.0F) == 65536.0F;
+  return within(_LUM_Acos(stored(0.5f)), 1.047, 1.048) && within(_LUM_Acos(stored(-0.5f)), 2.094, 2.095) &&
+         within(_LUM_Sqrt(stored(2.0f)), 1.414, 1.415) && _LUM_Pow(stored(2.0f), 16.0f) == 65536.0f;
 }
 
 }  // namespace

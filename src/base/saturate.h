@@ -3,6 +3,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -24,5 +25,8 @@ constexpr To saturate(From value) {
   if (std::cmp_less(value, Limits::min())) return Limits::min();
   return static_cast<To>(value);
 }
+
+// Rounds a coordinate or a distance, a half going up.
+constexpr uint32_t nearestUnit(float value) { return saturate<uint32_t>(value + 0.5); }
 
 }  // namespace zo

@@ -5,11 +5,6 @@
 namespace zo {
 namespace {
 
-struct SymbRange {
-  LUMSYMB first;
-  LUMSYMB last;
-};
-
 // Beside the few controls and the space, function keys borrow units that Unicode 6.1 leaves unassigned.
 constexpr SymbRange kFunctionKeys[] = {
     {0x0008, 0x000A}, {0x000D, 0x000D}, {0x0020, 0x0020}, {0x07B2, 0x07B8}, {0x0B50, 0x0B54},

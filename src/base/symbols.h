@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "base/language_id.h"
 #include "base/unicode_tables.h"
 #include "lum/symbols.h"
 
@@ -11,6 +12,12 @@ namespace zo {
 
 inline constexpr uint8_t kScriptNone = 0;
 inline constexpr uint8_t kScriptCommon = 1;
+
+// Includes both of its ends.
+struct SymbRange {
+  LUMSYMB first;
+  LUMSYMB last;
+};
 
 inline LUMSymbClass _LUM_GetSymbolClass(LUMSYMB symb) { return static_cast<LUMSymbClass>(kSymbClasses[symb]); }
 inline bool _LUM_IsWhiteSymb(LUMSYMB symb) { return _LUM_GetSymbolClass(symb) == LUM_SYMB_CLASS_WHITE; }
@@ -23,7 +30,7 @@ constexpr bool _LUM_IsLineBreakSymb(LUMSYMB symb) {
   return symb == u'\n' || symb == u'\r' || symb == u'\u0085' || symb == u'\u2028' || symb == u'\u2029';
 }
 
-// Whether the symbol can stand in a word, being neither white nor unassigned. Its key is always 0.
+// Whether the symbol can stand in a word, being neither white nor unassigned. `key` always receives 0.
 inline bool _LUM_GetFullSymbolKeyAndClass(LUMSYMB symb, uint8_t* key = nullptr, LUMSymbClass* symbClass = nullptr) {
   const LUMSymbClass found = _LUM_GetSymbolClass(symb);
   if (key) *key = 0;
@@ -37,11 +44,11 @@ inline bool isEnclosingChar(LUMSYMB symb) { return isInSet(_LUM_pbEnclosingCharT
 inline uint8_t scriptOf(LUMSYMB symb) { return _LUM_pbScriptCharTable[symb]; }
 bool isFunctionKeySymb(LUMSYMB symb);
 
+constexpr bool isOneOf(LUMSYMB symb, SymbView symbs) { return symbs.find(symb) != SymbView::npos; }
+
 // Turkish and Azerbaijani pair I with a dotless, and i with a dotted letter.
 constexpr bool hasTurkicCase(uint32_t language) {
-  constexpr uint8_t kTurkish = 31;
-  constexpr uint8_t kAzerbaijani = 71;
-  return languageId(language) == kTurkish || languageId(language) == kAzerbaijani;
+  return languageId(language) == language::kTurkish || languageId(language) == language::kAzerbaijani;
 }
 
 inline LUMSYMB mapCase(LUMSYMB symb, const CaseMapping& mapping, uint32_t language) {

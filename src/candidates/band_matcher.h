@@ -88,7 +88,7 @@ class BandMatcher {
     return letter > 0 && key > 0 && meets(key, letter - 1, primaryOnly) && meets(key - 1, letter, primaryOnly);
   }
 
-  bool isDroppable(int key) const { return key >= keys_ || probe_.kind(key) == AlignmentKeyKind::Free; }
+  bool isDroppable(int key) const { return key >= keys_ || probe_.kind(key) == MatchMode::Free; }
 
   bool completionIsOffered() const {
     return shared_.settings.bDBCompletion && keys_ >= shared_.settings.wWordCompletionPoint;
@@ -147,7 +147,7 @@ class BandMatcher {
   }
 
   bool keepsLockedKeys() const {
-    for (int key = 0; key < keys_ && probe_.kind(key) == AlignmentKeyKind::Locked; ++key) {
+    for (int key = 0; key < keys_ && probe_.kind(key) == MatchMode::Locked; ++key) {
       if (key >= letters_ || !meets(key, key, false)) return false;
     }
     return true;

@@ -16,16 +16,8 @@ concept Probe = requires(const P& probe, int key, int letter) {
   { probe.word() } -> std::same_as<SymbView>;
   { probe.match(key, letter) } -> std::same_as<SymbMatch>;  // weight 0 when the key does not accept the letter
   { probe.isFree(letter) } -> std::same_as<bool>;
-  { probe.kind(key) } -> std::same_as<AlignmentKeyKind>;
+  { probe.kind(key) } -> std::same_as<MatchMode>;
 };
-
-// Whether a probe may cast the kinds of keys that its owner keeps.
-template <typename Kind>
-constexpr bool sameKeyKinds(Kind free, Kind fixed, Kind locked) {
-  return static_cast<AlignmentKeyKind>(free) == AlignmentKeyKind::Free &&
-         static_cast<AlignmentKeyKind>(fixed) == AlignmentKeyKind::Fixed &&
-         static_cast<AlignmentKeyKind>(locked) == AlignmentKeyKind::Locked;
-}
 
 // A key score multiplies the weights of this many keys at most, which keeps it within the range of a float.
 inline constexpr int kMaxScoredKeys = 15;

@@ -47,10 +47,10 @@ void setLimits(LUMAWSharedInfo& shared, SpellMode spellMode, uint8_t searchKind)
   search.wMaxWordLength = static_cast<uint16_t>(anyLength ? kMaxWordLength : keys + search.bMaxEdits);
 }
 
-AlignmentKeyKind keyKind(const LUMSymbInfo& position, bool ignoreLocks) {
-  if (position.bLockCovered && !ignoreLocks && position.sLockedSymb != 0) return AlignmentKeyKind::Locked;
-  if (position.isTraced() && position.bAnchor != kFullAnchor) return AlignmentKeyKind::Free;
-  return isExactInput(position) ? AlignmentKeyKind::Fixed : AlignmentKeyKind::Free;
+MatchMode keyKind(const LUMSymbInfo& position, bool ignoreLocks) {
+  if (position.bLockCovered && !ignoreLocks && position.sLockedSymb != 0) return MatchMode::Locked;
+  if (position.isTraced() && position.bAnchor != kFullAnchor) return MatchMode::Free;
+  return isExactInput(position) ? MatchMode::Exact : MatchMode::Free;
 }
 
 void describeKeys(LUMAWSpellSearchInfo& table, Positions span, bool ignoreLocks) {

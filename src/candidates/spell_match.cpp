@@ -7,8 +7,6 @@
 namespace zo {
 namespace {
 
-static_assert(sameKeyKinds(MatchMode::Free, MatchMode::Exact, MatchMode::Locked));
-
 // Sees the keys through the input's match table.
 class MatchTableProbe {
  public:
@@ -21,7 +19,7 @@ class MatchTableProbe {
   SymbView word() const { return word_; }
   SymbMatch match(int key, int letter) const { return _LUM_SymbMatchesChar(input_, start_ + key, word_[letter]); }
   bool isFree(int letter) const { return isFreeChar(word_[letter]); }
-  AlignmentKeyKind kind(int key) const { return static_cast<AlignmentKeyKind>(input_.match.aeMatchMode[start_ + key]); }
+  MatchMode kind(int key) const { return input_.match.aeMatchMode[start_ + key]; }
 
  private:
   const LUMWordSymbInfo& input_;

@@ -103,12 +103,12 @@ class TableMatcher {
   int edits(int row, int column) const { return table_.asEditColumns[column].abEdits[row]; }
   Path pathAt(int row, int column) const { return {edits(row, column), table_.asScoreColumns[column].asCells[row]}; }
 
-  bool isLocked(int key) const { return table_.asKeys[key].eKind == AlignmentKeyKind::Locked; }
+  bool isLocked(int key) const { return table_.asKeys[key].eKind == MatchMode::Locked; }
   bool isFreeLetter(int letter) const { return table_.bFreeCharInsert && !isLocked(letter) && probe_.isFree(letter); }
 
   // Whether a path with so many edits may go on to replace or drop the key.
   bool canEdit(const AlignmentKey& key, int editsSoFar) const {
-    return editsSoFar < maxEdits_ && !key.bOptional && key.eKind == AlignmentKeyKind::Free;
+    return editsSoFar < maxEdits_ && !key.bOptional && key.eKind == MatchMode::Free;
   }
 
   // `weightBefore` and `editsBefore` are those of the same row in the column before.
@@ -175,7 +175,7 @@ class TableMatcher {
   int fillEditCell(const EditColumn& before, EditColumn& current, int row, int column, bool freeLetter) const {
     const AlignmentKey key = table_.asKeys[row - 1];
     const uint8_t weight = probe_.match(row - 1, column - 1).weight;
-    if (weight == 0 && key.eKind == AlignmentKeyKind::Locked) return kUnreached;
+    if (weight == 0 && key.eKind == MatchMode::Locked) return kUnreached;
 
     const int diagonal = before.abEdits[row - 1];
     const int above = current.abEdits[row - 1];

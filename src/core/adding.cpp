@@ -41,8 +41,9 @@ LUMSymbInfo* prepareAddition(LUMWordSymbInfo& wordSymb, ShiftState shift, uint8_
 // 0 when there is none.
 uint8_t highestWeightBelow(std::span<const uint8_t> weights, unsigned limit) {
   uint8_t highest = 0;
-  for (const uint8_t weight : weights)
+  for (const uint8_t weight : weights) {
     if (weight < limit) highest = std::max(highest, weight);
+  }
   return highest;
 }
 
@@ -78,7 +79,7 @@ void fillFromSet(LUMSymbInfo& position, SymbView symbs, std::span<const uint8_t>
 
 LUMStatus addInOwnCase(LUMWordSymbInfo& wordSymb, LUMSYMB symb) {
   const ShiftState shift = _LUM_SymIsUpper(symb, wordSymb.dwLocale) ? ShiftState::Shift : ShiftState::None;
-  return LUMAddExplicitSymb(&wordSymb, symb, 0, shift, kNoListIndex);
+  return LUMAddExplicitSymb(&wordSymb, symb, /*time=*/0, shift, kNoListIndex);
 }
 
 }  // namespace

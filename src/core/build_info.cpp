@@ -7,7 +7,6 @@ namespace {
 
 constexpr zo::SymbView kVersionText = u"KYR V09.04.05.01 " ZO_BUILD_TIME " ";
 constexpr uint16_t kBuildNumber = ZO_BUILD_NUMBER;
-constexpr uint32_t kMinVersionBuffer = 100;
 
 }  // namespace
 
@@ -41,9 +40,9 @@ uint32_t LUM_CheckCompileParameters(uint8_t* u8Size, uint8_t* u16Size, uint8_t* 
 }
 
 LUMStatus LUMGetCodeVersion(LUMSYMB* buffer, uint32_t bufferLength, uint16_t* length) {
-  static_assert(kVersionText.size() + 4 <= kMinVersionBuffer);
+  static_assert(kVersionText.size() + 4 <= kVersionBufferLength);
   if (!buffer || !length) return LUMSTATUS_BAD_POINTER;
-  if (bufferLength < kMinVersionBuffer) return LUMSTATUS_VERSION_BUFFER_SMALL;
+  if (bufferLength < kVersionBufferLength) return LUMSTATUS_VERSION_BUFFER_SMALL;
 
   size_t written = kVersionText.copy(buffer, kVersionText.size());
   for (const int shift : {12, 8, 4, 0}) buffer[written++] = static_cast<LUMSYMB>(u'0' + (kBuildNumber >> shift & 0xF));

@@ -18,7 +18,7 @@ bool splitsGroup(const LUMWordSymbInfo& wordSymb, size_t index) {
 
 // The length of the word without its last position, or without the whole group to which that belongs.
 size_t lengthWithoutLast(const LUMWordSymbInfo& wordSymb) {
-  size_t length = wordSymb.bSymbCount - 1u;
+  size_t length = wordSymb.bSymbCount - 1U;
   while (splitsGroup(wordSymb, length)) --length;
   return length;
 }
@@ -26,12 +26,13 @@ size_t lengthWithoutLast(const LUMWordSymbInfo& wordSymb) {
 // The user sees the re-selected word, not the keys behind it, so a deletion must act on the word's own symbols.
 void spellOutReselectedWord(LUMWordSymbInfo& wordSymb) {
   const LUMSimpleWord word = wordSymb.reselection.sWord;
-  if (_LUM_HasAmbiguousSymbs(wordSymb) || _LUM_HasTraceSymbs(wordSymb))
+  if (_LUM_HasAmbiguousSymbs(wordSymb) || _LUM_HasTraceSymbs(wordSymb)) {
     _LUM_RestoreWordSymbs(wordSymb, word.text());
-  else if (_LUM_AllSymbsUnambiguous(wordSymb) && wordSymb.bSymbCount < word.wLen)
+  } else if (_LUM_AllSymbsUnambiguous(wordSymb) && wordSymb.bSymbCount < word.wLen) {
     _LUM_AddExplicitSymbs(wordSymb, word.text().substr(wordSymb.bSymbCount));
-  else
+  } else {
     return;
+  }
 
   Reselection& reselection = wordSymb.reselection;
   reselection.sWord = {};
@@ -43,7 +44,7 @@ void spellOutReselectedWord(LUMWordSymbInfo& wordSymb) {
 
 void rememberWordKind(LUMWordSymbInfo& wordSymb) {
   wordSymb.aeWordKinds[wordSymb.bWordKindIndex] = _LUM_HasTraceSymbs(wordSymb) ? WordKind::Traced : WordKind::Typed;
-  wordSymb.bWordKindIndex = static_cast<uint8_t>((wordSymb.bWordKindIndex + 1u) % kWordKindRingSize);
+  wordSymb.bWordKindIndex = static_cast<uint8_t>((wordSymb.bWordKindIndex + 1U) % kWordKindRingSize);
 }
 
 LUMStatus nothingToDelete(LUMWordSymbInfo& wordSymb) {

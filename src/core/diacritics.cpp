@@ -1,5 +1,7 @@
 #include "core/diacritics.h"
 
+#include "base/symbols.h"
+
 namespace zo {
 namespace {
 
@@ -51,8 +53,9 @@ constexpr Family kFamilies[] = {
 };
 
 SymbView findFamily(SymbView Family::*letterCase, LUMSYMB symb) {
-  for (const Family& family : kFamilies)
-    if ((family.*letterCase).find(symb) != SymbView::npos) return family.*letterCase;
+  for (const Family& family : kFamilies) {
+    if (isOneOf(symb, family.*letterCase)) return family.*letterCase;
+  }
   return {};
 }
 

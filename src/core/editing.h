@@ -12,6 +12,11 @@ LUMSymbInfo* beginPosition(LUMWordSymbInfo& wordSymb);
 // Counts the position after the last, takes its shift state as the latest and tells the owners.
 void appendPosition(LUMWordSymbInfo& wordSymb);
 
+// An id with which positions that are appended next form a group of their own.
+inline uint16_t nextGroupId(const LUMWordSymbInfo& wordSymb) {
+  return static_cast<uint16_t>(wordSymb.bSymbCount == 0 ? 1 : wordSymb.positions().back().wGroupId + 1);
+}
+
 // Appends explicit symbols, each shifted if it is a capital, and skips those that are refused.
 void _LUM_AddExplicitSymbs(LUMWordSymbInfo& wordSymb, SymbView symbs);
 
@@ -19,6 +24,7 @@ void _LUM_AddExplicitSymbs(LUMWordSymbInfo& wordSymb, SymbView symbs);
 // `word` may lie in the record itself.
 void _LUM_RestoreWordSymbs(LUMWordSymbInfo& wordSymb, SymbView word);
 
+// The first empties the input and then does the second: forgetting what was noted about the word in progress.
 void _LUM_ClearAllSymbsCore(LUMWordSymbInfo& wordSymb, bool dropReselectedWord);
 void _LUM_ResetWordState(LUMWordSymbInfo& wordSymb, bool dropReselectedWord);
 void _LUM_NoteEditKind(LUMWordSymbInfo& wordSymb, EditKind kind);

@@ -46,8 +46,9 @@ RecordingPlan _LUM_CountInputEvents(const LUMWordSymbInfo& wordSymb) {
 
 // A word that is committed twice keeps its entry.
 void advanceHead(InputHistory& history) {
-  if (history.bAdvance && !history.sEntries[history.wHead].isEmpty())
-    history.wHead = static_cast<uint16_t>((history.wHead + 1u) % kHistoryEntries);
+  if (history.bAdvance && !history.sEntries[history.wHead].isEmpty()) {
+    history.wHead = static_cast<uint16_t>((history.wHead + 1U) % kHistoryEntries);
+  }
   history.bAdvance = false;
 }
 
@@ -95,7 +96,7 @@ void _LUM_WriteSymbEventRecord(InputHistory& history, const LUMSymbInfo& positio
   event.sLockedSymb = position.sLockedSymb;
 }
 
-uint16_t roundCoordinate(float value) { return static_cast<uint16_t>(saturate<uint32_t>(value + 0.5)); }
+uint16_t roundCoordinate(float value) { return static_cast<uint16_t>(nearestUnit(value)); }
 
 void _LUM_WriteTraceEventRecords(InputHistory& history, TracePoints points) {
   while (!points.empty()) {

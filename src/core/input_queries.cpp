@@ -106,9 +106,8 @@ bool _LUM_LastTwoWordsTraced(const LUMWordSymbInfo& wordSymb) {
 
 bool _LUM_SymbHasSpaceAlternative(const LUMWordSymbInfo& wordSymb, size_t position) {
   return position < wordSymb.bSymbCount &&
-         std::ranges::any_of(wordSymb.sPositions[position].alternatives(), [](const LUMSymbAlternative& alternative) {
-           return alternative.lower().find(u' ') != SymbView::npos;
-         });
+         std::ranges::any_of(wordSymb.sPositions[position].alternatives(),
+                             [](const LUMSymbAlternative& alternative) { return isOneOf(u' ', alternative.lower()); });
 }
 
 bool _LUM_IsSettingsDiagSequence(const LUMWordSymbInfo& wordSymb) {
@@ -122,8 +121,9 @@ bool _LUM_IsMagicStringDiagSequence(const LUMWordSymbInfo& wordSymb) {
 const LUMKDBKey* _LUM_FindKeyOfSymb(LUMWordSymbInfo& wordSymb, LUMSYMB symb) {
   if (!wordSymb.sPage.bValid) return nullptr;
   KeyCacheEntry& cached = wordSymb.sKeyCache[symb % kKeyCacheSize];
-  if (symb == 0 || cached.sSymb != symb)
+  if (symb == 0 || cached.sSymb != symb) {
     cached = {symb, searchKeys(wordSymb.sPage, symb, _LUM_SymToLower(symb, wordSymb.dwLocale))};
+  }
   return cached.pKey;
 }
 

@@ -29,7 +29,7 @@ void lockPositions(LUMWordSymbInfo& wordSymb, SymbView word, ShiftState shiftOfA
   while (wordSymb.bSymbCount > word.size()) LUMClearOneSymb(&wordSymb);
   for (size_t i = 0; i < word.size(); ++i) {
     if (i >= wordSymb.bSymbCount) {
-      LUMAddExplicitSymb(&wordSymb, word[i], 0, shiftOfAdded, kNoListIndex);
+      LUMAddExplicitSymb(&wordSymb, word[i], /*time=*/0, shiftOfAdded, kNoListIndex);
       _LUM_NoteSymbLocked(wordSymb, i);
     }
     wordSymb.sPositions[i].sLockedSymb = word[i];
@@ -68,8 +68,9 @@ LUMStatus _LUM_LockWordSymbs(LUMWordSymbInfo& wordSymb, const LUMSimpleWord& wor
 
   // A second end, before the completion, keeps the stem locked when the completion is deleted.
   wordSymb.positions().back().eLockedEnd = LockedEnd::Word;
-  if (stemLength > 0 && typedLength < symbs.size())
+  if (stemLength > 0 && typedLength < symbs.size()) {
     wordSymb.sPositions[std::max(stemLength, typedLength) - 1].eLockedEnd = LockedEnd::Word;
+  }
 
   _LUM_NoteSymbsChanged(wordSymb);
   return LUMSTATUS_NONE;
@@ -90,12 +91,15 @@ LUMStatus _LUM_GetExactWordRange(const LUMWordSymbInfo& wordSymb, LUMSimpleWord&
   const size_t locked = lockedLength(range);
   if (std::ranges::any_of(range.subspan(locked), &LUMSymbInfo::isTraced)) return LUMSTATUS_NO_MATCH;
 
-  for (size_t i = 0; i < count; ++i)
-    for (const LUMSYMB symb : i < locked ? SymbView{&range[i].sLockedSymb, 1} : typedSymbs(range[i]))
+  for (size_t i = 0; i < count; ++i) {
+    for (const LUMSYMB symb : i < locked ? SymbView{&range[i].sLockedSymb, 1} : typedSymbs(range[i])) {
       if (word.wLen < kMaxWordLength) word.sString[word.wLen++] = symb;
+    }
+  }
 
-  if (convert)
+  if (convert) {
     for (size_t i = 0; i < word.wLen; ++i) convert(context, &word.sString[i]);
+  }
   return LUMSTATUS_NONE;
 }
 

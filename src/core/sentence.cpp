@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/language_id.h"
 #include "base/symbols.h"
 #include "core/word_symb.h"
 
@@ -11,9 +12,6 @@ namespace {
 
 // How much of the text before the cursor the host is asked for.
 constexpr uint16_t kContextLength = 20;
-
-constexpr uint8_t kGreek = 8;      // asks with a semicolon
-constexpr uint8_t kArmenian = 90;  // ends with a colon, not with a full stop
 
 constexpr SymbView kOpeningMarks =
     u"\"([{\u00A1\u00A7\u00AB\u00B6\u00BF\u17D9\u201E\u2022"
@@ -24,15 +22,16 @@ constexpr SymbView kEndingMarks =
     u"\u1362\u1366\u1367\u1368\u166E\u17D4\u17D5\u17DA\u1803\u1809\u203C\u203D\u2047\u2048\u2049"
     u"\u3002\uFE52\uFE57\uFF01\uFF0E\uFF1F\uFF61";
 
-bool opensSentence(LUMSYMB symb) { return kOpeningMarks.find(symb) != SymbView::npos; }
+bool opensSentence(LUMSYMB symb) { return isOneOf(symb, kOpeningMarks); }
 
+// Greek asks with a semicolon, and Armenian ends with a colon, not with a full stop.
 bool endsSentence(LUMSYMB symb, uint32_t language) {
-  const auto id = languageId(language);
+  const uint8_t id = languageId(language);
   switch (symb) {
-    case u'.': return id != kArmenian;
-    case u':': return id == kArmenian;
-    case u';': return id == kGreek;
-    default: return kEndingMarks.find(symb) != SymbView::npos;
+    case u'.': return id != language::kArmenian;
+    case u':': return id == language::kArmenian;
+    case u';': return id == language::kGreek;
+    default: return isOneOf(symb, kEndingMarks);
   }
 }
 
@@ -47,8 +46,9 @@ bool _LUM_IsAutoCapContext(const LUMWordSymbInfo& wordSymb, SymbView text) {
   while (!text.empty() && _LUM_IsWhiteSymb(text.back())) text.remove_suffix(1);
   if (text.empty()) return true;
 
-  for (; !text.empty() && _LUM_IsPunctSymb(text.back()); text.remove_suffix(1))
+  for (; !text.empty() && _LUM_IsPunctSymb(text.back()); text.remove_suffix(1)) {
     if (endsSentence(text.back(), wordSymb.dwLocale)) return true;
+  }
   return false;
 }
 

@@ -16,7 +16,7 @@ inline LUMStatus guardSetting(LUMAWEngineInfo* engine) {
 }
 
 // Stores a value and marks the list as stale, unless the field holds it already. Returns whether it changed.
-template <class T>
+template <typename T>
 bool storeSetting(LUMAWEngineInfo& engine, T& field, std::type_identity_t<T> value) {
   if (field == value) return false;
   field = value;

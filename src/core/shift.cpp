@@ -50,8 +50,9 @@ LUMStatus _LUM_ApplyShiftState(LUMWordSymbInfo& wordSymb, uint8_t listIndex, boo
   wordSymb.bCurrListIndex = listIndex;
 
   LUMStatus lockStatus = LUMSTATUS_NONE;
-  for (LUMWordSymbChangeFlags* owner : std::span{wordSymb.apOwners}.first<kWordEngineOwnerSlots>())
+  for (LUMWordSymbChangeFlags* owner : std::span{wordSymb.apOwners}.first<kWordEngineOwnerSlots>()) {
     if (owner) lockStatus = _LUMAWAutoLockWord(*owner, punctuation, addition);
+  }
 
   applyPostShift(wordSymb);
   if (!addition) return lockStatus;

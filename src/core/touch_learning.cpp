@@ -21,7 +21,7 @@ bool wasTappedOn(const LUMSymbInfo& position, const LUMKDBPage& page) {
 
 bool offers(const LUMSymbInfo& position, LUMSYMB symb) {
   return std::ranges::any_of(position.alternatives(), [symb](const LUMSymbAlternative& alternative) {
-    return alternative.lower().find(symb) != SymbView::npos || alternative.upper().find(symb) != SymbView::npos;
+    return isOneOf(symb, alternative.lower()) || isOneOf(symb, alternative.upper());
   });
 }
 
@@ -34,8 +34,9 @@ void _LUMSmartTouchNoteSymbRemoved(LUMWordSymbInfo& wordSymb, const LUMSymbInfo&
   if (!block) return;
 
   wordSymb.touch.nLastDeletionBlock = indexOf(*block, wordSymb.touch);
-  if (position.pKey && wasTappedOn(position, wordSymb.sPage))
+  if (position.pKey && wasTappedOn(position, wordSymb.sPage)) {
     _LUMSmartTouchAddTap(*block, position.wHitX, position.wHitY, position.pKey->wKeyId, TapOutcome::Deleted);
+  }
 }
 
 // A deletion counts for good only when another symbol follows it; the user may just be erasing.
@@ -64,8 +65,9 @@ void _LUMSmartTouchNoteSelectedWord(LUMWordSymbInfo& wordSymb, SymbView word, bo
 
     if (offers(position, symb)) {
       ++next;
-      if (const LUMKDBKey* key = _LUM_FindKeyOfSymb(wordSymb, symb))
+      if (const LUMKDBKey* key = _LUM_FindKeyOfSymb(wordSymb, symb)) {
         _LUMSmartTouchAddTap(*block, position.wHitX, position.wHitY, key->wKeyId, outcome);
+      }
     } else if (!isFreeChar(symb)) {
       return;
     }

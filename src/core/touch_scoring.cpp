@@ -58,8 +58,9 @@ Influence influenceOf(TapOutcome outcome, Radii radii) {
 }
 
 LUMKDBTapCandidate* candidateOf(Candidates candidates, uint16_t keyId) {
-  for (LUMKDBTapCandidate& candidate : candidates)
+  for (LUMKDBTapCandidate& candidate : candidates) {
     if (candidate.pKey && candidate.pKey->wKeyId == keyId) return &candidate;
+  }
   return nullptr;
 }
 
@@ -131,8 +132,9 @@ void scoreNextLetters(LUMWordSymbInfo& wordSymb, uint32_t x, uint32_t y, Candida
   for (size_t i = 0; i < touch.dwNextLetterCount; ++i) {
     const LUMKDBKey* key = _LUM_FindKeyOfSymb(wordSymb, touch.sNextLetters[i]);
     if (!key || !key->sNeighbourhoodRect.contains(x, y)) continue;
-    if (LUMKDBTapCandidate* candidate = candidateOf(candidates, key->wKeyId))
+    if (LUMKDBTapCandidate* candidate = candidateOf(candidates, key->wKeyId)) {
       candidate->fNextLetterScore += touch.fNextLetterProbs[i];
+    }
   }
 }
 
@@ -141,10 +143,11 @@ std::span<NextLetter> mergeEqualLetters(std::span<NextLetter> letters) {
   size_t count = 0;
   for (const NextLetter next : letters) {
     const auto merged = letters.first(count);
-    if (const auto same = std::ranges::find(merged, next.letter, &NextLetter::letter); same != merged.end())
+    if (const auto same = std::ranges::find(merged, next.letter, &NextLetter::letter); same != merged.end()) {
       same->probability += next.probability;
-    else
+    } else {
       letters[count++] = next;
+    }
   }
   return letters.first(count);
 }

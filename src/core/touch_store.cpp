@@ -20,8 +20,9 @@ void _LUMSmartTouchRenumberStamps(LUMSmartTouchInfo& model) {
   std::ranges::transform(model.sBlocks, stamps.begin(), stampOf);
   for (size_t block = 0; block < kTouchBlocks; ++block) {
     uint16_t rank = 0;
-    for (size_t other = 0; other < kTouchBlocks; ++other)
+    for (size_t other = 0; other < kTouchBlocks; ++other) {
       if (stamps[other] < stamps[block] || (stamps[other] == stamps[block] && other < block)) ++rank;
+    }
     model.sBlocks[block].wStamp = rank;
   }
   model.wStampCounter = kTouchBlocks - 1;
@@ -77,8 +78,9 @@ LUMSmartTouchTap& latestTap(LUMSmartTouchBlock& block) {
 }
 
 void _LUMSmartTouchAddTap(LUMSmartTouchBlock& block, uint16_t x, uint16_t y, uint16_t keyId, TapOutcome outcome) {
-  if (latestTap(block).eOutcome != TapOutcome::Deleted)
-    block.wNextTap = static_cast<uint16_t>((block.wNextTap + 1u) % kTapsPerTouchBlock);
+  if (latestTap(block).eOutcome != TapOutcome::Deleted) {
+    block.wNextTap = static_cast<uint16_t>((block.wNextTap + 1U) % kTapsPerTouchBlock);
+  }
   LUMSmartTouchTap& tap = latestTap(block);
   tap.eOutcome = outcome;
   tap.wX = x;

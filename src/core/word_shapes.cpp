@@ -11,6 +11,7 @@ namespace {
 
 constexpr size_t kRepeatsOfStretchedWord = 4;
 
+constexpr SymbView kPhoneMarks = u"()+-.";
 constexpr size_t kMinPhoneLength = 7;
 constexpr size_t kMinPhoneDigits = 3;
 constexpr size_t kMaxPhoneCapitals = 7;  // as in 1-800-FLOWERS
@@ -54,7 +55,7 @@ size_t countOf(SymbView token, bool (*test)(LUMSYMB)) { return std::ranges::coun
 bool hasPhoneSymbs(SymbView token) {
   const size_t digits = countOf(token, isAsciiDigit);
   const size_t capitals = countOf(token, isAsciiCapital);
-  const size_t marks = countOf(token, [](LUMSYMB symb) { return SymbView{u"()+-."}.find(symb) != SymbView::npos; });
+  const size_t marks = countOf(token, [](LUMSYMB symb) { return isOneOf(symb, kPhoneMarks); });
   return digits + capitals + marks == token.size() && digits >= kMinPhoneDigits && capitals <= kMaxPhoneCapitals &&
          std::ranges::find_if(token, isAsciiDigit) < std::ranges::find_if(token, isAsciiCapital);
 }
@@ -104,8 +105,9 @@ bool _LUM_IsTagOrMention(SymbView token) {
 
 bool _LUM_HasFourRepeats(SymbView token) {
   size_t run = 0;
-  for (size_t i = 0; i < token.size() && run < kRepeatsOfStretchedWord; ++i)
+  for (size_t i = 0; i < token.size() && run < kRepeatsOfStretchedWord; ++i) {
     run = i > 0 && token[i] == token[i - 1] ? run + 1 : 1;
+  }
   return run == kRepeatsOfStretchedWord;
 }
 

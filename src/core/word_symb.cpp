@@ -12,8 +12,9 @@ constexpr uint32_t kDefaultFreeCount = 4;
 
 template <typename Mark>
 void markOwners(LUMWordSymbInfo& wordSymb, Mark mark) {
-  for (LUMWordSymbChangeFlags* owner : wordSymb.apOwners)
+  for (LUMWordSymbChangeFlags* owner : wordSymb.apOwners) {
     if (owner) mark(*owner);
+  }
 }
 
 bool hasOwner(const LUMWordSymbInfo& wordSymb) {

@@ -33,7 +33,7 @@ LUMStatus finishInput(LUMKDBInfo& kdb, bool functionKey) {
   if (!functionKey && !isMultitapOpen(kdb)) releaseShift(kdb);
   if (_LUM_IsSettingsDiagSequence(wordSymb)) {
     const LUMStatus status =
-        LUMKDB_GetKdbVersion(&kdb, wordSymb.sKdbVersion.data(), kMaxKdbVersionLength, &wordSymb.wKdbVersionLen);
+        LUMKDB_GetKdbVersion(&kdb, wordSymb.sKdbVersion.data(), kVersionBufferLength, &wordSymb.wKdbVersionLen);
     if (status) return status;
   }
   if (!functionKey) wordSymb.reselection.bRestoredUntilInput = false;
@@ -42,7 +42,7 @@ LUMStatus finishInput(LUMKDBInfo& kdb, bool functionKey) {
 
 // `key` is the one that was pressed or tapped, if any.
 void prepareWordFor(LUMKDBInfo& kdb, const LUMKDBKey* key, bool addition) {
-  const bool punctuation = key && (key->dwKind == KeyKind::Punctuation || key->dwKind == KeyKind::NonLetter);
+  const bool punctuation = key && key->mayBePunctuation();
   _LUM_ApplyShiftState(*kdb.pWordSymbInfo, kdb.bCurrListIndex, punctuation, addition);
 }
 

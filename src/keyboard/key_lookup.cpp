@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/saturate.h"
+#include "base/symbols.h"
 #include "core/touch_model.h"
 #include "keyboard/coordinates.h"
 #include "keyboard/page_cache.h"
@@ -18,7 +19,7 @@ bool containsExactly(const Rect& rect, float x, float y) {
 
 // A box of the smallest key's size around the point. At the left and top edges it is pushed in rather than cut.
 Rect smallestKeyAround(const LUMKDBPage& page, float x, float y) {
-  const auto centre = [](float value, uint32_t size) { return std::max(saturate<uint32_t>(value + 0.5), size / 2); };
+  const auto centre = [](float value, uint32_t size) { return std::max(nearestUnit(value), size / 2); };
   return Rect::centredOn(centre(x, page.dwMinKeyWidth), centre(y, page.dwMinKeyHeight), page.dwMinKeyWidth,
                          page.dwMinKeyHeight);
 }
@@ -29,7 +30,7 @@ const LUMKDBKey* keyCarrying(const LUMKDBPage& page, LUMSYMB symb, bool firstSym
     if (key.symbs().front() == symb) {
       if (!firstSymbolOnly || key.dwSymbCount == 1) return &key;
       found = &key;
-    } else if (!firstSymbolOnly && key.symbs().find(symb) != SymbView::npos) {
+    } else if (!firstSymbolOnly && isOneOf(symb, key.symbs())) {
       found = &key;
     }
   }
@@ -50,9 +51,10 @@ const LUMKDBKey* keyForTap(const LUMKDBInfo& kdb, const LUMKDBTapInfo& tap) {
 void rememberSnapPoint(LUMKDBInfo& kdb, const LUMKDBTapInfo& tap) {
   const uint32_t width = kdb.pCurrPage->dwMedianKeyWidth;
   const uint32_t height = kdb.pCurrPage->dwMedianKeyHeight;
+  const uint32_t halfDiagonalSq = height * height / 4 + width * width / 4;
   kdb.dwSnapX = tap.dwX;
   kdb.dwSnapY = tap.dwY;
-  kdb.fSnapDistSq = static_cast<float>(height * height / 4 + width * width / 4);
+  kdb.fSnapDistSq = static_cast<float>(halfDiagonalSq);
 }
 
 LUMKDBKeyPosition describeKey(const LUMKDBInfo& kdb, const LUMKDBKey& key) {

@@ -17,7 +17,7 @@ constexpr uint8_t kMultitapWeight = 255;
 constexpr uint8_t kSpilledFormsWeight = 1;
 
 void addIfNew(std::array<LUMSYMB, kMaxMultitapSymbs>& list, uint8_t& count, LUMSYMB symb) {
-  if (count < list.size() && SymbView{list.data(), count}.find(symb) == SymbView::npos) list[count++] = symb;
+  if (count < list.size() && !isOneOf(symb, SymbView{list.data(), count})) list[count++] = symb;
 }
 
 void collectSymbs(LUMKDBInfo& kdb, const LUMSymbInfo& position) {

@@ -30,8 +30,8 @@ void appendToPool(LUMKDBPage& page, SymbView symbs, uint32_t& count, const LUMSY
 
 // Of the function-key symbols, an ordinary key may carry only those that are also text: space, tab and the like.
 bool fitsOrdinaryKey(SymbView symbs) {
-  return std::none_of(symbs.begin(), symbs.end(),
-                      [](LUMSYMB symb) { return symb == 0 || (symb > u' ' && isFunctionKeySymb(symb)); });
+  return std::ranges::none_of(symbs,
+                              [](LUMSYMB symb) { return symb == 0 || (symb > u' ' && isFunctionKeySymb(symb)); });
 }
 
 // Nothing when the declared type does not suit the symbols.

@@ -63,14 +63,14 @@ Placement _LUMKDB_BuildPosition(const LUMKDBInfo& kdb, LUMSymbInfo& position, co
 void expandSequence(LUMWordSymbInfo& wordSymb, const LUMSymbInfo& built) {
   const LUMSymbAlternative sequence = built.sAlternatives.front();
   const LUMKDBKey* const key = built.pKey;
-  const int previousGroup = wordSymb.bSymbCount == 0 ? 0 : wordSymb.positions().back().wGroupId;
+  const uint16_t groupId = nextGroupId(wordSymb);
 
   for (const LUMSYMB symb : sequence.lower()) {
     LUMSymbInfo* const position = beginPosition(wordSymb);
     if (!position) return;
     position->eInputKind = InputKind::Expanded;
     position->eSymbType = SymbType::MultiSymbol;
-    position->wGroupId = static_cast<uint16_t>(previousGroup + 1);
+    position->wGroupId = groupId;
     position->bDirect = true;
     position->pKey = key;
     position->bAltCount = 1;

@@ -84,8 +84,9 @@ bool replayKey(LUMKDBInfo& kdb, const PositionEvent& event) {
   _LUMKDB_SetShiftFromValue(kdb, event.eShiftState);
   LUMSYMB functionKey = 0;
   const bool tapped = event.wHitX != kNotTapped && event.wHitY != kNotTapped;
-  const LUMStatus status = tapped ? LUMKDB_ProcessTap(&kdb, event.wHitX, event.wHitY, 0, kNoListIndex, &functionKey)
-                                  : LUMKDB_ProcessKey(&kdb, event.wKeyId, 0, kNoListIndex, &functionKey);
+  const LUMStatus status =
+      tapped ? LUMKDB_ProcessTap(&kdb, event.wHitX, event.wHitY, /*time=*/0, kNoListIndex, &functionKey)
+             : LUMKDB_ProcessKey(&kdb, event.wKeyId, /*time=*/0, kNoListIndex, &functionKey);
   const auto positions = kdb.pWordSymbInfo->positions();
   if (status || functionKey || positions.empty() || positions.back().eSymbType == SymbType::FunctionKey) return false;
   restoreTypedPosition(positions.back(), event);
@@ -94,7 +95,7 @@ bool replayKey(LUMKDBInfo& kdb, const PositionEvent& event) {
 
 // Multitap may have left a capital as the lower form. It stays one, and the regular pair of forms goes behind it.
 bool replayExplicitSymb(LUMWordSymbInfo& wordSymb, const PositionEvent& event) {
-  if (LUMAddExplicitSymb(&wordSymb, event.sSymb, 0, event.eShiftState, kNoListIndex)) return false;
+  if (LUMAddExplicitSymb(&wordSymb, event.sSymb, /*time=*/0, event.eShiftState, kNoListIndex)) return false;
   LUMSymbInfo& position = wordSymb.positions().back();
   restoreTypedPosition(position, event);
 
@@ -123,7 +124,7 @@ bool replayTrace(LUMKDBInfo& kdb, const PositionEvent& event, Events following) 
   _LUMKDB_SetShiftFromValue(kdb, event.eShiftState);
   LUMSYMB gesture = 0;
   const auto count = static_cast<uint32_t>(points.size());
-  if (LUMKDB_ProcessTrace(&kdb, points.data(), count, nullptr, kNoListIndex, &gesture)) return false;
+  if (LUMKDB_ProcessTrace(&kdb, points.data(), count, /*times=*/nullptr, kNoListIndex, &gesture)) return false;
   if (first < wordSymb.bSymbCount) restoreMarks(wordSymb.sPositions[first], event);
   return true;
 }

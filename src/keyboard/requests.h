@@ -11,7 +11,8 @@ inline void sendRequest(LUMKDBInfo& kdb, LUMWordSymbInfo* wordSymb, LUMKDBReques
 
 // A multitap symbol was placed; the host may start the timer that ends in LUMKDB_TimeOut.
 inline void _LUMKDB_CallRequest(LUMKDBInfo& kdb, uint16_t keyValue) {
-  sendRequest(kdb, kdb.pWordSymbInfo, {.dwType = KdbRequestType::MultitapKey, .sMultitap = {1, keyValue + 1u}});
+  sendRequest(kdb, kdb.pWordSymbInfo,
+              {.dwType = KdbRequestType::MultitapKey, .sMultitap = {.dwStartTimer = 1, .dwTimerId = keyValue + 1U}});
 }
 
 inline void notifyPageLoaded(LUMKDBInfo& kdb, PageId id) {

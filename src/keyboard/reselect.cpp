@@ -57,7 +57,7 @@ bool pressKeyOf(LUMKDBInfo& kdb, LUMSYMB symb) {
 
   const uint8_t heldBefore = wordSymb.bSymbCount;
   LUMSYMB functionKey = 0;
-  if (LUMKDB_ProcessKey(&kdb, keyId, 0, kNoListIndex, &functionKey) || functionKey) return false;
+  if (LUMKDB_ProcessKey(&kdb, keyId, /*time=*/0, kNoListIndex, &functionKey) || functionKey) return false;
   if (!standsFor(wordSymb.positions().subspan(heldBefore), lower)) {
     wordSymb.bSymbCount = heldBefore;
     return false;
@@ -73,7 +73,7 @@ LUMStatus typeAgain(LUMKDBInfo& kdb, SymbView word) {
   for (size_t i = 0; i < word.size(); ++i) {
     const LUMStatus status = pressKeyOf(kdb, word[i])
                                  ? LUMSTATUS_NONE
-                                 : LUMAddExplicitSymb(&wordSymb, word[i], 0, ShiftState::None, kNoListIndex);
+                                 : LUMAddExplicitSymb(&wordSymb, word[i], /*time=*/0, ShiftState::None, kNoListIndex);
     if (status) {
       LUMClearAllSymbs(&wordSymb);
       return status;
@@ -98,7 +98,7 @@ void markReselected(LUMWordSymbInfo& wordSymb, const LUMSimpleWord& word) {
 ReselectedInput _LUMKDB_ReselectWord(LUMKDBInfo* kdb, const LUMSYMB* word, size_t length, uint32_t contextHash) {
   if (const LUMStatus status = _LUMKDB_CheckInfo(kdb)) return {status};
   if (!word) return {LUMSTATUS_BAD_POINTER};
-  if (length == 0 || length > kMaxWordLength) return {LUMSTATUS_OUT_OF_RANGE};
+  if (!isWordLength(length)) return {LUMSTATUS_OUT_OF_RANGE};
   LUMSimpleWord copy{};  // the caller's may lie in a record that is about to be cleared
   copy.setText({word, length});
 

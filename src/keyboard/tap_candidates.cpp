@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <tuple>
 
 #include "base/math.h"
@@ -19,7 +20,8 @@ namespace {
 // A stroke that runs along a row or a column narrows the tap box across its direction.
 constexpr double kStrokeToleranceDegrees = 30;
 constexpr double kStrokeNarrowing = 0.6;
-constexpr double kPi = 3.1415927f;
+constexpr double kHalfTurn = 180;
+constexpr double kQuarterTurn = 90;
 
 constexpr float kClosenessExponent = 2.5f;
 constexpr float kMinWeight = 0.00001f;
@@ -45,10 +47,10 @@ BoxSize tapBoxSize(const LUMKDBPage& page, const LUMKDBTapInfo& tap) {
 
   const float dx = static_cast<float>(tap.dwStrokeEndX) - static_cast<float>(tap.dwStrokeStartX);
   const float dy = static_cast<float>(tap.dwStrokeEndY) - static_cast<float>(tap.dwStrokeStartY);
-  const double degrees = std::fabs(_LUM_Atan2(dy, dx) * 180.0 / kPi);
-  if (degrees <= kStrokeToleranceDegrees || degrees >= 180 - kStrokeToleranceDegrees) {
+  const double degrees = std::fabs(_LUM_Atan2(dy, dx) * kHalfTurn / std::numbers::pi_v<float>);
+  if (degrees <= kStrokeToleranceDegrees || degrees >= kHalfTurn - kStrokeToleranceDegrees) {
     box.height = static_cast<uint32_t>(box.height * kStrokeNarrowing);
-  } else if (degrees >= 90 - kStrokeToleranceDegrees && degrees <= 90 + kStrokeToleranceDegrees) {
+  } else if (degrees >= kQuarterTurn - kStrokeToleranceDegrees && degrees <= kQuarterTurn + kStrokeToleranceDegrees) {
     box.width = static_cast<uint32_t>(box.width * kStrokeNarrowing);
   }
   return box;

@@ -31,7 +31,7 @@ LUMStatus LUMKDB_GetKdbVersion(LUMKDBInfo* kdb, LUMSYMB* buffer, uint16_t buffer
   if (textLength) *textLength = 0;
   if (const LUMStatus status = _LUMKDB_CheckInfo(kdb)) return status;
   if (!buffer || !textLength) return LUMSTATUS_BAD_POINTER;
-  if (bufferLength < kKdbVersionBufferLength) return LUMSTATUS_VERSION_BUFFER_SMALL;
+  if (bufferLength < kVersionBufferLength) return LUMSTATUS_VERSION_BUFFER_SMALL;
 
   const PageId current = currentPageId(*kdb);
   kVersionTemplate.copy(buffer, kVersionTemplate.size());

@@ -1,5 +1,7 @@
 #include "language/active_language.h"
 
+#include "language/traits.h"
+
 namespace zo {
 namespace {
 
@@ -10,16 +12,15 @@ bool canSwitchLanguage(const LUMAWSharedInfo& shared) {
 }  // namespace
 
 LdbNum activeLanguage(LUMAWSharedInfo& shared) {
-  bool& secondActive = shared.pWordSymbInfo->bSecondLanguageActive;
-  if (!canSwitchLanguage(shared)) secondActive = false;
-  return secondActive ? shared.languages.dwSecondaryLdbNum : shared.languages.dwPrimaryLdbNum;
+  if (!canSwitchLanguage(shared)) shared.pWordSymbInfo->bSecondLanguageActive = false;
+  return preferredLanguage(shared);
 }
 
 void noteSelectedWordLanguage(LUMAWSharedInfo& shared, uint8_t languageSlot) {
   Languages& languages = shared.languages;
   if (languageSlot == kSlotPrimary || languageSlot == kSlotSecondary) {
     languages.dwPrevSelectedLdbNum = languages.dwSelectedLdbNum;
-    languages.dwSelectedLdbNum = languageSlot == kSlotPrimary ? languages.dwPrimaryLdbNum : languages.dwSecondaryLdbNum;
+    languages.dwSelectedLdbNum = languageOfSlot(shared, languageSlot);
   } else if (languages.dwSelectedLdbNum == 0) {
     languages.dwSelectedLdbNum = languages.dwPrimaryLdbNum;
   }

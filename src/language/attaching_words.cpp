@@ -6,7 +6,7 @@
 #include <array>
 
 #include "base/hash.h"
-#include "language/language_id.h"
+#include "base/language_id.h"
 
 namespace zo {
 namespace {

@@ -1,6 +1,7 @@
 #include "language/one_letter_words.h"
 
-#include "language/language_id.h"
+#include "base/language_id.h"
+#include "base/symbols.h"
 
 namespace zo {
 
@@ -67,8 +68,6 @@ LUMSYMB _LUMAWGetOneLetterWord(LdbNum language, size_t index) {
   return words.empty() ? LUMSYMB{0} : words[index < words.size() ? index : 0];
 }
 
-bool _LUMAWIsOneLetterWord(LdbNum language, LUMSYMB symbol) {
-  return oneLetterWords(language).find(symbol) != SymbView::npos;
-}
+bool _LUMAWIsOneLetterWord(LdbNum language, LUMSYMB symbol) { return isOneOf(symbol, oneLetterWords(language)); }
 
 }  // namespace zo

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "language/language_id.h"
+#include "base/language_id.h"
+#include "base/symbols.h"
 
 namespace zo {
 namespace {
@@ -66,7 +67,11 @@ LUMSYMB _LUMAWGetLangTermPunct(const LUMAWEngineInfo& engine, LdbNum language, s
 }
 
 bool _LUMAWIsLangTermPunct(const LUMAWEngineInfo& engine, LdbNum language, LUMSYMB symbol) {
-  return _LUMAWGetLangTermPuncts(engine, language).find(symbol) != SymbView::npos;
+  return isOneOf(symbol, _LUMAWGetLangTermPuncts(engine, language));
+}
+
+bool isStandaloneMark(const LUMAWEngineInfo& engine, LdbNum language, LUMSYMB symbol) {
+  return !isOneOf(symbol, kNeverStandalone) && _LUMAWIsLangTermPunct(engine, language, symbol);
 }
 
 LUMSYMB _LUMAWGetLangEmbeddedPunct(const LUMAWEngineInfo& engine, LdbNum language) {

@@ -9,12 +9,17 @@
 
 namespace zo {
 
+// Marks that are never predicted or learned as words of their own.
+inline constexpr SymbView kNeverStandalone = u" \"'-/:;@\u00B7";
+
 // The terminal punctuation, in the order in which it is offered; never empty.
 SymbView _LUMAWGetLangTermPuncts(const LUMAWEngineInfo& engine, LdbNum language);
 size_t _LUMAWGetLangTermPunctCount(const LUMAWEngineInfo& engine, LdbNum language);
 // An index beyond the set gives its first symbol.
 LUMSYMB _LUMAWGetLangTermPunct(const LUMAWEngineInfo& engine, LdbNum language, size_t index);
 bool _LUMAWIsLangTermPunct(const LUMAWEngineInfo& engine, LdbNum language, LUMSYMB symbol);
+// Terminal punctuation that is learned and predicted as a word of its own.
+bool isStandaloneMark(const LUMAWEngineInfo& engine, LdbNum language, LUMSYMB symbol);
 
 LUMSYMB _LUMAWGetLangEmbeddedPunct(const LUMAWEngineInfo& engine, LdbNum language);
 

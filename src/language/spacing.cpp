@@ -1,9 +1,9 @@
 #include "language/spacing.h"
 
+#include "base/language_id.h"
 #include "base/symbols.h"
 #include "core/engine_check.h"
 #include "language/attaching_words.h"
-#include "language/language_id.h"
 #include "language/punctuation.h"
 #include "lum/word_engine.h"
 
@@ -13,8 +13,6 @@ namespace {
 constexpr SymbView kClosingPuncts = u"!'),-.:;?\u0964\u0965\u201D";
 constexpr SymbView kFrenchSpacedPuncts = u"!:;?";
 constexpr SymbView kBasqueNumberEndings = u"an";
-
-bool isOneOf(LUMSYMB symbol, SymbView symbols) { return symbols.find(symbol) != SymbView::npos; }
 
 // A candidate such as ". " or " ! ", which brings its own spaces.
 bool isSpacedTermPunct(const LUMAWEngineInfo& engine, SymbView word, LdbNum language) {

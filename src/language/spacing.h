@@ -15,7 +15,7 @@ bool _LUMAWShouldRemoveSpaceBetween(const LUMAWEngineInfo& engine, SymbView prev
 // A number or a fraction: "12", "1/2".
 bool _LUMAWIsDigitsWithOneSlash(SymbView word);
 
-// The 65599 hash of the word in lower case.
+// The hash of the word in lower case.
 uint32_t _LUMAWHashFoldedWord(SymbView word, LdbNum language);
 
 }  // namespace zo

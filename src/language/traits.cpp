@@ -1,6 +1,6 @@
 #include "language/traits.h"
 
-#include "language/language_id.h"
+#include "base/language_id.h"
 
 namespace zo {
 namespace {

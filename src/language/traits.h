@@ -1,6 +1,6 @@
 // Tests on language ids, by which other code switches behaviour for particular languages. "Primary" is the first
 // selected language, "Cur" the language in use for the current build, and "Word" the language that a candidate came
-// from (the language in use when there is no candidate).
+// from (the language in use when there is no candidate). A number in a name is an id of base/language_id.h.
 #pragma once
 
 #include <cstddef>
@@ -24,8 +24,12 @@ inline LdbNum searchLanguageOf(const LUMAWSharedInfo& shared, const LUMAWPrivWor
 
 // The language that is searched first.
 inline LdbNum preferredLanguage(const LUMAWSharedInfo& shared) {
-  const Languages& languages = shared.languages;
-  return shared.pWordSymbInfo->bSecondLanguageActive ? languages.dwSecondaryLdbNum : languages.dwPrimaryLdbNum;
+  return languageOfSlot(shared, shared.pWordSymbInfo->bSecondLanguageActive ? kSlotSecondary : kSlotPrimary);
+}
+
+// The one searched after it; 0 when only one language is selected.
+inline LdbNum otherLanguage(const LUMAWSharedInfo& shared) {
+  return languageOfSlot(shared, shared.pWordSymbInfo->bSecondLanguageActive ? kSlotPrimary : kSlotSecondary);
 }
 
 // No language, English or French.

@@ -6,6 +6,7 @@
 #include "base/symbols.h"
 #include "candidates/add_word.h"
 #include "candidates/storage.h"
+#include "language/punctuation.h"
 #include "ldb/compound_search.h"
 #include "ldb/input_search.h"
 #include "ldb/list_builder.h"
@@ -15,8 +16,6 @@
 
 namespace zo {
 namespace {
-
-constexpr SymbView kUnpredictedSymbols = u"/:;@\u00B7\" '-";
 
 template <typename Search, typename Scorer>
 void addFittingWords(ListBuilder& builder, Search& search, PredictionMarks& marks, Scorer fits) {
@@ -51,7 +50,7 @@ void _LUMAWLdbBuildAltCandidates(LUMAWEngineInfo& engine, const CandidateRequest
 
 bool isWorthPredicting(SymbView word, const Settings& settings) {
   if (word.size() != 1) return !word.empty() && word != u"...";
-  if (kUnpredictedSymbols.find(word[0]) != SymbView::npos) return false;
+  if (isOneOf(word[0], kNeverStandalone)) return false;
   return isAlphaSymb(word[0]) || (settings.bPredictPunctuation && _LUM_IsPunctSymb(word[0]));
 }
 

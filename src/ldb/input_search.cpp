@@ -34,14 +34,14 @@ bool ignoresOtherKinds(const LUMAWSharedInfo& shared, size_t position) {
   return stamp != 0 && stamp <= input.bSymbCount && _LUM_IsPunctOrDigitSymb(input.sPositions[position].firstLower());
 }
 
-LdbKeyKind _LUMAWLdbBuildSymbMask(const LUMAWSharedInfo& shared, size_t position, bool locked, KeyMatches& matches) {
+MatchMode _LUMAWLdbBuildSymbMask(const LUMAWSharedInfo& shared, size_t position, bool locked, KeyMatches& matches) {
   const LdbAlphabet& alphabet = shared.ldb.alphabet;
   const LUMSymbInfo& key = shared.pWordSymbInfo->sPositions[position];
   if (locked) {
     const LdbKeyMatch match{1, 0, true, false};
     allowSymbol(alphabet, key.sLockedSymb, match, matches);
     allowSymbol(alphabet, _LUM_SymToOther(key.sLockedSymb, shared.languages.dwCurrentLdbNum), match, matches);
-    return LdbKeyKind::Locked;
+    return MatchMode::Locked;
   }
 
   const bool allPrimary = hasOnlyExactAlternatives(key);
@@ -55,7 +55,7 @@ LdbKeyKind _LUMAWLdbBuildSymbMask(const LUMAWSharedInfo& shared, size_t position
     for (const LUMSYMB symbol : alternative.lower()) allowSymbol(alphabet, symbol, match, matches);
     for (const LUMSYMB symbol : alternative.upper()) allowSymbol(alphabet, symbol, match, matches);
   }
-  return isExactInput(key) ? LdbKeyKind::Explicit : LdbKeyKind::Ordinary;
+  return isExactInput(key) ? MatchMode::Exact : MatchMode::Free;
 }
 
 void _LUMAWLdbBuildSymbMasks(LUMAWSharedInfo& shared, size_t start, size_t count) {
@@ -85,7 +85,7 @@ PositionsByLetter positionsByLetter(const LdbState& ldb, bool primaryOnly) {
 SpellingQuery spellingQuery(const LUMAWSharedInfo& shared, const ColumnMasks& masks) {
   uint32_t lockedKeys = 0;
   for (size_t key = 0; key < masks.testedColumns; ++key) {
-    if (shared.ldb.masks.aeKinds[key] == LdbKeyKind::Locked) lockedKeys |= 1U << key;
+    if (shared.ldb.masks.aeKinds[key] == MatchMode::Locked) lockedKeys |= 1U << key;
   }
   return {.keyCount = masks.testedColumns,
           .maxEdits = shared.search.bMaxEdits,

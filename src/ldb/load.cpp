@@ -129,10 +129,7 @@ bool _LUMAWActiveLdbHasHCModule(LUMAWEngineInfo& engine) {
 
 bool _LUMAWAnyLdbHasHCModule(LUMAWEngineInfo& engine) {
   if (_LUMAWActiveLdbHasHCModule(engine)) return true;
-  const Languages& languages = engine.pShared->languages;
-  const LdbNum other =
-      engine.wordSymb().bSecondLanguageActive ? languages.dwPrimaryLdbNum : languages.dwSecondaryLdbNum;
-  return languages.hasSecondary() && _LUMAWLdbHasHCModule(engine, other);
+  return engine.pShared->languages.hasSecondary() && _LUMAWLdbHasHCModule(engine, otherLanguage(*engine.pShared));
 }
 
 bool _LUMAWIsContextPredictionAvailable(LUMAWEngineInfo& engine) {

@@ -8,8 +8,6 @@
 namespace zo {
 namespace {
 
-static_assert(sameKeyKinds(LdbKeyKind::Ordinary, LdbKeyKind::Explicit, LdbKeyKind::Locked));
-
 // Sees the keys through the masks of the running search.
 class MaskProbe {
  public:
@@ -24,7 +22,7 @@ class MaskProbe {
     return {match.bWeight, match.bDistance, match.bPrimary, match.bOtherKind};
   }
   bool isFree(int letter) const { return ldb_.alphabet.abFree[letters_[letter]]; }
-  AlignmentKeyKind kind(int key) const { return static_cast<AlignmentKeyKind>(ldb_.masks.aeKinds[key]); }
+  MatchMode kind(int key) const { return ldb_.masks.aeKinds[key]; }
 
  private:
   const LdbState& ldb_;

@@ -11,8 +11,6 @@
 namespace zo {
 namespace {
 
-constexpr uint32_t kMinTextCapacity = 100;
-
 // Drops whatever does not fit the caller's buffer.
 class VersionText {
  public:
@@ -94,7 +92,7 @@ using namespace zo;
 LUMStatus LUMAWLdbGetVersion(LUMAWEngineInfo* engine, LUMSYMB* text, uint32_t textLen, uint16_t* outLen) {
   if (const LUMStatus status = _LUMAWSysCheckInit(engine)) return status;
   if (!text || !outLen) return LUMSTATUS_BAD_POINTER;
-  if (textLen < kMinTextCapacity) return LUMSTATUS_VERSION_BUFFER_SMALL;
+  if (textLen < kVersionBufferLength) return LUMSTATUS_VERSION_BUFFER_SMALL;
 
   VersionText version{{text, textLen}, *outLen};
   version.append(u"KYR LDB");

@@ -11,8 +11,6 @@
 namespace zo {
 namespace {
 
-constexpr uint32_t kWordSeparatorInHash = 183;
-
 SymbView lastSymbs(SymbView text, size_t count) { return text.substr(text.size() - std::min(text.size(), count)); }
 
 // The context ends at a line break, at a gap of two spaces and at a run that is too long to be a word.
@@ -69,7 +67,7 @@ uint32_t _LUMAWHashContextWords(const LUMAWEngineInfo& engine, size_t count) {
   if (count > kContextWordCount) return 0;
   uint32_t hash = 0;
   for (const LUMSimpleWord& word : std::span{engine.pShared->context.asWords}.first(count)) {
-    hash = _LUM_HashSymbs(word.text(), hashStep(hash, kWordSeparatorInHash));
+    hash = hashNextWord(hash, word.text());
   }
   return hash;
 }

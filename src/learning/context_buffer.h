@@ -10,6 +10,7 @@ namespace zo {
 
 // LUMAWFillContextBuffer for an engine that has been checked, with which it cannot fail.
 void fillContext(LUMAWEngineInfo& engine, SymbView beforeCursor);
+inline void breakContext(LUMAWEngineInfo& engine) { fillContext(engine, {}); }
 
 // Makes a committed word, of at most 64 symbols, the nearest context word and appends it to the context text.
 void _LUMAWContextPushWord(LUMAWEngineInfo& engine, SymbView word);

@@ -1,4 +1,5 @@
 // The host's calls to replace the languages' punctuation with its own, and to read what is in force.
+#include "base/symbols.h"
 #include "core/engine_check.h"
 #include "language/punctuation.h"
 #include "lum/settings.h"
@@ -10,7 +11,7 @@ LUMStatus LUMAWSetCustomTermPuncts(LUMAWEngineInfo* engine, const LUMSYMB* symbo
   if (!symbols) return LUMSTATUS_BAD_POINTER;
   if (count == 0 || count > kMaxTermPuncts) return LUMSTATUS_BAD_SIZE;
   const SymbView puncts{symbols, count};
-  if (puncts.find(u'\0') != SymbView::npos) return LUMSTATUS_BAD_PARAM;
+  if (isOneOf(u'\0', puncts)) return LUMSTATUS_BAD_PARAM;
 
   Settings& settings = engine->pShared->settings;
   puncts.copy(settings.awCustomTermPuncts.data(), count);

@@ -1,9 +1,9 @@
 // Choosing one or two languages, and what the host can ask about them. The engine holds one database image at a time:
 // choosing loads both to check them, and ends with the primary one current.
+#include "base/language_id.h"
 #include "core/engine_check.h"
 #include "core/word_symb.h"
 #include "language/active_language.h"
-#include "language/language_id.h"
 #include "ldb/load.h"
 #include "learning/model/model.h"
 #include "lum/word_engine.h"

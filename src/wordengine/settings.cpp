@@ -23,7 +23,7 @@ constexpr std::pair<LUMAWDBMask, Byte> kEnableBytes[] = {
 };
 
 // The ordinary setter.
-template <class T>
+template <typename T>
 LUMStatus change(LUMAWEngineInfo* engine, T Settings::*field, std::type_identity_t<T> value, bool inRange = true) {
   if (const LUMStatus status = guardSetting(engine)) return status;
   if (!inRange) return LUMSTATUS_BAD_PARAM;
@@ -97,7 +97,6 @@ LUMStatus switchDatabases(LUMAWEngineInfo* engine, uint32_t mask, uint8_t on) {
   return LUMSTATUS_NONE;
 }
 
-bool isInputLength(uint16_t length) { return length >= 1 && length <= kMaxWordLength; }
 bool isFirstKeyFilter(uint32_t filter) { return (filter & ~kFilterExact) == kFilterFirstKey; }
 bool isSearchFilter(uint32_t filter) {
   return filter == kFilterNone || isFirstKeyFilter(filter) || (filter & ~kFilterExact) == kFilterFirstTwoKeys;
@@ -155,10 +154,10 @@ LUMStatus LUMAWSetSecondaryFence(LUMAWEngineInfo* engine, uint8_t fence) {
   return change(engine, &Settings::bSecondaryFence, fence);
 }
 LUMStatus LUMAWSetWordStemsPoint(LUMAWEngineInfo* engine, uint16_t point) {
-  return change(engine, &Settings::wWordStemsPoint, point, isInputLength(point));
+  return change(engine, &Settings::wWordStemsPoint, point, isWordLength(point));
 }
 LUMStatus LUMAWSetWordCompletionPoint(LUMAWEngineInfo* engine, uint16_t point) {
-  return change(engine, &Settings::wWordCompletionPoint, point, isInputLength(point));
+  return change(engine, &Settings::wWordCompletionPoint, point, isWordLength(point));
 }
 LUMStatus LUMAWSetSpellCorrectionSearchFilter(LUMAWEngineInfo* engine, uint32_t filter) {
   return change(engine, &Settings::dwSpellCorrSearchFilter, filter, isSearchFilter(filter));

@@ -10,7 +10,7 @@ namespace zo {
 // The settings of a freshly initialised engine.
 Settings defaultSettings(uint8_t listSize);
 
-// Forces build mode 1 to 3 on typed input; 0 leaves the choice to the build.
+// Forces a BuildMode up to ByScore on typed input; 0 leaves the choice to the build.
 LUMStatus _LUMAWSetSelectionListMode(LUMAWEngineInfo* engine, uint32_t mode);
 
 }  // namespace zo

@@ -61,7 +61,7 @@ LUMStatus LUMAWSysInit(LUMAWEngineInfo* engine, LUMAWSharedInfo* shared, LUMWord
   engine->pShared = shared;
   engine->wInitMarker = kInitMarker;
 
-  _LUMAWSelLstInitStorage(*engine, kMaxCandidates, false);
+  _LUMAWSelLstInitStorage(*engine, kMaxCandidates, /*split=*/false);
   _LUMAWSelLstReset(*engine);
   _RKCTraceContext_SysInit(*engine);
   return LUMSTATUS_NONE;

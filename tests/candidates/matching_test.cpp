@@ -45,7 +45,7 @@ class Matching : public CandidateFixture {
       for (size_t key = 0; key < wordSymb.bSymbCount; ++key) {
         const SymbMatch found = _LUM_SymbMatchesChar(wordSymb, key, symb);
         ldb.masks.asMatches[key][symb] = {found.weight, found.distance, found.exact, found.otherKind};
-        ldb.masks.aeKinds[key] = static_cast<LdbKeyKind>(wordSymb.match.aeMatchMode[key]);
+        ldb.masks.aeKinds[key] = static_cast<MatchMode>(wordSymb.match.aeMatchMode[key]);
       }
     }
   }

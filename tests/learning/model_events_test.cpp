@@ -1,6 +1,7 @@
 // Change events: their codec, what the model reports, and what it makes of the events of another copy.
 #include <cmath>
 
+#include "base/encoding.h"
 #include "learning/events/fields.h"
 #include "support/model_fixture.h"
 

@@ -1,9 +1,9 @@
 // Entries that are no ordinary candidates: those of a one-word spell check, special words and diagnostic texts.
 #include <gmock/gmock.h>
 
+#include "base/language_id.h"
 #include "choosing_fixture.h"
 #include "core/word_symb.h"
-#include "language/language_id.h"
 #include "sellist/spell_check.h"
 
 namespace zo {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/hash.h"
+#include "base/symbols.h"
 #include "lum/keyboard.h"
 
 namespace zo::kdbfile {
@@ -52,11 +53,6 @@ inline constexpr std::string_view kKeyName = "key";
 inline constexpr Name<KeyType> kKeyTypeNames[] = {
     {"ambiguous", KeyType::Ambiguous}, {"exact", KeyType::Exact},       {"nonletter", KeyType::NonLetter},
     {"sequence", KeyType::Sequence},   {"function", KeyType::Function},
-};
-
-struct SymbRange {
-  LUMSYMB first;
-  LUMSYMB last;
 };
 
 // What these function keys do is up to the host, so they are named after their codes: "fn_07b2".

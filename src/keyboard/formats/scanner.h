@@ -2,7 +2,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "base/encoding.h"
@@ -33,7 +32,7 @@ std::optional<Number> leadingNumber(const Text& text) {
   const auto* const characters = text.data();
   const bool hexadecimal = text.size() > 1 && characters[0] == '0' && (characters[1] == 'x' || characters[1] == 'X');
   const uint8_t base = hexadecimal ? 16 : 10;
-  Number number{0, hexadecimal ? 2u : 0u};
+  Number number{0, hexadecimal ? 2U : 0U};
   for (; const auto digit = digitAt(text, number.length, base); ++number.length) {
     number.value = number.value * base + *digit;
   }

@@ -17,6 +17,11 @@ using Token = TextToken;
 constexpr size_t kMaxKeySymbs = 100;
 constexpr uint16_t kEdgeNotGiven = 0xFFFF;
 
+// The only values that a header may give for these.
+constexpr uint32_t kFormatMajor = 3;
+constexpr uint32_t kDatabaseKind = 2;
+constexpr uint32_t kDatabaseRevision = 15;
+
 struct Header {
   uint32_t width;
   uint32_t height;
@@ -37,14 +42,17 @@ struct Property {
 constexpr Property kProperties[] = {
     {{Token::Keyboard, Token::Width, Token::Equals}, &Header::width},
     {{Token::Keyboard, Token::Height, Token::Equals}, &Header::height},
-    {{Token::Format, Token::Major, Token::Version}, &Header::formatMajor, 3, LUMSTATUS_KDB_BAD_FORMAT_VERSION},
+    {{Token::Format, Token::Major, Token::Version},
+     &Header::formatMajor,
+     kFormatMajor,
+     LUMSTATUS_KDB_BAD_FORMAT_VERSION},
     {{Token::Format, Token::Minor, Token::Version}, &Header::formatMinor},
     {{Token::Layout, Token::Id, Token::Equals}, nullptr},
     {{Token::Language, Token::Id, Token::Equals}, &Header::idLow},
     {{Token::Variant, Token::Id, Token::Equals}, &Header::idHigh},
     {{Token::Total, Token::Pages, Token::Equals}, &Header::pageCount},
-    {{Token::Database, Token::Kind, Token::Equals}, nullptr, 2},
-    {{Token::Database, Token::Revision, Token::Equals}, nullptr, 15},
+    {{Token::Database, Token::Kind, Token::Equals}, nullptr, kDatabaseKind},
+    {{Token::Database, Token::Revision, Token::Equals}, nullptr, kDatabaseRevision},
 };
 
 uint16_t* edgeNamed(Rect& rect, Token token) {

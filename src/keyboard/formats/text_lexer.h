@@ -2,7 +2,6 @@
 #pragma once
 
 #include "keyboard/formats/scanner.h"
-#include "lum/keyboard.h"
 
 namespace zo::kdbfile {
 

@@ -8,6 +8,9 @@
 namespace zo::kdbfile {
 namespace {
 
+constexpr uint32_t kMaxTextLength = 16;
+constexpr uint32_t kMaxListLength = 32;
+
 enum class Form : uint8_t { Integer, Size, Decimal, String, CodeList, SymbolName, TypeName, Truth };
 
 constexpr auto kKeyboard = static_cast<uint8_t>(Element::Keyboard);
@@ -38,21 +41,24 @@ constexpr Definition kDefinitions[kAttributeCount] = {
     {hashName("left"), Attribute::Left, Form::Size, kKey},
     {hashName("keyWidth"), Attribute::KeyWidth, Form::Size, kKeyboard | kRows | kKey},
     {hashName("keyHeight"), Attribute::KeyHeight, Form::Size, kKeyboard | kRows | kKey},
-    {hashName("note"), Attribute::Note, Form::String, kKey, 32, GivenList::Note},
-    {hashName("codes"), Attribute::Codes, Form::CodeList, kKey, 100, GivenList::Codes},
-    {hashName("shiftedCodes"), Attribute::ShiftedCodes, Form::CodeList, kKey, 100, GivenList::ShiftedCodes},
-    {hashName("text"), Attribute::Text, Form::String, kKey, 16, GivenList::Text},
-    {hashName("shiftedText"), Attribute::ShiftedText, Form::String, kKey, 16, GivenList::ShiftedText},
-    {hashName("multitap"), Attribute::Multitap, Form::String, kKey, 32, GivenList::Multitap},
-    {hashName("shiftedMultitap"), Attribute::ShiftedMultitap, Form::String, kKey, 32, GivenList::ShiftedMultitap},
-    {hashName("multitapCodes"), Attribute::MultitapCodes, Form::CodeList, kKey, 32, GivenList::Multitap},
-    {hashName("shiftedMultitapCodes"), Attribute::ShiftedMultitapCodes, Form::CodeList, kKey, 32,
+    {hashName("note"), Attribute::Note, Form::String, kKey, kMaxListLength, GivenList::Note},
+    {hashName("codes"), Attribute::Codes, Form::CodeList, kKey, Attributes::kMaxCodes, GivenList::Codes},
+    {hashName("shiftedCodes"), Attribute::ShiftedCodes, Form::CodeList, kKey, Attributes::kMaxCodes,
+     GivenList::ShiftedCodes},
+    {hashName("text"), Attribute::Text, Form::String, kKey, kMaxTextLength, GivenList::Text},
+    {hashName("shiftedText"), Attribute::ShiftedText, Form::String, kKey, kMaxTextLength, GivenList::ShiftedText},
+    {hashName("multitap"), Attribute::Multitap, Form::String, kKey, kMaxListLength, GivenList::Multitap},
+    {hashName("shiftedMultitap"), Attribute::ShiftedMultitap, Form::String, kKey, kMaxListLength,
+     GivenList::ShiftedMultitap},
+    {hashName("multitapCodes"), Attribute::MultitapCodes, Form::CodeList, kKey, kMaxListLength, GivenList::Multitap},
+    {hashName("shiftedMultitapCodes"), Attribute::ShiftedMultitapCodes, Form::CodeList, kKey, kMaxListLength,
      GivenList::ShiftedMultitap},
     {hashName("function"), Attribute::Function, Form::SymbolName, kKey, 1, GivenList::Codes},
-    {hashName("extra"), Attribute::Extra, Form::String, kKey, 32, GivenList::Extra},
-    {hashName("shiftedExtra"), Attribute::ShiftedExtra, Form::String, kKey, 32, GivenList::ShiftedExtra},
-    {hashName("extraCodes"), Attribute::ExtraCodes, Form::CodeList, kKey, 32, GivenList::Extra},
-    {hashName("shiftedExtraCodes"), Attribute::ShiftedExtraCodes, Form::CodeList, kKey, 32, GivenList::ShiftedExtra},
+    {hashName("extra"), Attribute::Extra, Form::String, kKey, kMaxListLength, GivenList::Extra},
+    {hashName("shiftedExtra"), Attribute::ShiftedExtra, Form::String, kKey, kMaxListLength, GivenList::ShiftedExtra},
+    {hashName("extraCodes"), Attribute::ExtraCodes, Form::CodeList, kKey, kMaxListLength, GivenList::Extra},
+    {hashName("shiftedExtraCodes"), Attribute::ShiftedExtraCodes, Form::CodeList, kKey, kMaxListLength,
+     GivenList::ShiftedExtra},
     {hashName("type"), Attribute::Type, Form::TypeName, kKey},
     {hashName("versionMajor"), Attribute::VersionMajor, Form::Integer, kKeyboard, UINT8_MAX},
     {hashName("versionMinor"), Attribute::VersionMinor, Form::Integer, kKeyboard, UINT8_MAX},
@@ -138,8 +144,7 @@ bool parseValue(const Definition& definition, SymbView text, Value& value) {
     case Form::Integer: return parseInteger(text, definition.limit, number);
     case Form::Size: return parseSize(text, value.scalar.size);
     case Form::Decimal: return takeDecimal(text, value.scalar.size.fValue) && text.empty();
-    case Form::String:
-      return std::all_of(text.begin(), text.end(), [&](LUMSYMB symb) { return value.symbs.push(symb); });
+    case Form::String: return std::ranges::all_of(text, [&](LUMSYMB symb) { return value.symbs.push(symb); });
     case Form::CodeList: return parseCodeList(text, value.symbs);
     case Form::SymbolName:
       return parseName(text, kFunctionKeyNames, number) && value.symbs.push(static_cast<LUMSYMB>(number));
@@ -171,8 +176,7 @@ constexpr Tie kKeyTies[] = {
 };
 
 bool givesAny(const Attributes& element, std::initializer_list<Attribute> attributes) {
-  return std::any_of(attributes.begin(), attributes.end(),
-                     [&](Attribute attribute) { return element.given(attribute); });
+  return std::ranges::any_of(attributes, [&](Attribute attribute) { return element.given(attribute); });
 }
 
 LUMStatus checkKeySymbols(const Attributes& key) {

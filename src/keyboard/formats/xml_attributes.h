@@ -40,7 +40,8 @@ std::optional<Attribute> attributeNamed(uint32_t nameHash);
 // The attributes that hold for one element: its own, and those of the elements around it.
 class Attributes {
  public:
-  using Symbs = FixedList<LUMSYMB, 100>;
+  static constexpr size_t kMaxCodes = 100;  // no list may be longer
+  using Symbs = FixedList<LUMSYMB, kMaxCodes>;
 
   // What an element inside this one starts with.
   Attributes inherited() const;

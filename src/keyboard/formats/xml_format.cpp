@@ -36,24 +36,32 @@ LUMStatus buildKey(LUMKDBInfo& kdb, const LUMKDBXmlKey& key) {
                                         key.sShiftedMultitap.pSymbs);
 }
 
-// Function keys come last, so that the ids of the others do not depend on where they stand.
-LUMStatus buildPage(LUMKDBInfo& kdb, const LUMKDBXmlLayout& layout, uint32_t* errorLine) {
-  LUMStatus status = LUMKDB_Load_SetProperties(&kdb, layout.bFormatMajor, layout.bFormatMinor, layout.bIdLow,
-                                               layout.bIdHigh, layout.wWidth, layout.wHeight, layout.wHighestPage + 1);
-  if (!status && layout.dwTouchModel != XmlTruth::NotGiven) {
-    status = LUMKDB_Load_SetSmartTouch(&kdb, layout.dwTouchModel == XmlTruth::True, layout.fProtectedFraction);
-  }
-
-  for (const bool functionKeys : {false, true}) {
-    for (const LUMKDBXmlRow& row : layout.rows()) {
-      for (const LUMKDBXmlKey& key : row.keys()) {
-        if (status || (key.dwKind == XmlKeyKind::Function) != functionKeys) continue;
-        status = buildKey(kdb, key);
-        if (status && errorLine) *errorLine = key.dwLine;
+LUMStatus buildKeys(LUMKDBInfo& kdb, const LUMKDBXmlLayout& layout, bool functionKeys, uint32_t* errorLine) {
+  for (const LUMKDBXmlRow& row : layout.rows()) {
+    for (const LUMKDBXmlKey& key : row.keys()) {
+      if ((key.dwKind == XmlKeyKind::Function) != functionKeys) continue;
+      if (const LUMStatus status = buildKey(kdb, key)) {
+        if (errorLine) *errorLine = key.dwLine;
+        return status;
       }
     }
   }
-  return status;
+  return LUMSTATUS_NONE;
+}
+
+LUMStatus setProperties(LUMKDBInfo& kdb, const LUMKDBXmlLayout& layout) {
+  const LUMStatus status =
+      LUMKDB_Load_SetProperties(&kdb, layout.bFormatMajor, layout.bFormatMinor, layout.bIdLow, layout.bIdHigh,
+                                layout.wWidth, layout.wHeight, layout.wHighestPage + 1);
+  if (status || layout.dwTouchModel == XmlTruth::NotGiven) return status;
+  return LUMKDB_Load_SetSmartTouch(&kdb, layout.dwTouchModel == XmlTruth::True, layout.fProtectedFraction);
+}
+
+// Function keys come last, so that the ids of the others do not depend on where they stand.
+LUMStatus buildPage(LUMKDBInfo& kdb, const LUMKDBXmlLayout& layout, uint32_t* errorLine) {
+  if (const LUMStatus status = setProperties(kdb, layout)) return status;
+  if (const LUMStatus status = buildKeys(kdb, layout, /*functionKeys=*/false, errorLine)) return status;
+  return buildKeys(kdb, layout, /*functionKeys=*/true, errorLine);
 }
 
 }  // namespace

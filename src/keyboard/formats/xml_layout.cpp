@@ -111,7 +111,7 @@ void setGaps(std::span<Item> items, uint32_t whole, uint32_t margin) {
 template <typename Item>
 void growFlexibleFillers(std::span<Item> items, uint32_t whole) {
   uint32_t spare = spareRoom(items, whole);
-  auto waiting = static_cast<uint32_t>(std::count_if(items.begin(), items.end(), isFlexible<Item>));
+  auto waiting = static_cast<uint32_t>(std::ranges::count_if(items, isFlexible<Item>));
   for (Item& item : items) {
     if (!isFlexible(item)) continue;
     const uint32_t share = spare / waiting--;
@@ -130,7 +130,7 @@ void stretchKeys(std::span<Row> rows, uint32_t width) {
   uint32_t shortfall = 0;
   for (const Row& row : rows) {
     const std::span<Key> keys = row.keys();
-    if (!isFiller(row) && std::none_of(keys.begin(), keys.end(), isFlexible<Key>)) {
+    if (!isFiller(row) && std::ranges::none_of(keys, isFlexible<Key>)) {
       shortfall = std::max(shortfall, spareRoom(keys, width));
     }
   }

@@ -2,7 +2,7 @@
 // and rows follow one another, and the room that is left over is shared out among them.
 #pragma once
 
-#include "lum/keyboard.h"
+#include "lum/keyboard_xml.h"
 
 namespace zo::kdbfile {
 

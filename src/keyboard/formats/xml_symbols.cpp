@@ -129,8 +129,8 @@ void pruneDiacritics(LUMKDBXmlLayout& layout) {
   if (!layout.bDiacriticsExpanded) return;
   const std::span keys{layout.sKeys.data(), layout.dwKeyCount};
   const auto hasOwnKey = [&](LUMSYMB symb) {
-    return std::any_of(keys.begin(), keys.end(),
-                       [&](const LUMKDBXmlKey& key) { return isLetterKey(key) && key.sSymbs.pSymbs[0] == symb; });
+    return std::ranges::any_of(
+        keys, [&](const LUMKDBXmlKey& key) { return isLetterKey(key) && key.sSymbs.pSymbs[0] == symb; });
   };
 
   for (LUMKDBXmlKey& key : keys) {

@@ -71,7 +71,7 @@ void _LUMKDB_MergeCloseCorners(const LUMKDBInfo& kdb, Points points) {
   for (size_t first = 0; first + 1 < points.size(); ++first) {
     if (!isAnchor(points[first])) continue;
     const Points close = neighbourhoodOf(points, first, _LUMKDB_KeyUnit(kdb, kMergeDistancesPerKey));
-    if (std::count_if(close.begin(), close.end(), isAnchor) < 2) continue;
+    if (std::ranges::count_if(close, isAnchor) < 2) continue;
 
     const Point* best = &close.front();
     for (const Point& point : close) {
@@ -133,7 +133,7 @@ void _LUMKDB_DropWeakCorners(Points points) {
   if (pastLastAnchor - firstAnchor < 2) return;
 
   const Points inner{firstAnchor + 1, pastLastAnchor - 1};
-  if (std::none_of(inner.begin(), inner.end(), isStrongCorner)) return thinWeakCorners(inner);
+  if (std::ranges::none_of(inner, isStrongCorner)) return thinWeakCorners(inner);
   for (Point& point : inner) {
     if (isWeakCorner(point)) dropCorner(point);
   }

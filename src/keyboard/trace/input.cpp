@@ -41,7 +41,7 @@ LUMStatus _LUMKDB_IsTapLikeTrace(LUMKDBInfo& kdb, Vec centre, uint8_t listIndex,
   const LUMKDBTapInfo tap{saturate<uint32_t>(centre.x), saturate<uint32_t>(centre.y)};
   if (_LUMKDB_TapToSymbs(kdb, tap, listIndex, functionKey) == LUMSTATUS_NONE) return LUMSTATUS_NONE;
   const LUMKDBKey* const key = _LUMKDB_KeyAtPoint(kdb, centre.x, centre.y).key;
-  return key ? LUMKDB_ProcessKey(&kdb, key->wKeyId, 0, listIndex, &functionKey) : LUMSTATUS_TRACE_NO_KEY;
+  return key ? LUMKDB_ProcessKey(&kdb, key->wKeyId, /*time=*/0, listIndex, &functionKey) : LUMSTATUS_TRACE_NO_KEY;
 }
 
 void storeForMatcher(StoredTrace& stored, Points points) {
@@ -68,7 +68,7 @@ bool beginsNewWord(LUMKDBInfo& kdb, const HostTrace& host) {
   const Points points = kdb.sTrace.points();
   if (points.empty() || _LUMKDB_GetTapLikeCentre(*kdb.pCurrPage, points)) return false;
   const LUMKDBKey* const key = _LUMKDB_KeyAtPoint(kdb, points.front().fX, points.front().fY).key;
-  return !key || (key->dwKind != KeyKind::Punctuation && key->dwKind != KeyKind::NonLetter);
+  return !key || !key->mayBePunctuation();
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ uint32_t LUMKDB_ShouldAutoAcceptBeforeTrace(LUMKDBInfo* kdb, const LUMTracePoint
   if (!points || wordSymb.bSymbCount == 0 || wordSymb.reselection.bRestoredUntilInput) return false;
 
   const LUMSYMB last = wordSymb.positions().back().firstLower();
-  if (_LUM_IsWhiteSymb(last) || kOpeningSymbs.find(last) != SymbView::npos) return true;
+  if (_LUM_IsWhiteSymb(last) || isOneOf(last, kOpeningSymbs)) return true;
   *accept = beginsNewWord(*kdb, {{points, count}, nullptr});
   return *accept;
 }

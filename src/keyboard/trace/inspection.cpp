@@ -31,8 +31,7 @@ LUMStatus _LUMKDB_GetLastTraceDbg(LUMKDBInfo* kdb, std::span<KeyPathPoint> point
   count = 0;
   for (const LUMKDBTracePoint& point : kdb->sTrace.points()) {
     const keypath::Vec place = keypath::screenPlaceOf(*kdb, point);
-    points[count++] = {keypath::nearestUnit(place.x), keypath::nearestUnit(place.y), point.dwWeight,
-                       point.bSubPosition};
+    points[count++] = {nearestUnit(place.x), nearestUnit(place.y), point.dwWeight, point.bSubPosition};
   }
   return LUMSTATUS_NONE;
 }

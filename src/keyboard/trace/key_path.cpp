@@ -62,8 +62,8 @@ const Point* representativeOf(uint16_t keyId, Points range, Points whole) {
 void _LUMKDB_MergeKeyRun(Points range, Points whole) {
   if (range.size() < 2) return;
   const uint16_t keyId = range.front().wKeyId;
-  const bool anchored = std::any_of(range.begin(), range.end(),
-                                    [&](const Point& point) { return point.wKeyId == keyId && isAnchor(point); });
+  const bool anchored =
+      std::ranges::any_of(range, [&](const Point& point) { return point.wKeyId == keyId && isAnchor(point); });
   const Point* const kept = anchored ? nullptr : representativeOf(keyId, range, whole);
   if (!anchored && !kept) return;
   for (Point& point : range) {
@@ -120,7 +120,7 @@ void foldBetweenAnchors(Points points) {
 
 // A long stroke may hide several letters, so it gets further positions, evenly spaced, while the word has room.
 void splitLongRuns(Points points) {
-  size_t positions = std::count_if(points.begin(), points.end(), opensPosition);
+  size_t positions = std::ranges::count_if(points, opensPosition);
   for (auto run = points.begin(); run != points.end() && positions < kMaxWordLength;) {
     const auto runEnd = std::find_if(run, points.end(), opensPosition);
     const size_t runLength = runEnd - run;
@@ -137,7 +137,7 @@ void splitLongRuns(Points points) {
 void _LUMKDB_SpreadSubPositions(Points points) {
   if (points.size() < kMinPointsToFold) return;
   foldBetweenAnchors(points);
-  const size_t anchors = std::count_if(points.begin(), points.end(), isAnchor);
+  const size_t anchors = std::ranges::count_if(points, isAnchor);
   if (anchors <= kMaxAnchorsToSplitRuns) splitLongRuns(points);
 }
 

@@ -1,13 +1,13 @@
 #include "keyboard/trace/points.h"
 
 #include <algorithm>
+#include <numbers>
 
 #include "keyboard/coordinates.h"
 
 namespace zo::keypath {
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr float kHalfTurn = 180;
 
 }  // namespace
@@ -15,7 +15,7 @@ constexpr float kHalfTurn = 180;
 float turnAngle(Vec fromBefore, Vec fromAfter) {
   const float cross = fromBefore.x * fromAfter.y - fromBefore.y * fromAfter.x;
   const float dot = fromBefore.x * fromAfter.x + fromBefore.y * fromAfter.y;
-  const float opening = _LUM_Atan2(cross, dot) * kHalfTurn / kPi;
+  const float opening = _LUM_Atan2(cross, dot) * kHalfTurn / std::numbers::pi_v<float>;
   return opening >= 0 ? kHalfTurn - opening : -(kHalfTurn + opening);
 }
 

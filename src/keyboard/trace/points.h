@@ -28,8 +28,6 @@ inline Vec midpoint(Vec a, Vec b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 inline float length(Vec v) { return _LUM_Sqrt(v.x * v.x + v.y * v.y); }
 inline float distance(const Point& a, const Point& b) { return length(placeOf(a) - placeOf(b)); }
 
-inline uint32_t nearestUnit(float value) { return saturate<uint32_t>(value + 0.5); }
-
 inline void moveTo(Point& point, Vec place) {
   point.fX = place.x;
   point.fY = place.y;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/scoped.h"
+#include "core/editing.h"
+#include "core/match_table.h"
 #include "keyboard/input.h"
 #include "keyboard/input_modes.h"
 #include "keyboard/trace/points.h"
@@ -27,7 +29,7 @@ uint8_t _LUMKDB_NewTraceId(const LUMWordSymbInfo& wordSymb) {
   const auto positions = wordSymb.positions();
   uint8_t traceId = 1;
   const auto usesId = [&](const LUMSymbInfo& position) { return position.bTraceId == traceId; };
-  while (std::any_of(positions.begin(), positions.end(), usesId)) ++traceId;
+  while (std::ranges::any_of(positions, usesId)) ++traceId;
   return traceId;
 }
 
@@ -56,10 +58,7 @@ void markAsTraced(LUMSymbInfo& position, const TraceEntry& trace, const Point& p
   }
 }
 
-bool _LUMKDB_CanReduceTraceSymb(const LUMSymbInfo& position) {
-  return position.eInputKind != InputKind::Unambiguous && position.eInputKind != InputKind::Multitap &&
-         position.eSymbType != SymbType::NonLetterKey;
-}
+bool _LUMKDB_CanReduceTraceSymb(const LUMSymbInfo& position) { return !hasOnlyExactAlternatives(position); }
 
 // A key that was only passed stands for itself, not for its neighbours, and may join the position before it.
 void _LUMKDB_ReduceTraceSymb(LUMWordSymbInfo& wordSymb, const Point& point) {
@@ -87,7 +86,7 @@ LUMStatus tapOrPress(LUMKDBInfo& kdb, const TraceEntry& trace, const LUMKDBTapIn
 
   LUMStatus status = _LUMKDB_TapToSymbs(kdb, tap, listIndex, functionKey);
   if (status && !functionKey && !interrupted()) {
-    status = LUMKDB_ProcessKey(&kdb, tap.wKeyHint, 0, listIndex, &functionKey);
+    status = LUMKDB_ProcessKey(&kdb, tap.wKeyHint, /*time=*/0, listIndex, &functionKey);
     if (status && !functionKey) return status;
   }
   return !functionKey && interrupted() ? LUMSTATUS_TRACE_INTERRUPTED : LUMSTATUS_NONE;
@@ -115,9 +114,7 @@ LUMStatus enterPoint(LUMKDBInfo& kdb, TraceEntry& trace, Points path, size_t ind
 
 LUMStatus _LUMKDB_KeyPathToSymbs(LUMKDBInfo& kdb, float traceLength, uint8_t listIndex) {
   LUMWordSymbInfo& wordSymb = *kdb.pWordSymbInfo;
-  const int previousGroup = wordSymb.bSymbCount == 0 ? 0 : wordSymb.positions().back().wGroupId;
-  TraceEntry trace{kdb.dwTraceGeneration, static_cast<uint16_t>(previousGroup + 1), _LUMKDB_NewTraceId(wordSymb),
-                   traceLength, listIndex};
+  TraceEntry trace{kdb.dwTraceGeneration, nextGroupId(wordSymb), _LUMKDB_NewTraceId(wordSymb), traceLength, listIndex};
 
   const bool multitap = inMultitapMode(kdb);
   if (multitap) _LUMKDB_SetAmbigModeFlags(kdb);

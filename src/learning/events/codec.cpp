@@ -11,6 +11,16 @@ namespace {
 
 constexpr size_t kMaxPayloadSize = kMaxEventSize - kEventHeaderSize;
 
+// The sizes of events on the wire, with the header but without their texts and data.
+constexpr size_t kCategoryInfoSize = 25;
+constexpr size_t kWordSize = 10;
+constexpr size_t kDeleteWordSize = 3;
+constexpr size_t kWordWithDataSize = 12;
+constexpr size_t kNGramSize = 18;
+constexpr size_t kDemoteWordSize = 10;
+constexpr size_t kOneIdSize = 4;  // a category or a language
+constexpr size_t kTwoIdsSize = 6;
+
 // What both directions share: the first failure is the result, and nothing is moved after it.
 template <typename Direction>
 class Transfer {
@@ -36,7 +46,7 @@ class Transfer {
 
 class Decoder : public Transfer<Decoder> {
  public:
-  explicit Decoder(ByteView event) : payload_{event.from(kEventHeaderSize)}, size_{event.u8(1)} {}
+  explicit Decoder(ByteView event) : payload_{event.from(kEventHeaderSize)}, size_{event.u8(kEventSizeOffset)} {}
 
   template <typename T>
   void field(T& value) {
@@ -78,19 +88,19 @@ void transferCategory(auto& io, auto& event) {
   io.items(event.sName, event.bNameLen);
   io.fields(event.bTextLen);
   io.items(event.sText, event.bTextLen);
-  io.expectSize(25 + 2 * event.bNameLen + 2 * event.bTextLen, LUMSTATUS_OUT_OF_RANGE);
+  io.expectSize(kCategoryInfoSize + sizeof(LUMSYMB) * (event.bNameLen + event.bTextLen), LUMSTATUS_OUT_OF_RANGE);
 }
 
 void transferFinalWord(auto& io, auto& event, size_t fixedSize) {
   io.fields(event.bWordLen);
-  io.expectSize(fixedSize + 2 * event.bWordLen);
+  io.expectSize(fixedSize + sizeof(LUMSYMB) * event.bWordLen);
   io.items(event.sWord, event.bWordLen);
 }
 
 void transferWordKey(auto& io, auto& key) { io.fields(key.dwHash, key.wCategory, key.wLanguage); }
 
 void transferNGram(auto& io, auto& event) {
-  io.expectSize(18);
+  io.expectSize(kNGramSize);
   io.fields(event.bOrder, event.dwContextHash);
   transferWordKey(io, event.word);
   io.fields(event.wCount, event.bCountWord);
@@ -102,7 +112,7 @@ void transferWordWithData(auto& io, auto& event) {
   io.require(event.bDataLen <= event.abData.size(), LUMSTATUS_OUT_OF_RANGE);
   io.items(event.sWord, event.bWordLen);
   io.items(event.abData, event.bDataLen);
-  io.expectSize(12 + 2 * event.bWordLen + event.bDataLen, LUMSTATUS_OUT_OF_RANGE);
+  io.expectSize(kWordWithDataSize + sizeof(LUMSYMB) * event.bWordLen + event.bDataLen, LUMSTATUS_OUT_OF_RANGE);
 }
 
 void transferPayload(auto& io, auto& event) {
@@ -114,20 +124,20 @@ void transferPayload(auto& io, auto& event) {
     case LUM_SYNC_EVENT_ADD_WORD:
     case LUM_SYNC_EVENT_SET_WORD:
       io.fields(event.word.wCategory, event.word.wLanguage, event.word.wCount, event.word.bSource);
-      return transferFinalWord(io, event.word, 10);
-    case LUM_SYNC_EVENT_DELETE_WORD: return transferFinalWord(io, event.deletedWord, 3);
+      return transferFinalWord(io, event.word, kWordSize);
+    case LUM_SYNC_EVENT_DELETE_WORD: return transferFinalWord(io, event.deletedWord, kDeleteWordSize);
     case LUM_SYNC_EVENT_ADD_NGRAM:
     case LUM_SYNC_EVENT_REMOVE_NGRAM:
     case LUM_SYNC_EVENT_SET_NGRAM: return transferNGram(io, event.nGram);
-    case LUM_SYNC_EVENT_DEMOTE_WORD: io.expectSize(10); return transferWordKey(io, event.demotedWord);
+    case LUM_SYNC_EVENT_DEMOTE_WORD: io.expectSize(kDemoteWordSize); return transferWordKey(io, event.demotedWord);
     case LUM_SYNC_EVENT_SET_WORD_SOURCE:
       transferWordKey(io, event.wordSource.word);
       return io.fields(event.wordSource.bSource);
-    case LUM_SYNC_EVENT_RESET: return io.expectSize(2);
-    case LUM_SYNC_EVENT_DELETE_CATEGORY: io.expectSize(4); return io.fields(event.wCategory);
-    case LUM_SYNC_EVENT_DELETE_CATEGORY_WORDS: io.expectSize(4); return io.fields(event.wLanguage);
+    case LUM_SYNC_EVENT_RESET: return io.expectSize(kEventHeaderSize);
+    case LUM_SYNC_EVENT_DELETE_CATEGORY: io.expectSize(kOneIdSize); return io.fields(event.wCategory);
+    case LUM_SYNC_EVENT_DELETE_CATEGORY_WORDS: io.expectSize(kOneIdSize); return io.fields(event.wLanguage);
     case LUM_SYNC_EVENT_DELETE_CATEGORY_LANGUAGE:
-      io.expectSize(6);
+      io.expectSize(kTwoIdsSize);
       return io.fields(event.categoryLanguage.wCategory, event.categoryLanguage.wLanguage);
     case LUM_SYNC_EVENT_ADD_WORD_EX: return transferWordWithData(io, event.wordWithData);
     case LUM_SYNC_EVENT_SCANNED_TEXT: return io.fields(event.dwTextHash);
@@ -153,7 +163,7 @@ LUMStatus renameEvents(LUM_SYNC_Event* events, uint32_t length, LUM_SYNC_EventTy
                        LUM_SYNC_EventType Renaming::*to) {
   if (!events && length != 0) return LUMSTATUS_BAD_PARAM;
   for (std::span<uint8_t> rest{events, length}; !rest.empty();) {
-    const size_t size = ByteView{rest}.u8(1);
+    const size_t size = ByteView{rest}.u8(kEventSizeOffset);
     if (size == 0) return LUMSTATUS_ERROR;
     for (const Renaming& renaming : kRenamings) {
       if (rest[0] == renaming.*from) rest[0] = static_cast<uint8_t>(renaming.*to);
@@ -174,7 +184,7 @@ LUM_SYNC_EventType LUM_SYNC_GetEventType(const LUM_SYNC_Event* event, uint32_t l
 }
 
 uint32_t LUM_SYNC_GetEventSize(const LUM_SYNC_Event* event, uint32_t length) {
-  return hasHeader(event, length) ? event[1] : 0;
+  return hasHeader(event, length) ? event[kEventSizeOffset] : 0;
 }
 
 LUMStatus LUM_SYNC_ConvertEventToStruct(const LUM_SYNC_Event* event, uint32_t length, LUM_SYNC_EventStruct* record) {
@@ -196,7 +206,7 @@ LUMStatus LUM_SYNC_ConvertStructToEvent(const LUM_SYNC_EventStruct* record, LUM_
 
   *size = static_cast<uint32_t>(kEventHeaderSize + encoder.payloadSize());
   event[0] = static_cast<uint8_t>(record->eType);
-  event[1] = static_cast<uint8_t>(*size);
+  event[kEventSizeOffset] = static_cast<uint8_t>(*size);
   std::copy_n(payload.begin(), encoder.payloadSize(), event + kEventHeaderSize);
   return LUMSTATUS_NONE;
 }

@@ -25,18 +25,9 @@ void _LUM_SYNC_WriteFloat(uint8_t* out, float value) {
 }
 
 float _LUM_SYNC_ReadFloat(const uint8_t* in) {
-  const double scale = _LUM_Pow(10.0F, static_cast<int8_t>(in[1]));
+  const double scale = _LUM_Pow(10.0f, static_cast<int8_t>(in[1]));
   const auto magnitude = static_cast<float>(scale * loadBE24(in + 2));
   return in[0] != 0 ? -magnitude : magnitude;
-}
-
-FixedList<LUMSYMB, 10> _LUM_U32ToDecimal(uint32_t value) {
-  FixedList<LUMSYMB, 10> digits{};
-  do {
-    digits.insert(0, static_cast<LUMSYMB>(u'0' + value % 10));
-    value /= 10;
-  } while (value != 0);
-  return digits;
 }
 
 }  // namespace zo

@@ -3,13 +3,13 @@
 // The float:  | sign:1 | exponent:1 | mantissa:3 |   is mantissa * 10^exponent, negated by any sign byte but 0.
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "base/byte_view.h"
-#include "base/fixed_list.h"
 #include "lum/types.h"
 
 namespace zo {
@@ -19,9 +19,6 @@ inline constexpr size_t kPackedFloatSize = 5;
 // The mantissa is truncated. NaN is written as 0, and an infinity as the largest value.
 void _LUM_SYNC_WriteFloat(uint8_t* out, float value);
 float _LUM_SYNC_ReadFloat(const uint8_t* in);
-
-// The digits of a number, most significant first.
-FixedList<LUMSYMB, 10> _LUM_U32ToDecimal(uint32_t value);
 
 // Reads fields one after the other. From the first one that passes the end, all read as 0.
 class FieldReader {
@@ -41,7 +38,7 @@ class FieldReader {
   template <std::same_as<float> T>
   T read() {
     const ByteView field = take(kPackedFloatSize);
-    return field.empty() ? 0.0F : _LUM_SYNC_ReadFloat(field.data());
+    return field.empty() ? 0.0f : _LUM_SYNC_ReadFloat(field.data());
   }
 
  private:

@@ -124,12 +124,12 @@ LUMStatus applyEvents(LUMAWEngineInfo& engine, ByteView events) {
   ModelState& model = modelOf(engine);
   const ScopedValue applying{model.bDLMApplyingEvents, true};
   for (uint8_t size = 0; !events.empty(); events = events.from(size)) {
-    size = events.u8(1);
+    size = events.u8(kEventSizeOffset);
     if (size < kEventHeaderSize || size > events.size()) return LUMSTATUS_BAD_PARAM;
     LUM_SYNC_EventStruct event{};
     if (LUM_SYNC_ConvertEventToStruct(events.data(), size, &event) != LUMSTATUS_NONE) continue;
 
-    _LUMAW_DLM_MakeRoom(model, 1);
+    _LUMAW_DLM_MakeRoom(model, /*additions=*/1);
     const LUMStatus status = applyEvent(engine, event);
     if (!model.pDLM) return LUMSTATUS_NO_DLM;  // detached by a host that was asked for room
     add(model.pDLM->updateCounter, 1);

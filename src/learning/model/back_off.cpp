@@ -16,7 +16,7 @@ bool isUntrusted(Level level) { return level > kLevelDeleted && level < kLevelTr
 Distribution::Distribution(uint32_t sum, const Smoothing& smoothing, float mass)
     : smoothing_{smoothing}, isReliable_{sum >= smoothing.reliableSum}, mass_{mass} {
   const uint32_t padded = smoothing.pads ? std::max(sum, smoothing.reliableSum) : sum;
-  total_ = padded > smoothing.discount ? static_cast<float>(padded - smoothing.discount) : 1.0F;
+  total_ = padded > smoothing.discount ? static_cast<float>(padded - smoothing.discount) : 1.0f;
 }
 
 Predictions BackOff::_LUMAW_DLM_CollectSuccessors(const ContextWords& context, size_t table) {
@@ -30,7 +30,7 @@ Predictions BackOff::_LUMAW_DLM_CollectSuccessors(const ContextWords& context, s
   for (const LUMAWDLMSuccessor& successor : Successors{nGrams, nGrams.entries[*entry]}) {
     const LUMAWDLMWordRecord* word = wordAt(block, successor.slotId);
     if (!word || !admits(filter_, *word)) continue;
-    if (filter_.includeUntrusted || !isUntrusted(word->source)) kept.push({word, successor.count, 0.0F});
+    if (filter_.includeUntrusted || !isUntrusted(word->source)) kept.push({word, successor.count, 0.0f});
   }
   return kept;
 }

@@ -17,7 +17,7 @@ struct WordFilter {
 
 struct Smoothing {
   uint32_t reliableSum;     // counts that add up to less say too little about what else may follow
-  float backoff = 1.0F;     // the share that is handed down after such counts, or after none
+  float backoff = 1.0f;     // the share that is handed down after such counts, or after none
   bool pads = true;         // such counts are filled up to the reliable sum with unseen words
   uint16_t discount = 0;    // taken off the sum, and off each count
   uint16_t emptyCount = 0;  // stands in for a count of 0, which only an import can bring
@@ -31,13 +31,13 @@ class Distribution {
 
   float probabilityOf(uint16_t count) const {
     const float seen = discounted(count);
-    return seen / (seen + 1.0F) * (seen / total_) * mass_;
+    return seen / (seen + 1.0f) * (seen / total_) * mass_;
   }
 
   // Every count must have been noted before the mass left is asked for.
   void note(uint16_t count) {
     const float seen = discounted(count);
-    givenUp_ += 1.0F / (seen + 1.0F) * (seen / total_);
+    givenUp_ += 1.0f / (seen + 1.0f) * (seen / total_);
   }
   float massLeft() const { return mass_ * (isReliable_ ? givenUp_ : smoothing_.backoff); }
 
@@ -50,7 +50,7 @@ class Distribution {
   bool isReliable_;
   float mass_;
   float total_;
-  float givenUp_ = 0.0F;
+  float givenUp_ = 0.0f;
 };
 
 struct Prediction {
@@ -78,7 +78,7 @@ class BackOff {
 
   ModelState& model_;
   WordFilter filter_;
-  float mass_ = 1.0F;
+  float mass_ = 1.0f;
 };
 
 }  // namespace zo::dlm

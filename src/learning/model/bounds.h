@@ -22,7 +22,7 @@ bool hasHeader(const Block& block, uint8_t version) {
 template <typename Block>
 bool hasSoundFrame(const Block& block) {
   const auto allWithinBounds = [](const auto& items) {
-    return std::all_of(items.begin(), items.end(), [](const auto& item) { return isWithinBounds(item); });
+    return std::ranges::all_of(items, [](const auto& item) { return isWithinBounds(item); });
   };
   if constexpr (requires { block.categories; }) {
     if (block.categoryCount > kCategoryCapacity || !allWithinBounds(categoriesOf(block))) return false;

@@ -3,11 +3,11 @@
 #include "candidates/list_word.h"
 #include "candidates/storage.h"
 #include "core/match_table.h"
+#include "language/punctuation.h"
 #include "language/traits.h"
 #include "learning/model/back_off.h"
 #include "learning/model/categories.h"
 #include "learning/model/model.h"
-#include "learning/model/tokens.h"
 #include "learning/model/word_search.h"
 #include "learning/model/word_store.h"
 
@@ -105,7 +105,7 @@ LUMAWPrivWordInfo makeCandidate(const Search& search, const LUMAWDLMWordRecord& 
   candidate.bCorrectionMark2 = word.source == kLevelScanned || word.source == kLevelSentenceStart;
   candidate.bCorrectionMark3 = word.source > kLevelSentenceStart && word.source <= kLevelTentative;
   const bool isDoubtful = candidate.hasCorrectionMark() || candidate.bInexactDrop2;
-  candidate.fWordProb = search.category->weight * (isDoubtful ? 1.0F : probability * kCertainty);
+  candidate.fWordProb = search.category->weight * (isDoubtful ? 1.0f : probability * kCertainty);
   return candidate;
 }
 
@@ -130,7 +130,8 @@ void offer(const Search& search, const LUMAWDLMWordRecord& word, float probabili
 }
 
 void offerSuccessors(const Search& search, BackOff& backOff) {
-  const ContextWords context = _LUMAW_DLM_GetContextWords(search.engine, search.languages.first, true);
+  const ContextWords context =
+      _LUMAW_DLM_GetContextWords(search.engine, search.languages.first, /*markSentenceStart=*/true);
   for (const size_t table : kTablesLongestFirst) {
     const bool adaptsFast = table == kTrigramTable && search.shared.settings.bFastAdaptation;
     const Smoothing smoothing{.reliableSum = kReliableNGramSum,
@@ -196,7 +197,7 @@ LUMStatus _LUMAW_DLM_GetSuppressionEntries(LUMAWEngineInfo& engine, size_t start
   const std::optional<Search> search = _LUMAW_DLM_InitCandidateSearch(engine, start, length, pass);
   if (!search || search->category->state == 0 || !search->block.hasDeletedWords) return LUMSTATUS_NONE;
   for (const LUMAWDLMWordRecord& word : wordsOf(search->block)) {
-    if (word.source == kLevelDeleted) offer(*search, word, 0.0F, kWithoutContext);
+    if (word.source == kLevelDeleted) offer(*search, word, 0.0f, kWithoutContext);
   }
   return LUMSTATUS_NONE;
 }

@@ -10,9 +10,9 @@ namespace {
 constexpr CategoryInfo kBuiltInInfo{.id = kBuiltInCategory,
                                     .name = u"User",
                                     .text = u"User",
-                                    .weight = 1.0F,
+                                    .weight = 1.0f,
                                     .noSmoothing = 0,
-                                    .backoff = 1.0F,
+                                    .backoff = 1.0f,
                                     .flags = 0,
                                     .state = 1};
 

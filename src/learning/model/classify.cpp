@@ -1,6 +1,7 @@
 #include "learning/model/classify.h"
 
 #include "candidates/host_word_list.h"
+#include "language/traits.h"
 #include "learning/model/access.h"
 #include "learning/model/tokens.h"
 #include "learning/model/word_search.h"
@@ -75,21 +76,13 @@ Best chooseEvidence(LUMAWEngineInfo& engine, SymbView word, const Records& recor
   return current;
 }
 
-LdbNum languageOfSlot(const LUMAWEngineInfo& engine, bool second) {
-  return second ? engine.pShared->languages.dwSecondaryLdbNum : primaryLanguage(engine);
-}
-
 }  // namespace
-
-LdbNum languageInUse(const LUMAWEngineInfo& engine) {
-  return languageOfSlot(engine, engine.wordSymb().bSecondLanguageActive);
-}
 
 WordFacts _LUMAW_DLM_ClassifyWord(LUMAWEngineInfo& engine, SymbView word, bool isScan) {
   WordFacts facts;
   Records records;
-  records.current.language = languageInUse(engine);
-  records.other.language = languageOfSlot(engine, !engine.wordSymb().bSecondLanguageActive);
+  records.current.language = preferredLanguage(*engine.pShared);
+  records.other.language = otherLanguage(*engine.pShared);
   if (languageId(records.current.language) == 0) return facts;
 
   gatherRecords(blockOf(engine), word, records, facts);

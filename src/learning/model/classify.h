@@ -18,9 +18,6 @@ struct WordFacts {
   bool isInHostCategory = false;
 };
 
-// The language of the word being entered.
-LdbNum languageInUse(const LUMAWEngineInfo& engine);
-
 // Weighs the model's records against the databases of both languages and the host's word list. Only a scan may credit
 // the word to a language that is not selected.
 WordFacts _LUMAW_DLM_ClassifyWord(LUMAWEngineInfo& engine, SymbView word, bool isScan);

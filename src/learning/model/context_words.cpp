@@ -1,16 +1,15 @@
 #include "learning/model/context_words.h"
 
 #include "base/hash.h"
+#include "base/language_id.h"
 #include "base/symbols.h"
 #include "core/word_shapes.h"
-#include "language/language_id.h"
 #include "language/punctuation.h"
 #include "learning/model/tokens.h"
 
 namespace zo::dlm {
 namespace {
 
-constexpr LUMSYMB kKeySeparator = u'\u00B7';
 constexpr SymbView kWrappers = u"\",~<>()";
 constexpr SymbView kClauseEnds = u".!?:;";
 constexpr SymbView kTextStart = u".";
@@ -129,7 +128,7 @@ std::optional<uint32_t> _LUMAW_DLM_HashContext(const ContextWords& context, size
   if (context.size() <= table) return std::nullopt;
   uint32_t hash = 0;
   for (size_t index = 0; index <= table; ++index) {
-    hash = _LUM_HashSymbs(context[index].word.text(), hashStep(hash, kKeySeparator));
+    hash = hashNextWord(hash, context[index].word.text());
   }
   return hash;
 }

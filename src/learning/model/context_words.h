@@ -6,7 +6,6 @@
 #include <span>
 
 #include "base/fixed_list.h"
-#include "learning/model/block.h"
 #include "lum/engine.h"
 
 namespace zo::dlm {

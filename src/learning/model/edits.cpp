@@ -66,8 +66,8 @@ std::optional<Window> _LUMAW_DLM_PickWindow(const Neighbourhood& words, size_t f
 }
 
 void _LUMAW_DLM_LearnNGramWindow(LUMAWEngineInfo& engine, const Window& window, int change, bool noCreate) {
-  _LUMAW_DLM_MakeRoom(modelOf(engine), 1);
-  LUMAWFillContextBuffer(&engine, nullptr, 0);
+  _LUMAW_DLM_MakeRoom(modelOf(engine), /*additions=*/1);
+  breakContext(engine);
 
   const std::span<const LUMSimpleWord> context{window.begin() + 1, window.end()};
   const Lesson lesson{.change = context.empty() ? change : 0, .origin = LearnOrigin::Edit, .noCreate = noCreate};
@@ -84,13 +84,13 @@ void relearnWindows(LUMAWEngineInfo& engine, Neighbourhood words, SymbView edite
       const std::optional<Window> window = _LUMAW_DLM_PickWindow(words, first, order);
       if (!window) continue;
       if (direction == Direction::Unlearn) {
-        _LUMAW_DLM_LearnNGramWindow(engine, *window, -1, /*noCreate=*/true);
+        _LUMAW_DLM_LearnNGramWindow(engine, *window, /*change=*/-1, /*noCreate=*/true);
         continue;
       }
       // A word that was just typed has been counted already, with the words before it.
       const bool endsAtEdit = first + order - 1 == kEdited;
       const bool isCounted = endsAtEdit && _LUM_FindWordInInputHistory(engine.wordSymb(), window->front().text());
-      _LUMAW_DLM_LearnNGramWindow(engine, *window, isCounted ? 0 : 1, /*noCreate=*/!endsAtEdit);
+      _LUMAW_DLM_LearnNGramWindow(engine, *window, /*change=*/isCounted ? 0 : 1, /*noCreate=*/!endsAtEdit);
     }
   }
 }
@@ -118,7 +118,8 @@ LUMStatus LUMAWNoteWordChanged(LUMAWEngineInfo* engine, const LUMSYMB* text, uin
                                uint16_t otherLength) {
   if (const LUMStatus status = _LUMAWSysCheckInit(engine)) return status;
   if (!text) return LUMSTATUS_BAD_POINTER;
-  if (const LUMStatus status = checkPlace(textLength, position, wordLength, newWord != nullptr)) return status;
+  if (const LUMStatus status = checkPlace(textLength, position, wordLength, /*mayAppend=*/newWord != nullptr))
+    return status;
   if (const LUMStatus status = checkWords(wordLength, oldWord, newWord, otherLength)) return status;
   if (!isAttached(*engine)) return LUMSTATUS_NO_DLM;
   if (wordLength == 0 && position < textLength && !_LUM_IsWhiteSymb(text[position])) return LUMSTATUS_BAD_PARAM;
@@ -134,7 +135,7 @@ LUMStatus LUMAWNoteWordChanged(LUMAWEngineInfo* engine, const LUMSYMB* text, uin
   relearnWindows(*engine, words, newWord ? inText : given, Direction::Unlearn);
 
   // The cursor now stands behind the new word.
-  LUMAWFillContextBuffer(engine, text, newWord ? position : wordEnd);
+  fillContext(*engine, {text, newWord ? position : wordEnd});
   if (newWord && !given.empty()) _LUMAWContextPushWord(*engine, given);
   return LUMSTATUS_NONE;
 }

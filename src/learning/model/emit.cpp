@@ -66,16 +66,14 @@ class EventExport {
 }  // namespace
 
 void _LUMAW_DLM_EmitCategoryInfo(const ModelState& model, const LUMAWDLMCategory& category) {
-  CategoryEvent info{category.id,
-                     category.weight,
-                     category.noSmoothing,
-                     category.backoff,
-                     category.flags,
-                     category.state,
-                     category.nameLength,
-                     category.textLength,
-                     {},
-                     {}};
+  CategoryEvent info{.wCategory = category.id,
+                     .fWeight = category.weight,
+                     .dwNoSmoothing = category.noSmoothing,
+                     .fBackoff = category.backoff,
+                     .dwFlags = category.flags,
+                     .bState = category.state,
+                     .bNameLen = category.nameLength,
+                     .bTextLen = category.textLength};
   std::copy(category.name.begin(), category.name.end(), info.sName.begin());
   std::copy(category.text.begin(), category.text.end(), info.sText.begin());
   emit(model, {.eType = LUM_SYNC_EVENT_CATEGORY_INFO, .category = info});

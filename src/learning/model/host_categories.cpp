@@ -1,4 +1,5 @@
 // How a host lists, defines, switches and fills its categories.
+#include "learning/context_buffer.h"
 #include "learning/model/access.h"
 #include "learning/model/categories.h"
 #include "learning/model/learn_span.h"
@@ -89,7 +90,7 @@ LUMStatus LUMAWDLMAddCategoryInfoFull(LUMAWEngineInfo* engine, uint16_t id, floa
 
 LUMStatus LUMAWDLMAddCategoryInfo(LUMAWEngineInfo* engine, uint16_t id, float weight, uint32_t flags, uint8_t state,
                                   const LUMSYMB* name, uint16_t nameLength, const LUMSYMB* text, uint16_t textLength) {
-  return LUMAWDLMAddCategoryInfoFull(engine, id, weight, /*noSmoothing=*/0, /*backoff=*/1.0F, flags, state, name,
+  return LUMAWDLMAddCategoryInfoFull(engine, id, weight, /*noSmoothing=*/0, /*backoff=*/1.0f, flags, state, name,
                                      nameLength, text, textLength);
 }
 
@@ -107,7 +108,7 @@ LUMStatus LUMAWDLMAddCategoryPrediction(LUMAWEngineInfo* engine, uint16_t catego
   const std::optional<Level> level = levelOfKind(*record, kind);
   if ((countsNGram && contextLength == 0) || !level) return LUMSTATUS_BAD_PARAM;
 
-  if (context) LUMAWFillContextBuffer(engine, context, contextLength);
+  if (context) fillContext(*engine, {context, contextLength});
   ModelState& model = modelOf(*engine);
   const NewWord added{.text = {word, wordLength},
                       .category = category,
@@ -115,7 +116,7 @@ LUMStatus LUMAWDLMAddCategoryPrediction(LUMAWEngineInfo* engine, uint16_t catego
                       .count = countsNGram ? uint16_t{1} : count,
                       .level = *level,
                       .mode = CountMode::AtLeast};
-  _LUMAW_DLM_MakeRoom(model, 1);
+  _LUMAW_DLM_MakeRoom(model, /*additions=*/1);
   const Slot slot = _LUMAW_DLM_AddOrUpdateWord(model, added);
   _LUMAW_DLM_LearnNGramOfOrder(*engine, order, added.language, {slot, count, CountMode::Additive});
   return LUMSTATUS_NONE;

@@ -137,7 +137,7 @@ bool endsSoundly(FieldReader& in, ByteView stream) {
   const uint32_t checksum = _LUM_HashBytes({stream.data(), in.position()});
   if (in.read<uint32_t>() != checksum || in.overrun()) return false;
   const ByteView rest = stream.from(in.position());
-  return std::all_of(rest.begin(), rest.end(), [](uint8_t byte) { return byte == 0; });
+  return std::ranges::all_of(rest, [](uint8_t byte) { return byte == 0; });
 }
 
 // Into an empty block.

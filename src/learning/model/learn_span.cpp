@@ -71,7 +71,7 @@ void _LUMAW_DLM_LearnNGramOfOrder(LUMAWEngineInfo& engine, uint32_t order, LdbNu
                                   const SuccessorChange& update, std::span<const LUMSimpleWord> nearer) {
   const std::optional<size_t> table = tableOf(order);
   if (!table || update.slot == kNoWord) return;
-  const ContextWords context = _LUMAW_DLM_GetContextWords(engine, language, true, nearer);
+  const ContextWords context = _LUMAW_DLM_GetContextWords(engine, language, /*markSentenceStart=*/true, nearer);
   _LUMAW_DLM_UpdateNGramInContext(modelOf(engine), *table, context, update);
 }
 
@@ -79,7 +79,7 @@ void _LUMAW_DLM_LearnNGramOfOrder(LUMAWEngineInfo& engine, uint32_t order, LdbNu
 
 LUMStatus zo::_LUMAW_DLM_ScanSpan(LUMAWEngineInfo& engine, SymbView text, const Lesson& lesson) {
   if (!dlm::isAttached(engine)) return LUMSTATUS_NONE;
-  if (text.empty() || text.size() > kMaxWordLength || lesson.change < -1 || lesson.change > 1) {
+  if (!isWordLength(text.size()) || lesson.change < -1 || lesson.change > 1) {
     return LUMSTATUS_BAD_PARAM;
   }
   dlm::SpanContext span{};

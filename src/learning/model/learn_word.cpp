@@ -1,6 +1,7 @@
 #include "learning/model/learn_word.h"
 
 #include "base/saturate.h"
+#include "base/symbols.h"
 #include "language/traits.h"
 #include "learning/model/access.h"
 #include "learning/model/classify.h"
@@ -36,13 +37,13 @@ TrustDelays delaysOf(const LUMAWEngineInfo& engine) {
 }
 
 bool mayLearn(const LUMAWEngineInfo& engine, SymbView token, LearnOrigin origin) {
-  return !token.empty() && token.size() <= kMaxWordLength && blockOf(engine).freeChars >= kMaxWordLength &&
-         (origin == LearnOrigin::Explicit || _LUMAWLangIdIsLearnable(languageInUse(engine)));
+  return isWordLength(token.size()) && blockOf(engine).freeChars >= kMaxWordLength &&
+         (origin == LearnOrigin::Explicit || _LUMAWLangIdIsLearnable(preferredLanguage(*engine.pShared)));
 }
 
 bool isWorthLearning(const LUMAWEngineInfo& engine, SymbView word, LearnOrigin origin) {
-  return !word.empty() && !isOneOf(0, word) &&
-         !_LUMAW_DLM_IsUnlearnable(engine, languageInUse(engine), word, origin, asksHost(engine, origin));
+  return !word.empty() && !isOneOf(u'\0', word) &&
+         !_LUMAW_DLM_IsUnlearnable(engine, preferredLanguage(*engine.pShared), word, origin, asksHost(engine, origin));
 }
 
 // A deleted word that the user writes or adds again is wanted after all.
@@ -76,8 +77,12 @@ Slot createWord(const Learning& learning) {
     level = kLevelTrusted;
     atSentenceStart = false;
   }
-  const NewWord word{learning.word, kBuiltInCategory,   learning.language(), saturate<uint16_t>(lesson.change),
-                     level,         CountMode::Additive};
+  const NewWord word{.text = learning.word,
+                     .category = kBuiltInCategory,
+                     .language = learning.language(),
+                     .count = saturate<uint16_t>(lesson.change),
+                     .level = level,
+                     .mode = CountMode::Additive};
   return _LUMAW_DLM_InsertWord(learning.model, word, atSentenceStart);
 }
 
@@ -140,8 +145,8 @@ LearnedWord _LUMAW_DLM_LearnWord(LUMAWEngineInfo& engine, SymbView token, const 
   LearnedWord learned;
   if (!mayLearn(engine, token, lesson.origin)) return learned;
   const bool isExplicit = lesson.origin == LearnOrigin::Explicit;
-  learned.token =
-      isExplicit ? TrimmedToken{token} : _LUMAW_DLM_TrimToken(engine, languageInUse(engine), token, lesson.origin);
+  learned.token = isExplicit ? TrimmedToken{token}
+                             : _LUMAW_DLM_TrimToken(engine, preferredLanguage(*engine.pShared), token, lesson.origin);
   const SymbView word = learned.token.word;
   if (!isWorthLearning(engine, word, lesson.origin)) return learned;
 

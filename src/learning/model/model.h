@@ -27,15 +27,11 @@ struct Lesson {
   bool withContext = false;  // sentence starts and the punctuation around the word are learned too
 };
 
-// The block.
-
 // Forgets what was known about the block's earlier content.
 void _LUMAW_DLM_ResetRuntime(ModelState& model);
 
 // Whether there is any word at all, in whatever language or category.
 bool _LUMAW_DLM_HoldsWords(const ModelState& model);
-
-// Learning.
 
 // Learns the words of a span of at most 64 units as they follow the context buffer and each other. The change is -1,
 // 0 or 1.
@@ -50,7 +46,7 @@ LUMStatus _LUMAW_DLM_DeleteWordInternal(LUMAWEngineInfo& engine, SymbView word);
 // Trusts the tentative words less that the list offered beside the chosen one.
 void _LUMAW_DLM_DemoteUnselectedWords(LUMAWEngineInfo& engine, size_t selectedIndex);
 
-// Lookups. These also need the model to be enabled.
+// The lookups from here on also need the model to be enabled.
 
 // Whether the model holds a trusted word of a selected language, in any category. Words that the databases know too
 // count only with `includeDatabaseWords`.

@@ -11,7 +11,7 @@ using namespace dlm;
 namespace {
 
 constexpr uint32_t kReliableSum = 5;
-constexpr float kEditorBackoff = 0.3F;
+constexpr float kEditorBackoff = 0.3f;
 // A word that was written less often may be the very slip that the editor looks for.
 constexpr int kMinCountForEditor = 3;
 constexpr uint8_t kUnigramOrder = 1;
@@ -25,7 +25,7 @@ WordFilter trustedUserWords(const LUMAWEngineInfo& engine) {
 }
 
 ModelProbability scoreOf(const LUMAWDLMWordRecord& word, float probability, uint8_t order) {
-  return {word.source == kLevelDeleted ? 1.0F : probability * kCertainty, order};
+  return {word.source == kLevelDeleted ? 1.0f : probability * kCertainty, order};
 }
 
 Smoothing editorSmoothing(uint8_t order, uint8_t ownDepth) {
@@ -46,7 +46,8 @@ bool _LUMAW_DLM_ScoreCandidateInContext(LUMAWEngineInfo& engine, SymbView previo
   const WordFilter filter = trustedUserWords(engine);
   LUMSimpleWord nearest{};
   nearest.setText(previous);
-  const ContextWords context = _LUMAW_DLM_GetContextWords(engine, filter.languages.first, true, {&nearest, 1});
+  const ContextWords context =
+      _LUMAW_DLM_GetContextWords(engine, filter.languages.first, /*markSentenceStart=*/true, {&nearest, 1});
 
   BackOff backOff{modelOf(engine), filter};
   std::optional<ModelProbability> bestVariant;
@@ -75,7 +76,7 @@ ModelProbability _LUMAW_DLM_GetWordContextProb(LUMAWEngineInfo& engine, SymbView
     return record.hash == hash && record.length == word.size() && count - smoothing.discount >= kMinCountForEditor;
   };
   const WordFilter filter = trustedUserWords(engine);
-  const ContextWords context = _LUMAW_DLM_GetContextWords(engine, filter.languages.first, true);
+  const ContextWords context = _LUMAW_DLM_GetContextWords(engine, filter.languages.first, /*markSentenceStart=*/true);
 
   BackOff backOff{modelOf(engine), filter};
   for (const size_t table : kTablesLongestFirst) {

@@ -1,7 +1,7 @@
 // Taking content from outside into use: a block that the host kept, or one that an import has filled.
 #pragma once
 
-#include "learning/model/block.h"
+#include "lum/learned_model.h"
 
 namespace zo::dlm {
 

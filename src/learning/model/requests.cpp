@@ -22,9 +22,9 @@ bool isHandled(const ModelState& model, LUMAWDLMRequest& request) {
 LUMStatus learnAskedWord(ModelState& model, LUMAWDLMExplicitEntry& entry) {
   if (entry.bLearned || entry.word.wLen == 0) return LUMSTATUS_BAD_PARAM;
   entry.bLearned = true;
-  _LUMAW_DLM_MakeRoom(model, 1);
+  _LUMAW_DLM_MakeRoom(model, /*additions=*/1);
   _LUMAW_DLM_AddOrUpdateWord(
-      model, {entry.word.text(), entry.wCategory, entry.wLanguage, 1, kLevelTrusted, CountMode::Additive});
+      model, {entry.word.text(), entry.wCategory, entry.wLanguage, /*count=*/1, kLevelTrusted, CountMode::Additive});
   return LUMSTATUS_NONE;
 }
 
@@ -36,10 +36,10 @@ bool _LUMAW_DLM_RequestLearnConfirmation(ModelState& model, SymbView word, uint1
   if (!model.pfDLMRequestCallback || std::find(declined.begin(), declined.end(), hash) != declined.end()) return false;
 
   LUMAWDLMExplicitEntry& entry = advance(model.aDLMExplicit, model.dwDLMExplicitNewest);
-  entry = {false, kBuiltInCategory, language, ++model.dwDLMExplicitLastId, {}};
+  entry = {.wCategory = kBuiltInCategory, .wLanguage = language, .dwId = ++model.dwDLMExplicitLastId};
   entry.word.setText(word);
 
-  LUMAWDLMRequest request{LUMAW_DLM_REQUEST_LEARN, kBuiltInCategory, language, entry.word.wLen, entry.word.sString, 0};
+  LUMAWDLMRequest request{LUMAW_DLM_REQUEST_LEARN, kBuiltInCategory, language, entry.word.wLen, entry.word.sString};
   if (!isHandled(model, request)) return false;
   if (request.dwAnswer == 0) {
     advance(declined, model.dwDLMDeclinedNext) = hash;
@@ -52,7 +52,7 @@ bool _LUMAW_DLM_RequestLearnConfirmation(ModelState& model, SymbView word, uint1
 bool requestRoom(ModelState& model, uint16_t category, uint16_t language) {
   if (!model.pfDLMRequestCallback) return false;
   const uint16_t wordsBefore = model.pDLM->wordCount;
-  LUMAWDLMRequest request{LUMAW_DLM_REQUEST_ROOM, category, language, 0, {}, 0};
+  LUMAWDLMRequest request{LUMAW_DLM_REQUEST_ROOM, category, language};
   // The callback is free to call into the model, even to detach it.
   return isHandled(model, request) && model.pDLM && model.pDLM->wordCount < wordsBefore;
 }

@@ -1,7 +1,7 @@
 // The questions that the model asks the host. Without a request callback, every answer is no.
 #pragma once
 
-#include "learning/model/block.h"
+#include "lum/learned_model.h"
 
 namespace zo::dlm {
 

@@ -23,7 +23,7 @@ void _LUMAW_DLM_EvictLowTrustWords(ModelState& model) {
   model.wDLMLowTrustTally = 0;
   LUMAWDLMInfo& block = *model.pDLM;
   const auto words = wordsOf(block);
-  size_t markers = std::count_if(words.begin(), words.end(), isUserMarker);
+  size_t markers = std::ranges::count_if(words, isUserMarker);
   if (markers <= kMaxMarkers) return;
 
   for (const uint16_t maxCount : {uint16_t{1}, uint16_t{UINT16_MAX}}) {

@@ -1,7 +1,7 @@
 // Keeping the model within its fixed tables: it forgets before it learns, so that learning never fails for room.
 #pragma once
 
-#include "learning/model/block.h"
+#include "lum/learned_model.h"
 
 namespace zo::dlm {
 

@@ -3,6 +3,7 @@
 #include "base/hash.h"
 #include "base/scoped.h"
 #include "language/traits.h"
+#include "learning/context_buffer.h"
 #include "learning/model/access.h"
 #include "learning/model/emit.h"
 #include "learning/model/model.h"
@@ -24,7 +25,7 @@ void learnRange(LUMAWEngineInfo& engine, const LUMSYMB* text, SymbView range, Ld
   }
 
   for (SymbView token = takeToken(range); !token.empty(); token = takeToken(range)) {
-    if (LUMAWFillContextBuffer(&engine, text, static_cast<uint32_t>(token.data() - text)) != LUMSTATUS_NONE) continue;
+    fillContext(engine, {text, token.data()});
     _LUMAW_DLM_ScanSpan(engine, token, lesson);
   }
 }
@@ -63,11 +64,12 @@ LUMStatus LUMAWDLMScanBufValidate(LUMAWEngineInfo* engine, const LUMSYMB* text, 
 
   const LearnOrigin origin = ownText ? LearnOrigin::OwnText : LearnOrigin::ScannedText;
   learnRange(*engine, text, range, scanLanguage, {.change = 1, .origin = origin, .withContext = withContext != 0});
-  LUMAWFillContextBuffer(engine, nullptr, 0);
+  breakContext(*engine);
   return LUMSTATUS_NONE;
 }
 
 LUMStatus LUMAWDLMScanBuf(LUMAWEngineInfo* engine, const LUMSYMB* text, uint32_t textLength, uint32_t start,
                           uint32_t end, uint32_t language, uint8_t ownText, uint8_t withContext, uint8_t skipKnown) {
-  return LUMAWDLMScanBufValidate(engine, text, textLength, start, end, language, ownText, withContext, skipKnown, 0);
+  return LUMAWDLMScanBufValidate(engine, text, textLength, start, end, language, ownText, withContext, skipKnown,
+                                 /*unused=*/0);
 }

@@ -2,7 +2,7 @@
 // offered again, here or on another device, can be skipped.
 #pragma once
 
-#include "learning/model/block.h"
+#include "lum/learned_model.h"
 
 namespace zo::dlm {
 

@@ -10,7 +10,6 @@
 namespace zo::dlm {
 namespace {
 
-constexpr SymbView kNeverStandalone = u" \"'-/:;@\u00B7";
 constexpr SymbView kAlwaysStripped = u".!?\",;~";
 constexpr SymbView kJunkUnits = u"#$%*+/<=>[\\]{|}";
 
@@ -123,12 +122,7 @@ bool _LUMAW_DLM_IsJunkWord(SymbView token) {
 }
 
 bool isNumeric(SymbView token) {
-  return std::all_of(token.begin(), token.end(), _LUM_IsPunctOrDigitSymb) &&
-         std::any_of(token.begin(), token.end(), _LUM_IsDigitSymb);
-}
-
-bool isStandaloneMark(const LUMAWEngineInfo& engine, LdbNum language, LUMSYMB unit) {
-  return !isOneOf(unit, kNeverStandalone) && _LUMAWIsLangTermPunct(engine, language, unit);
+  return std::ranges::all_of(token, _LUM_IsPunctOrDigitSymb) && std::ranges::any_of(token, _LUM_IsDigitSymb);
 }
 
 bool hasPunctuationAtAnEnd(SymbView token) {

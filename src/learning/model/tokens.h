@@ -31,10 +31,6 @@ bool _LUMAW_DLM_IsJunkWord(SymbView token);
 // Digits and punctuation only, with at least one digit.
 bool isNumeric(SymbView token);
 
-// Terminal punctuation that is learned and predicted as a word of its own.
-bool isStandaloneMark(const LUMAWEngineInfo& engine, LdbNum language, LUMSYMB unit);
-
-inline bool isOneOf(LUMSYMB unit, SymbView set) { return set.find(unit) != SymbView::npos; }
 bool hasPunctuationAtAnEnd(SymbView token);
 
 LdbLookup findInDatabase(LUMAWEngineInfo& engine, LdbNum language, SymbView word);

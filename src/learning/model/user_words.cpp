@@ -60,7 +60,7 @@ LUMStatus _LUMAW_DLM_AddWordInternal(LUMAWEngineInfo& engine, SymbView word, boo
   if (!isAttached(engine)) return LUMSTATUS_NONE;
   if (const LUMStatus status = checkWord(word, kMinAddedWordLength)) return status;
   add(blockOf(engine).updateCounter, 1);
-  _LUMAW_DLM_MakeRoom(modelOf(engine), 1);
+  _LUMAW_DLM_MakeRoom(modelOf(engine), /*additions=*/1);
   _LUMAW_DLM_LearnWord(engine, word, {.change = 0, .origin = LearnOrigin::Explicit}, /*atSentenceStart=*/false,
                        /*forAnyLanguage=*/!forLanguageInUse);
   return LUMSTATUS_NONE;
@@ -68,7 +68,7 @@ LUMStatus _LUMAW_DLM_AddWordInternal(LUMAWEngineInfo& engine, SymbView word, boo
 
 LUMStatus _LUMAW_DLM_DeleteWordInternal(LUMAWEngineInfo& engine, SymbView word) {
   if (!isAttached(engine)) return LUMSTATUS_NONE;
-  if (const LUMStatus status = checkWord(word, 1)) return status;
+  if (const LUMStatus status = checkWord(word, /*minLength=*/1)) return status;
   ModelState& model = modelOf(engine);
   LUMAWDLMInfo& block = blockOf(engine);
   _LUMAW_DLM_EmitDeleteWord(model, word);
@@ -82,13 +82,13 @@ LUMStatus _LUMAW_DLM_DeleteWordInternal(LUMAWEngineInfo& engine, SymbView word) 
     return true;
   });
 
-  _LUMAW_DLM_MakeRoom(model, 1);
+  _LUMAW_DLM_MakeRoom(model, /*additions=*/1);
   _LUMAW_DLM_InsertWord(model, {word, kBuiltInCategory, kAnyLanguage, markerCount, kLevelDeleted, CountMode::Additive});
   return LUMSTATUS_NONE;
 }
 
 bool _LUMAW_DLM_FindWordEx(const LUMAWEngineInfo& engine, SymbView word, bool includeDatabaseWords, bool exactCase) {
-  if (!engine.pShared->modelInUse() || word.empty() || word.size() > kMaxWordLength) return false;
+  if (!engine.pShared->modelInUse() || !isWordLength(word.size())) return false;
   const SelectedLanguages languages = selectedLanguages(engine);
   const WordPattern pattern = exactCase ? WordPattern::exactly(word) : WordPattern::anyCase(word, languages.first);
   return findRecord(blockOf(engine), pattern, [=](const LUMAWDLMWordRecord& record) {

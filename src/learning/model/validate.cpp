@@ -4,8 +4,8 @@
 
 #include <numeric>
 
+#include "base/encoding.h"
 #include "core/word_shapes.h"
-#include "learning/events/fields.h"
 #include "learning/model/access.h"
 #include "learning/model/index_set.h"
 #include "learning/model/ngrams.h"
@@ -52,7 +52,7 @@ class BlockCheck {
     note(kFaultPoolRange, word.poolOffset >= kPoolCapacity);
     note(kFaultPoolRange, word.poolOffset + word.length > kPoolCapacity);
     note(kFaultWordCount, word.count == 0);
-    note(kFaultWordLength, word.length == 0 || word.length > kMaxWordLength);
+    note(kFaultWordLength, !isWordLength(word.length));
     note(kFaultSlot, wordAt(block_, word.slotId) != &word);
     note(kFaultLevel, !isValidLevel(word.source));
     note(kFaultNonWordSymb, hasNonWordSymb(word));
@@ -71,7 +71,7 @@ class BlockCheck {
   bool hasNonWordSymb(const LUMAWDLMWordRecord& word) const {
     const auto pool = inUse(block_.charPool, word.poolOffset + word.length);
     const auto units = pool.subspan(std::min<size_t>(word.poolOffset, pool.size()));
-    return std::any_of(units.begin(), units.end(), [](LUMSYMB unit) { return _LUM_HasNonWordSymb({&unit, 1}); });
+    return std::ranges::any_of(units, [](LUMSYMB unit) { return _LUM_HasNonWordSymb({&unit, 1}); });
   }
 
   void checkTable(const LUMAWDLMNGramTable& table) {

@@ -22,11 +22,11 @@ struct Weights {
 };
 
 // The less the language database knows about context, the more the model's word counts.
-constexpr Weights kBesideNGrams{0.25F, 0.3F, 0.32F};
-constexpr Weights kBesideSimplerModel{0.3F, 0.4F, 0.5F};
-constexpr Weights kBesideWordList{0.75F, 0.85F, 0.95F};
-constexpr float kFastAdaptationWeight = 0.8F;
-constexpr float kPredictionWeight = 0.55F;
+constexpr Weights kBesideNGrams{0.25f, 0.3f, 0.32f};
+constexpr Weights kBesideSimplerModel{0.3f, 0.4f, 0.5f};
+constexpr Weights kBesideWordList{0.75f, 0.85f, 0.95f};
+constexpr float kFastAdaptationWeight = 0.8f;
+constexpr float kPredictionWeight = 0.55f;
 
 bool _LUMAW_DLM_IsNGramEntryUsable(const LUMAWDLMInfo& block, const NGramEntry& bigram, SelectedLanguages languages) {
   if (bigram.isInline()) return false;
@@ -69,7 +69,7 @@ bool _LUMAW_DLM_IsNextWordPredictionReady(LUMAWEngineInfo& engine) {
 
 float _LUMAW_DLM_GetCandidateWeight(LUMAWEngineInfo& engine, bool noInput) {
   const LUMAWSharedInfo& shared = *engine.pShared;
-  if (!shared.modelInUse()) return 0.0F;
+  if (!shared.modelInUse()) return 0.0f;
   if (shared.settings.bFastAdaptation) return kFastAdaptationWeight;
   if (noInput) return kPredictionWeight;
 

@@ -13,9 +13,9 @@ inline uint32_t _LUMAW_DLM_HashWordFolded(SymbView word) { return hashLowerCase(
 // A word to look for, with the rule for its letter case.
 class WordPattern {
  public:
-  static WordPattern exactly(SymbView word) { return {word, true, 0}; }
+  static WordPattern exactly(SymbView word) { return {word, /*exact=*/true, /*language=*/0}; }
   // Each letter may also be its other-case form in the language.
-  static WordPattern anyCase(SymbView word, uint32_t language) { return {word, false, language}; }
+  static WordPattern anyCase(SymbView word, uint32_t language) { return {word, /*exact=*/false, language}; }
 
   bool matches(const LUMAWDLMInfo& block, const LUMAWDLMWordRecord& record) const {
     return record.foldedHash == foldedHash_ && matchesUnits(unitsOf(block, record));

@@ -123,7 +123,7 @@ void detail::setWordCount(LUMAWDLMInfo& block, size_t count) {
 
 Slot _LUMAW_DLM_InsertWord(ModelState& model, const NewWord& word, bool atSentenceStart) {
   LUMAWDLMInfo& block = *model.pDLM;
-  if (word.text.empty() || word.text.size() > kMaxWordLength) return kNoWord;
+  if (!isWordLength(word.text.size())) return kNoWord;
   add(block.updateCounter, 1);
   const Slot slot = lowestFreeSlot(block);
   if (slot == kNoWord || block.wordCount >= kWordCapacity || block.freeChars < word.text.size()) return kNoWord;

@@ -41,14 +41,14 @@ class RankLesson {
   // The database has the word, but not in this letter case.
   LUMStatus learnOtherCase(bool listedInLowerCase) {
     if (bump(Kind::UserWord) && !repeated_) return LUMSTATUS_NONE;
-    if (listedInLowerCase) return addReorderRecord(true);
-    return lookUp(/*adopt=*/true).found() ? addReorderRecord(false) : LUMSTATUS_NONE;
+    if (listedInLowerCase) return addReorderRecord(/*lowerCase=*/true);
+    return lookUp(/*adopt=*/true).found() ? addReorderRecord(/*lowerCase=*/false) : LUMSTATUS_NONE;
   }
 
   LUMStatus learnTrimmed() {
     if (!_LUMAWTrimWordPunct(word_) || word_.wWordLen < kMinUserWordLength) return LUMSTATUS_NONE;
     const LdbLookup listed = lookUp();
-    return listed.found() ? addAsDatabaseWord(!listed.bExact && listed.bLower) : LUMSTATUS_NONE;
+    return listed.found() ? addAsDatabaseWord(/*lowerCase=*/!listed.bExact && listed.bLower) : LUMSTATUS_NONE;
   }
 
   LdbLookup lookUp(bool adopt = false) {
@@ -56,8 +56,12 @@ class RankLesson {
   }
 
   // Both give the word the shortcut's spelling.
-  bool isUserShortcut() { return _LUMAWASDBFindShortcut(engine_, word_.word(), false, word_.wordSymbs()); }
-  bool isLdbShortcut() { return _LUMAWLdbASIsShortcut(engine_, ldbNum_, word_.word(), false, word_.wordSymbs()); }
+  bool isUserShortcut() {
+    return _LUMAWASDBFindShortcut(engine_, word_.word(), /*exactCase=*/false, word_.wordSymbs());
+  }
+  bool isLdbShortcut() {
+    return _LUMAWLdbASIsShortcut(engine_, ldbNum_, word_.word(), /*exactCase=*/false, word_.wordSymbs());
+  }
 
   bool bump(Kind kind) {
     return _LUMAWRUDBFindWord(engine_, word_.word(),
@@ -87,10 +91,11 @@ LUMStatus learnRank(LUMAWEngineInfo& engine, LUMAWPrivWordInfo word, uint8_t slo
   const Languages& languages = engine.pShared->languages;
   const bool both = slot == kSlotBoth || slot == 0;
   LUMStatus status = LUMSTATUS_ERROR;
-  if (both || slot == kSlotPrimary)
-    status = _LUMAWUDBLearnWordInLanguage(engine, word, languages.dwPrimaryLdbNum, false);
+  if (both || slot == kSlotPrimary) {
+    status = _LUMAWUDBLearnWordInLanguage(engine, word, languages.dwPrimaryLdbNum, /*repeated=*/false);
+  }
   if ((both || slot == kSlotSecondary) && languages.hasSecondary()) {
-    status = _LUMAWUDBLearnWordInLanguage(engine, word, languages.dwSecondaryLdbNum, both);
+    status = _LUMAWUDBLearnWordInLanguage(engine, word, languages.dwSecondaryLdbNum, /*repeated=*/both);
   }
   return status;
 }
@@ -101,7 +106,7 @@ bool isKnown(LUMAWEngineInfo& engine, LUMAWPrivWordInfo& word) {
     return _LUMAWLdbFindListWord(engine, ldbNum, LookupMode::Compounds, word).found();
   };
   const uint8_t slot = languages.dwActiveLdbNum == languages.dwSecondaryLdbNum ? kSlotSecondary : kSlotPrimary;
-  return listedIn(languages.dwPrimaryLdbNum) || _LUMAWMdbFindWord(engine, word.word(), false) ||
+  return listedIn(languages.dwPrimaryLdbNum) || _LUMAWMdbFindWord(engine, word.word(), /*exactCase=*/false) ||
          (languages.hasSecondary() && listedIn(languages.dwSecondaryLdbNum)) ||
          _LUMAWRUDBFindWord(engine, word.word(), {.languageSlot = slot});
 }
@@ -137,7 +142,7 @@ LUMStatus learnOneWord(LUMAWEngineInfo& engine, LUMAWPrivWordInfo& word, uint8_t
 
 LUMStatus _LUMAWUDBLearnWord(LUMAWEngineInfo& engine, SymbView text, uint8_t source, uint8_t languageSlot,
                              LearningMode mode, bool traced) {
-  for (;;) {
+  while (true) {
     const size_t end = text.find_first_of(kWordSeparators);
     LUMAWPrivWordInfo word = freshCandidate(text.substr(0, end));
     word.bWordSource = source;

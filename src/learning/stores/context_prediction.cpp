@@ -28,7 +28,7 @@ SymbView offeredPart(const LUMAWSharedInfo& shared, SymbView word, size_t typed)
   const SymbView rest = word.substr(std::min(typed, word.size()));
   const size_t leading = typed == 0 ? std::find_if_not(rest.begin(), rest.end(), _LUM_IsPunctSymb) - rest.begin() : 0;
   const size_t trailing = std::find_if_not(rest.rbegin(), rest.rend(), _LUM_IsPunctSymb) - rest.rbegin();
-  const size_t digits = std::count_if(rest.begin(), rest.end(), _LUM_IsDigitSymb);
+  const size_t digits = std::ranges::count_if(rest, _LUM_IsDigitSymb);
 
   if (2 * (leading + trailing + digits) >= word.size()) {
     if (word.size() == 1 && trailing == 1) return {};
@@ -61,8 +61,9 @@ class Prediction {
   LUMStatus run() {
     for (auto successor = store_.newestWord(); successor;) {
       const auto word = store_.wordBefore(successor->begin);
-      if (isContextWord(0, word, *successor))
+      if (isContextWord(0, word, *successor)) {
         offer(*successor, isContextWord(1, store_.wordBefore(word->begin), *word));
+      }
       successor = word;
     }
     return status_;

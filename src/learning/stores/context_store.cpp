@@ -9,7 +9,7 @@ namespace zo {
 namespace {
 
 void _LUMAWCDBAddWord(LUMAWEngineInfo& engine, ContextImage& store, std::span<LUMSYMB> word) {
-  adoptShortcutSpelling(engine, word, true);
+  adoptShortcutSpelling(engine, word, /*exactCase=*/true);
   store.appendWord({word.data(), word.size()});
 }
 

@@ -3,6 +3,7 @@
 #include "core/engine_check.h"
 #include "core/word_shapes.h"
 #include "ldb/lookup.h"
+#include "learning/context_buffer.h"
 #include "learning/model/model.h"
 #include "learning/stores/dictionary.h"
 #include "learning/stores/stored_words.h"
@@ -34,7 +35,7 @@ bool isKnown(LUMAWEngineInfo& engine, LUMAWPrivWordInfo& word, const ScanOptions
     return _LUMAWLdbFindListWord(engine, ldbNum, LookupMode::Compounds, word).found();
   };
   return listedIn(languages.dwPrimaryLdbNum) || (languages.hasSecondary() && listedIn(languages.dwSecondaryLdbNum)) ||
-         (options.checkHostList && _LUMAWMdbFindWord(engine, word.word(), false)) ||
+         (options.checkHostList && _LUMAWMdbFindWord(engine, word.word(), /*exactCase=*/false)) ||
          _LUMAWRUDBFindWord(engine, word.word(), {.exactCase = false}) ||
          _LUMAW_DLM_FindWordEx(engine, word.word(), /*includeDatabaseWords=*/true, /*exactCase=*/false) ||
          (!options.ownText && _LUM_HasListedPrefix(word.word()));
@@ -51,7 +52,7 @@ std::optional<CustomWord> nextCustomWord(LUMAWEngineInfo& engine, SymbView text,
     if (isKnown(engine, word, options)) continue;
     if (_LUMAWTrimWordPunct(word) && (word.wWordLen == 0 || isKnown(engine, word, options))) continue;
     const size_t wordStart = start + token.find(word.word());
-    adoptShortcutSpelling(engine, word.wordSymbs(), false);
+    adoptShortcutSpelling(engine, word.wordSymbs(), /*exactCase=*/false);
     return CustomWord{word, wordStart, end};
   }
   return std::nullopt;
@@ -59,7 +60,7 @@ std::optional<CustomWord> nextCustomWord(LUMAWEngineInfo& engine, SymbView text,
 
 LUMStatus learn(LUMAWEngineInfo& engine, SymbView textBefore, SymbView word, bool ownText) {
   if (engine.pShared->model.pDLM) {
-    LUMAWFillContextBuffer(&engine, textBefore.data(), static_cast<uint32_t>(textBefore.size()));
+    fillContext(engine, textBefore);
     const LearnOrigin origin = ownText ? LearnOrigin::OwnText : LearnOrigin::ScannedText;
     _LUMAW_DLM_ScanSpan(engine, word, {.change = 0, .origin = origin, .withContext = true});
   }
@@ -108,5 +109,6 @@ LUMStatus LUMAWScanBufForCustomWords(LUMAWEngineInfo* engine, const LUMSYMB* tex
     if (found->start + word.size() - 1 > end) break;
     if (const LUMStatus status = learn(*engine, {text, found->start}, word, ownText)) return status;
   }
-  return LUMAWFillContextBuffer(engine, nullptr, 0);
+  breakContext(*engine);
+  return LUMSTATUS_NONE;
 }

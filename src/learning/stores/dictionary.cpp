@@ -2,6 +2,7 @@
 
 #include "core/engine_check.h"
 #include "core/word_shapes.h"
+#include "language/traits.h"
 #include "learning/stores/stored_words.h"
 
 namespace zo {
@@ -93,10 +94,7 @@ LUMStatus _LUMAWRUDBAddReorderWord(LUMAWEngineInfo& engine, LUMAWPrivWordInfo& w
   const Languages& languages = engine.pShared->languages;
 
   word.wWordLen = std::min<uint16_t>(word.wWordLen, kMaxReorderLength);
-  if (lowerCase) {
-    const bool secondary = word.bSearchLanguage == kSlotSecondary;
-    _LUM_SymbsToLower(word.wordSymbs(), secondary ? languages.dwSecondaryLdbNum : languages.dwPrimaryLdbNum);
-  }
+  if (lowerCase) _LUM_SymbsToLower(word.wordSymbs(), searchLanguageOf(*engine.pShared, word));
   if (language == languageId(languages.dwSecondaryLdbNum)) {
     word.bSearchLanguage = kSlotSecondary;
   } else if (language == languageId(languages.dwPrimaryLdbNum)) {

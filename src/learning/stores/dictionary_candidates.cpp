@@ -26,7 +26,8 @@ std::optional<LUMAWPrivWordInfo> makeCandidate(const LUMAWSharedInfo& shared, co
   LUMAWPrivWordInfo candidate = freshCandidate(dictionary.word(record).text());
   candidate.bWordSource = userWord && isUnconfirmed(frequency) ? LUMAW_SOURCE_REORDER : LUMAW_SOURCE_RUDB;
   candidate.bIsUserWord = userWord;
-  candidate.bSearchLanguage = userWord ? anyLanguageSlot(shared) : language == primary ? kSlotPrimary : kSlotSecondary;
+  const uint8_t ownSlot = language == primary ? kSlotPrimary : kSlotSecondary;
+  candidate.bSearchLanguage = userWord ? anyLanguageSlot(shared) : ownSlot;
   candidate.fWordProb = frequency;
   candidate.fKeyMatchScore = 1.0f;
   if (!startsInput || (!userWord && shared.settings.bDownshiftAllLdbWords)) {
@@ -65,7 +66,7 @@ void _LUMAWRUDBGetCandidates(LUMAWEngineInfo& engine, size_t start, size_t lengt
   for (const RingRecord& record :
        dictionary->regionsFrom(DictionaryImage::_LUMAWRUDBGetRegion(shared.search.wMinWordLength))) {
     if (record.free) continue;
-    auto candidate = makeCandidate(shared, *dictionary, record, start == 0);
+    auto candidate = makeCandidate(shared, *dictionary, record, /*startsInput=*/start == 0);
     if (!candidate || !_LUMAWSelLstQualifyWord(engine, *candidate, start, length)) continue;
     const uint16_t frequency = dictionary->frequency(record);
     candidate->fWordProb = _LUMAWSelLstModeIs3Or4(shared) ? scaledProbability(*candidate, frequency) : frequency;

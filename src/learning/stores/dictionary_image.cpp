@@ -164,8 +164,9 @@ void DictionaryImage::_LUMAWRUDBPurge(uint32_t need) {
   uint16_t reorderThreshold = image().field(kThresholdField);
   uint16_t userThreshold = kMaxFrequency;
   for (const RingRecord& record : all()) {
-    if (!record.free && _LUMAWRUDBGetRecordKind(record) == Kind::UserWord)
+    if (!record.free && _LUMAWRUDBGetRecordKind(record) == Kind::UserWord) {
       userThreshold = std::min(userThreshold, frequency(record));
+    }
   }
 
   while (freeBytes() < target) {

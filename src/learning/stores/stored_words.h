@@ -2,7 +2,6 @@
 #pragma once
 
 #include <algorithm>
-#include <span>
 
 #include "base/symbols.h"
 #include "lum/shared.h"
@@ -12,8 +11,6 @@ namespace zo {
 // Where a list weighs probabilities, a stored word starts as a one-in-four chance; evidence for it adds bonuses.
 inline constexpr float kStoredWordProb = 1073741824.0f;
 inline constexpr float kStoredWordBonus = 1048576.0f;
-
-inline bool isWordLength(size_t length) { return length >= 1 && length <= kMaxWordLength; }
 
 // Hands a word to a caller whose buffer is known to be large enough.
 inline void copyOut(SymbView word, LUMSYMB* buffer, uint16_t* length) {

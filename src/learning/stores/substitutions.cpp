@@ -1,5 +1,6 @@
 #include "learning/stores/substitutions.h"
 
+#include "base/symbols.h"
 #include "candidates/add_word.h"
 #include "candidates/list_word.h"
 #include "candidates/storage.h"
@@ -30,7 +31,7 @@ void reset(LUMAWEngineInfo& engine, SubstitutionImage store) {
   shared.stores.sASDBCursor = {};
   _LUMAWLdbEnsureReady(engine, shared.languages.dwPrimaryLdbNum);
   if (shared.ldb.substitutions.wEntryCount != 0) {
-    _LUMAWASDBRefreshLdbLanguage(engine, shared.languages.dwCurrentLdbNum, true);
+    _LUMAWASDBRefreshLdbLanguage(engine, shared.languages.dwCurrentLdbNum, /*force=*/true);
   }
   switchOn(engine, shared.settings.bUserDefinedAutoSubstitution);
   switchOn(engine, shared.settings.bLdbAutoSubstitution);
@@ -72,8 +73,9 @@ bool _LUMAWASDBFindShortcut(LUMAWEngineInfo& engine, SymbView word, bool exactCa
   };
   const auto entry = store->find(
       word.size(), [&](SymbView stored) { return std::equal(stored.begin(), stored.end(), word.begin(), matches); });
-  if (entry && !storedSpelling.empty())
+  if (entry && !storedSpelling.empty()) {
     store->shortcut(*entry).text().copy(storedSpelling.data(), storedSpelling.size());
+  }
   return entry.has_value();
 }
 
@@ -120,7 +122,7 @@ LUMStatus LUMAWASDBInit(LUMAWEngineInfo* engine, LUMAWASDBInfo* image, uint16_t 
   engine->pfASDBWriteCallback = write;
   shared.stores.pASDBInfo = image;
   if (image && !SubstitutionImage::adopt(*engine, size)) reset(*engine, *SubstitutionImage::attached(*engine));
-  _LUMAWASDBRefreshLdbLanguage(*engine, shared.languages.dwCurrentLdbNum, false);
+  _LUMAWASDBRefreshLdbLanguage(*engine, shared.languages.dwCurrentLdbNum, /*force=*/false);
 
   // The databases' own substitutions need no store, so they stay on without one.
   if (image) switchOn(*engine, shared.settings.bUserDefinedAutoSubstitution);
@@ -147,9 +149,9 @@ LUMStatus LUMAWASDBAddEntry(LUMAWEngineInfo* engine, const LUMSYMB* shortcut, co
   if (!isWordLength(shortcutLength) || !isWordLength(substitutionLength)) return LUMSTATUS_BAD_PARAM;
   const SymbView word{shortcut, shortcutLength};
   const SymbView text{substitution, substitutionLength};
-  if (_LUM_HasNonWordSymb(word) || text.find(u'\0') != SymbView::npos) return LUMSTATUS_INVALID_CHARS;
+  if (_LUM_HasNonWordSymb(word) || isOneOf(u'\0', text)) return LUMSTATUS_INVALID_CHARS;
 
-  if (_LUMAWASDBFindShortcut(*engine, word, false)) return LUMSTATUS_WORD_FOUND;
+  if (_LUMAWASDBFindShortcut(*engine, word, /*exactCase=*/false)) return LUMSTATUS_WORD_FOUND;
   if (!store->add(word, text)) return LUMSTATUS_DB_FULL;
   disableLdbShortcut(*engine, engine->pShared->languages.dwCurrentLdbNum, word);
   return LUMSTATUS_NONE;

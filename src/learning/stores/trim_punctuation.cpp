@@ -12,8 +12,8 @@ constexpr size_t kMaxMarksInSymbolicToken = 5;
 }  // namespace
 
 TokenMix mixOf(SymbView token) {
-  const size_t punctuation = std::count_if(token.begin(), token.end(), _LUM_IsPunctSymb);
-  const size_t digits = std::count_if(token.begin(), token.end(), _LUM_IsDigitSymb);
+  const size_t punctuation = std::ranges::count_if(token, _LUM_IsPunctSymb);
+  const size_t digits = std::ranges::count_if(token, _LUM_IsDigitSymb);
   return {punctuation, digits, token.size() - punctuation - digits};
 }
 

@@ -78,6 +78,7 @@ bool isInRange(LUMAWEngineInfo& engine, const LUMAWTUDBExportState& state) {
 
 // The handle need not be an address, so it is advanced as a number.
 void* advanced(void* handle, uint32_t bytes) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): pointer arithmetic on such a handle would be undefined
   return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(handle) + bytes);
 }
 

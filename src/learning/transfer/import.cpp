@@ -51,7 +51,7 @@ LUMStatus _LUMAWTUDBImportReorderWord(LUMAWEngineInfo& engine, const TransferRec
   if (!record.word || record.word->wLen < kMinUserWordLength || frequency == 0 || language == 0) return kRejected;
   if (mergeFrequency(engine, Kind::Reorder, record.word->text(), frequency)) return LUMSTATUS_NONE;
   LUMAWPrivWordInfo word = freshCandidate(record.word->text());
-  return _LUMAWRUDBAddReorderWord(engine, word, frequency, languageId(language), false);
+  return _LUMAWRUDBAddReorderWord(engine, word, frequency, languageId(language), /*lowerCase=*/false);
 }
 
 LUMStatus _LUMAWTUDBImportASDBLang(LUMAWEngineInfo& engine, const TransferRecord& record) {

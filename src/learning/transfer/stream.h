@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 
 #include "learning/stores/substitution_image.h"
 #include "lum/user_stores.h"

@@ -17,7 +17,7 @@ inline LdbLookup findInEditorLanguage(LUMAWEngineInfo& engine, SymbView word) {
 
 inline uint32_t editorWordId(LUMAWEngineInfo& engine, SymbView word) {
   const LdbLookup lookup = findInEditorLanguage(engine, word);
-  return lookup.found() ? lookup.dwWordId : kUnknownWordId;
+  return lookup.found() ? lookup.dwWordId : LUMAW_LM_CLASS_UNK;
 }
 
 inline bool _LUMAWSmartEditUnavailable(LUMAWEngineInfo& engine) {

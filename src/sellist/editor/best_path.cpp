@@ -137,7 +137,7 @@ LUMStatus _LUMAWSmartEditFindBestPath(LUMAWEngineInfo* engine, const LUMAWSmartE
   if (const LUMStatus status = checkEditor(engine)) return status;
   if (!window || !changedCount) return LUMSTATUS_BAD_POINTER;
   *changedCount = 0;
-  const LUMAWSmartEditCand left = leftContext ? *leftContext : fullStop(kUnknownWordId);
+  const LUMAWSmartEditCand left = leftContext ? *leftContext : fullStop(LUMAW_LM_CLASS_UNK);
   const LUMAWSmartEditCand right = rightContext ? *rightContext : fullStop(editorWordId(*engine, u"."));
   _LUMAWSelLstSetMixWeights(*engine, /*noInput=*/false);
 

@@ -31,7 +31,7 @@ void _LUMAWSmartEditPushContextWord(LUMAWContextBuffer& context, SymbView word, 
 }
 
 LmScore ldbScore(LUMAWEngineInfo& engine, uint32_t wordId) {
-  const bool listed = wordId != 0 && wordId != UINT32_MAX && wordId != kUnknownWordId;
+  const bool listed = wordId != 0 && wordId != UINT32_MAX && wordId != LUMAW_LM_CLASS_UNK;
   if (!listed || engine.pShared->languages.hasSecondary()) return {kUnknownWordProbability, 0};
   LmScore score = _LUMAWLdbLMGetWordProbability(engine, editorLanguage(engine), wordId - 1);
   if (score.order == 0) score.probability = std::max(score.probability, kUnknownWordProbability);

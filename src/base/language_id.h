@@ -1,4 +1,4 @@
-// The language ids that the text rules refer to by name. An id is the low byte of an LDB number.
+// The language ids that the engine refers to by name. An id is the low byte of an LDB number.
 #pragma once
 
 #include <cstdint>
