@@ -193,6 +193,7 @@ void User::addSubstitution() {
 }
 
 void User::changeLanguages() {
+  if (gIMEInfo.wordSymb.reselection.bActive) clear();  // it would hold the settings fast
   selectLanguages({kLanguages[dice_.oneIn(2) ? 0 : dice_.below(kLanguages.size())],
                    dice_.oneIn(2) ? VEL_LIDNone : dice_.among(kLanguages)});
   note("languages", Zo_BuildCandList());
@@ -284,8 +285,8 @@ std::u16string User::choose() {
   const std::u16string word = candidate(index);
   Zo_NoteCandAccept(index);
   const ZoStatus status = Zo_NoteWordCommit(word.data(), lengthOf(word));
-  Zo_ClearAll();
   Zo_EnableAutoSubstitute(1, ZO_SUBSTITUTIONS_BOTH);
+  Zo_ClearAll();
   note("commit", status);
   return word;
 }
