@@ -76,6 +76,12 @@ namespace zo {
 inline constexpr uint8_t kSourceMask = 0x3F;
 inline constexpr uint8_t kTypedEntryFlag = 0x40;  // the entry stands for the text exactly as typed
 inline constexpr uint8_t kBestExactFlag = 0x80;   // the best dictionary word that spells the keys exactly
+
+// The pass of a search says what stands before its words. The last two move the word's source up by an offset.
+inline constexpr uint32_t kPassPlain = 0;
+inline constexpr uint32_t kPassBehindStem = 1;  // the word is the one symbol that follows the stem
+inline constexpr uint32_t kPassBehindBoundary = 2;
+inline constexpr uint32_t kPassBehindLock = 3;
 inline constexpr uint8_t kSecondPassOffset = 13;
 inline constexpr uint8_t kThirdPassOffset = 26;
 
@@ -223,10 +229,11 @@ constexpr bool isThirdPassSource(uint8_t source) {
   return isSearchSource(static_cast<uint8_t>(sourceNumber(source) - kThirdPassOffset));
 }
 
-// The source as it is stored in a search pass; passes other than 2 and 3 leave it as it is.
+// The source as it is stored in a search pass.
 constexpr uint8_t sourceInPass(uint8_t source, uint32_t pass) {
   if (!isSearchSource(source)) return source;
-  return static_cast<uint8_t>(source + (pass == 2 ? kSecondPassOffset : pass == 3 ? kThirdPassOffset : 0));
+  if (pass == kPassBehindBoundary) return static_cast<uint8_t>(source + kSecondPassOffset);
+  return pass == kPassBehindLock ? static_cast<uint8_t>(source + kThirdPassOffset) : source;
 }
 
 // The source without its flags and its pass.

@@ -1,5 +1,5 @@
 // The way of every candidate into the list: it is matched against the keys, given their case, scored and stored.
-// All of these change the record that they are given. `pass` is 2 or 3 for a search behind a prefix.
+// All of these change the record that they are given. `pass` is one of the kPass values.
 #pragma once
 
 #include <cstddef>

@@ -11,7 +11,9 @@ namespace zo {
 inline LUMAWSelLstInfo& activeList(LUMAWSharedInfo& shared) { return *shared.storage.pSelLst; }
 inline const LUMAWSelLstInfo& activeList(const LUMAWSharedInfo& shared) { return *shared.storage.pSelLst; }
 
-// Gives the first half `requested` slots (0 for as many as it may have) and, with `split`, the second half the rest.
+inline constexpr uint32_t kFullCapacity = 0;  // asks for as many slots as a half may have
+
+// Gives the first half `requested` slots and, with `split`, the second half the rest.
 // The first half becomes active; it must be reset before use.
 void _LUMAWSelLstInitStorage(LUMAWEngineInfo& engine, uint32_t requested, bool split);
 

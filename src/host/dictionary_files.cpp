@@ -19,8 +19,12 @@ constexpr uint16_t kImageSize = sizeof gImage;
 constexpr uint16_t kOldImageSize = 20480;
 
 // An image starts with little-endian fields:  | size:2 | checksum:2 | updates:2 | user words:2 | reordered words:2 |
-uint16_t sizeField() { return loadLE16(&gImage[0]); }
-bool claimsRecords() { return loadLE16(&gImage[6]) != 0 || loadLE16(&gImage[8]) != 0; }
+constexpr size_t kSizeField = 0;
+constexpr size_t kUserWordsField = 6;
+constexpr size_t kReorderedWordsField = 8;
+
+uint16_t field(size_t offset) { return loadLE16(&gImage[offset]); }
+bool claimsRecords() { return field(kUserWordsField) != 0 || field(kReorderedWordsField) != 0; }
 
 LUMStatus attachImage(uint16_t size) {
   return LUMAWRUDBInit(kEngine, reinterpret_cast<LUMAWRUDBInfo*>(gImage.data()), size, nullptr);
@@ -74,14 +78,15 @@ ZoStatus loadRUDB(const char* path) {
 
 void loadDefaultRUDB() {
   gImage.fill(0);
-  kLog.info("[loadDefaultRUDB] RUDB size = %d (loaded)", loadDictionaryFile(gImage.data(), kImageSize, "kyr_raw/udb"));
+  kLog.info("[loadDefaultRUDB] RUDB size = %d (loaded)",
+            loadDictionaryFile(gImage.data(), kImageSize, assetPath(kDictionaryFile).c_str()));
 }
 
 ZoStatus saveUDBToFile() { return writeFile(dataPath(kDictionaryFile), gImage).succeeded ? ZO_OK : ZO_ERR_FILE_IO; }
 
 ZoStatus upgradeOldRUDB(bool* upgraded) {
   *upgraded = false;
-  if (sizeField() != kOldImageSize) return ZO_OK;
+  if (field(kSizeField) != kOldImageSize) return ZO_OK;
   kLog.debug("[upgradeOldRUDB] upgrade UDB (%02x%02x)", gImage[1], gImage[0]);
 
   if (const LUMStatus status = attachIntactImage(kOldImageSize)) {

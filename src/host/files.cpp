@@ -61,6 +61,8 @@ std::string dataPath(const char* name) { return platform::dataFolder() + "/" + n
 
 std::string dbPath(const char* name) { return dataPath("app_db/") + name; }
 
+std::string assetPath(const std::string& name) { return "kyr_raw/" + name; }
+
 std::string numberedName(const char* stem, uint32_t number, const char* extension) {
   std::array<char, sizeof "_ffffffff."> middle;
   std::snprintf(middle.data(), middle.size(), "_%04x.", number);
@@ -133,9 +135,8 @@ int32_t loadDictionaryFile(uint8_t* buffer, size_t capacity, const char* assetNa
 }
 
 ZoStatus loadDefaultDB(const char* name, uint8_t* buffer, size_t capacity, int32_t* length) {
-  const std::string assetName = std::string{"kyr_raw/"} + name;
   std::memset(buffer, 0, capacity);
-  *length = loadDictionaryFile(buffer, capacity, assetName.c_str());
+  *length = loadDictionaryFile(buffer, capacity, assetPath(name).c_str());
   if (*length == ZO_FAILED) {
     *length = 0;
     kLog.warning("[loadDefaultDB] DB (%s) load failed!", name);

@@ -16,6 +16,7 @@ inline constexpr char kDictionaryFile[] = "udb";  // in the data folder itself
 
 std::string dataPath(const char* name);
 std::string dbPath(const char* name);
+std::string assetPath(const std::string& name);
 std::string numberedName(const char* stem, uint32_t number, const char* extension);  // stem_0109.extension
 
 // Gives ZO_ERR_FILE_OPEN for a file that does not exist and ZO_ERR_FILE_STAT for any other failure.

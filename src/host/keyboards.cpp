@@ -13,10 +13,13 @@ namespace {
 
 constexpr int kSlots = kSlotCount;
 
-// These come in the engine's own text format, and from the assets only.
+// The keyboards of these variants come in the engine's own text format, and from the assets only.
+constexpr uint8_t kFirstTextVariant = 0x0A;
+constexpr uint8_t kLastTextVariant = 0x0B;
+
 bool isTextKeyboard(uint32_t kdbNum) {
   const auto variant = static_cast<uint8_t>(kdbNum >> 8);
-  return variant == 0x0A || variant == 0x0B;
+  return variant >= kFirstTextVariant && variant <= kLastTextVariant;
 }
 
 std::optional<int> findSlot(uint32_t kdbNum, const char* function) {

@@ -136,7 +136,7 @@ int32_t loadDBFile(uint32_t id, int32_t type) {
     kLog.error("[loadDBFile] case DB_TYPE_ASDB_USR : file_id (0x%x) is larger than 16bit maximum value!", id);
   }
   auto& image = gIMEInfo.asdb.abImage;
-  return loadDictionaryFile(image.data(), image.size(), numberedName("kyr_raw/adb", id, "adb").c_str());
+  return loadDictionaryFile(image.data(), image.size(), assetPath(numberedName("adb", id, "adb")).c_str());
 }
 
 LUMStatus rmRUDBOldInfo() {

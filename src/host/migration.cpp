@@ -27,8 +27,9 @@ std::optional<int32_t> readOldWords(LUMSYMB*& words) {
   if (LUMAWUDBGetWordCount(kEngine, &count) != LUMSTATUS_NONE) return giveUp("UDB can not get words size,");
 
   const int32_t capacity = count * kListedWordRoom;
-  if (mallocUDB(&words, capacity * int32_t{sizeof(LUMSYMB)}) != ZO_OK)
+  if (mallocUDB(&words, capacity * int32_t{sizeof(LUMSYMB)}) != ZO_OK) {
     return giveUp("UDB can not allocate words buffer,");
+  }
   int32_t length = 0;
   if (Zo_UDBGetWordAll(words, capacity, &length) != ZO_OK) return giveUp("UDB can not get words successfully,");
   return length;

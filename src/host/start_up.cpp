@@ -31,7 +31,7 @@ bool attachStores() {
 bool applyRequiredSettings() {
   constexpr auto kListMode = static_cast<uint32_t>(SelectionListMode::Low);
   return passed(LUMAWClearActiveLanguageSwitch(kEngine), "LUMAWClearActiveLanguageSwitch()") &&
-         passed(LUMAWSetUDBDelayedReorder(kEngine, 0, 0), "LUMAWClearUDBDelayedReorder()") &&
+         passed(LUMAWSetUDBDelayedReorder(kEngine, /*typed=*/0, /*scanned=*/0), "LUMAWClearUDBDelayedReorder()") &&
          passed(LUMAWSetWordCompletionPoint(kEngine, kCompletionPoint), "LUMAWSetWordCompletionPoint()") &&
          passed(LUMAWSetSelectionListMode(kEngine, kListMode), "LUMAWSetSelectionListMode()");
 }

@@ -1,7 +1,6 @@
 #include "host/user_words.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <utility>
 

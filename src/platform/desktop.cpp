@@ -14,6 +14,7 @@
 namespace zo::platform {
 namespace {
 
+constexpr size_t kMaxMessageSize = 1024;
 constexpr std::array<std::string_view, 5> kLogLevels{"debug", "info", "warning", "error", "off"};
 
 std::string gAssetFolder;
@@ -43,7 +44,7 @@ std::unique_ptr<std::string> readWhole(const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return nullptr;
   auto content = std::make_unique<std::string>();
-  std::array<char, 4096> piece;
+  std::array<char, BUFSIZ> piece;
   while (const size_t count = std::fread(piece.data(), 1, piece.size(), file)) content->append(piece.data(), count);
   if (std::ferror(file)) content.reset();
   std::fclose(file);
@@ -56,7 +57,7 @@ void writeLog(LogPriority priority, const char* tag, const char* format, va_list
   const size_t level = levelOf(priority);
   if (level < lowestShownLevel()) return;
 
-  std::array<char, 1024> message;
+  std::array<char, kMaxMessageSize> message;
   std::vsnprintf(message.data(), message.size(), format, arguments);
   const bool endsLine = std::string_view{message.data()}.ends_with('\n');
   std::fprintf(stderr, "%s %s: %s%s", tag, kLogLevels[level].data(), message.data(), endsLine ? "" : "\n");

@@ -26,8 +26,9 @@ LUMStatus learnCommittedWord(LUMAWEngineInfo& engine, SymbView word) {
   if (word.size() > kMaxWordLength) return LUMSTATUS_OUT_OF_RANGE;
   const LUMInputHistoryEntry* const typed = _LUM_FindWordInInputHistory(engine.wordSymb(), word);
   _LUMAWNoteAcceptedSubstitution(engine, word);
-  return _LUMAWLearnWord(
-      engine, word, typed ? WordUse{LearningMode::Typed, typed->bTraceRescored} : WordUse{LearningMode::Committed});
+  return _LUMAWLearnWord(engine, word,
+                         typed ? WordUse{.mode = LearningMode::Typed, .traced = typed->bTraceRescored}
+                               : WordUse{.mode = LearningMode::Committed});
 }
 
 // Empty when the text has none.

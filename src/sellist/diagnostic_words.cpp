@@ -35,7 +35,7 @@ class TextWords {
       text.remove_prefix(word.wWordLen);
       while (word.wWordLen < kSequenceLength) word.awWord[word.wWordLen++] = u' ';
       openSearchWindow(shared);
-      _LUMAWSelLstAddWord(engine_, word, word.wWordLen, 0);
+      _LUMAWSelLstAddWord(engine_, word, word.wWordLen, kPassPlain);
     }
   }
 
@@ -137,10 +137,12 @@ void _LUMAWSelLstAddSettingsInfo(LUMAWEngineInfo& engine) {
   TextWords words{engine};
   std::array<LUMSYMB, kTextCapacity> version{};
   uint16_t length = 0;
-  if (!LUMGetCodeVersion(version.data(), kTextCapacity, &length))
+  if (!LUMGetCodeVersion(version.data(), kTextCapacity, &length)) {
     words._LUMAWSelLstAddTextWords({version.data(), length});
-  if (!LUMAWLdbGetVersion(&engine, version.data(), kTextCapacity, &length))
+  }
+  if (!LUMAWLdbGetVersion(&engine, version.data(), kTextCapacity, &length)) {
     words._LUMAWSelLstAddTextWords({version.data(), length});
+  }
   words._LUMAWSelLstAddTextWords({engine.wordSymb().sKdbVersion.data(), engine.wordSymb().wKdbVersionLen});
 
   SettingsLines lines{words};

@@ -6,6 +6,7 @@
 #include "base/symbols.h"
 #include "candidates/add_word.h"
 #include "candidates/host_word_list.h"
+#include "candidates/list_word.h"
 #include "candidates/search_setup.h"
 #include "candidates/storage.h"
 #include "language/traits.h"
@@ -61,8 +62,9 @@ void addDigitsOfKey(const Gathering& search, const LUMSymbInfo& key) {
 void addLetterOfKey(const Gathering& search, const LUMSymbInfo& key) {
   const LUMSYMB symb = typedSymb(key);
   const bool letterKey = key.eSymbType == SymbType::Letter || key.eSymbType == SymbType::Unassigned;
-  if (letterKey && !_LUM_IsPunctOrDigitSymb(symb))
+  if (letterKey && !_LUM_IsPunctOrDigitSymb(symb)) {
     _LUMAWSelLstAddStringWord(search, {&symb, 1}, LUMAW_SOURCE_LDB, 0.0f);
+  }
 }
 
 void _LUMAWGetDomainCompletions(const Gathering& search) {

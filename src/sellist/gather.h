@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "candidates/list_word.h"
 #include "lum/engine.h"
 
 namespace zo {

@@ -66,8 +66,8 @@ bool _LUMAWStemRecentLookup(const LUMAWSharedInfo& shared, LUMAWPrivWordInfo& wo
   if (entry.wCompletionLen != 0 && !allowCompletion) return false;
 
   const size_t prefixKeys = _LUMAWStemGetCurrentStart(shared);
-  const size_t prefixLength = _LUMAWStemGetLength(shared, false);
-  if (start < prefixKeys || prefixLength != _LUMAWStemGetLength(shared, true)) return false;
+  const size_t prefixLength = _LUMAWStemGetLength(shared, PrefixLength::InEffect);
+  if (start < prefixKeys || prefixLength != _LUMAWStemGetLength(shared, PrefixLength::AsMarked)) return false;
 
   const size_t skipped = prefixLength + start - prefixKeys;
   if (typedPart(entry).size() <= skipped) return false;

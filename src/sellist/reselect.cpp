@@ -15,17 +15,17 @@ namespace {
 
 void startEmptyList(LUMAWEngineInfo& engine) {
   LUMAWSharedInfo& shared = *engine.pShared;
-  _LUMAWSelLstInitStorage(engine, 0, /*split=*/false);
+  _LUMAWSelLstInitStorage(engine, kFullCapacity, /*split=*/false);
   _LUMAWSelLstPrepareReselect(engine);
   shared.changes.bContextChanged = shared.changes.bInputChanged = false;
   shared.list.bListTraceScored = false;
 }
 
-// The word that was chosen becomes the default, and gives way only to the text as typed.
+// The word that was chosen becomes the default.
 void restoreList(LUMAWSharedInfo& shared, const InputHistory& history, const LUMInputHistoryEntry& saved) {
   appendSavedEntries(shared, history.eventsOf(saved));
   shared.list.dwExactWordIndex = saved.bExactWordIndex;
-  makeDefault(shared, saved.bSelectedIndex, activeList(shared).at(0).isTypedEntry() ? 1 : 0);
+  makeLeadingDefault(shared, saved.bSelectedIndex);
 }
 
 void listWordAlone(LUMAWSharedInfo& shared, SymbView word) {

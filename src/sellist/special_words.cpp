@@ -85,8 +85,9 @@ LUMStatus LUMAWGDBInit(LUMAWEngineInfo* engine, const LUMAWGDBWord* table, uint1
   if (!table) return LUMSTATUS_BAD_POINTER;
   if (count == 0) return LUMSTATUS_BAD_PARAM;
   for (const LUMAWGDBWord& special : std::span{table, count}) {
-    if (special.bWordLen == 0 || special.bWordLen > kMaxGdbWordLength || special.wCode == 0)
+    if (special.bWordLen == 0 || special.bWordLen > kMaxGdbWordLength || special.wCode == 0) {
       return LUMSTATUS_CORRUPT_DB;
+    }
   }
   engine->pShared->list.pGdbTable = table;
   engine->pShared->list.wGdbCount = count;

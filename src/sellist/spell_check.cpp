@@ -8,6 +8,7 @@
 #include "candidates/store_word.h"
 #include "core/match_table.h"
 #include "ldb/candidate_search.h"
+#include "sellist/build/exact_spelling.h"
 #include "sellist/gather.h"
 #include "sellist/typed_input.h"
 
@@ -26,48 +27,29 @@ void addTypedText(LUMAWEngineInfo& engine) {
   word.bExactLength = true;
   engine.pShared->list.bAllowStems = false;
   engine.pShared->list.wMaxCandLength = engine.wordSymb().bSymbCount;
-  _LUMAWSelLstStoreWord(engine, word, 0);
+  _LUMAWSelLstStoreWord(engine, word, kPassPlain);
 }
 
 void askSources(LUMAWEngineInfo& engine, LdbNum ldbNum) {
   const Languages& languages = engine.pShared->languages;
   const size_t length = engine.wordSymb().bSymbCount;
   const auto search = [&](LdbNum language) {
-    _LUMAWLdbGetCandidates(engine, language, 0, length, 0, SpellMode::Exact, /*markPredicted=*/false);
+    _LUMAWLdbGetCandidates(engine, language, 0, length, kPassPlain, SpellMode::Exact, /*markPredicted=*/false);
   };
 
-  _LUMAWGetWordsFromSources(engine, 0, length, 0, LUMAW_GATHER_STORES, SpellMode::Exact);
+  _LUMAWGetWordsFromSources(engine, 0, length, kPassPlain, LUMAW_GATHER_STORES, SpellMode::Exact);
   search(ldbNum);
   if (languages.hasSecondary()) {
     search(ldbNum == languages.dwPrimaryLdbNum ? languages.dwSecondaryLdbNum : languages.dwPrimaryLdbNum);
   }
-  _LUMAWGetWordsFromSources(engine, 0, length, 0, LUMAW_GATHER_SUBSTITUTIONS, SpellMode::Exact);
-}
-
-// The best word that spells the input exactly is marked only where it has a correction to compete with.
-void markExactSpelling(LUMAWEngineInfo& engine) {
-  LUMAWSharedInfo& shared = *engine.pShared;
-  LUMAWPrivWordInfo* typed = nullptr;
-  LUMAWPrivWordInfo* bestExact = nullptr;
-  bool hasCorrection = false;
-  for (LUMAWPrivWordInfo& word : activeList(shared).records()) {
-    if (word.isTypedEntry()) {
-      typed = &word;
-    } else if (!_LUMAWSelLstIsExactTypedWord(engine, word, /*anyLanguage=*/false)) {
-      hasCorrection = true;
-    } else if (!bestExact || _LUMAWSelLstCompareWords(shared, word, *bestExact, CompareUse::OrderCheck) > 0) {
-      bestExact = &word;
-    }
-  }
-  if (typed && isPrimarySource(typed->bWordSource)) typed->bWordSource = typed->source() | kTypedEntryFlag;
-  if (bestExact && hasCorrection) bestExact->bWordSource |= kBestExactFlag;
+  _LUMAWGetWordsFromSources(engine, 0, length, kPassPlain, LUMAW_GATHER_SUBSTITUTIONS, SpellMode::Exact);
 }
 
 void _LUMAWBuildSpellCheckList(LUMAWEngineInfo& engine, LdbNum ldbNum) {
   LUMAWSharedInfo& shared = *engine.pShared;
   Settings& settings = shared.settings;
   _LUM_PrepareLockedSymbs(engine.wordSymb(), {}, ldbNum);
-  _LUMAWSelLstInitStorage(engine, 0, /*split=*/false);
+  _LUMAWSelLstInitStorage(engine, kFullCapacity, /*split=*/false);
   _LUMAWSelLstReset(engine);
   shared.list.bListIndexValid = false;
 
@@ -83,9 +65,7 @@ void _LUMAWBuildSpellCheckList(LUMAWEngineInfo& engine, LdbNum ldbNum) {
   if (list.dwCount == 0) return;
 
   markExactSpelling(engine);
-  for (LUMAWPrivWordInfo& word : list.records()) {
-    if (word.bPriorityClass <= LUMAW_CLASS_FALLBACK) word.bWordSource = LUMAW_SOURCE_FALLBACK;
-  }
+  demoteWeakEntries(list);
   _LUMAWSelLstQuickSort(shared, 0, static_cast<int32_t>(list.dwCount) - 1, _LUMAWSelLstCompareByIndex);
   shared.list.dwDefaultIndex = 0;
 }

@@ -18,12 +18,12 @@ constexpr uint8_t kFirstKnownSource = 5;  // an entry with a lower one is just t
 bool isSeparator(LUMSYMB symb) { return !_LUM_GetFullSymbolKeyAndClass(symb); }
 
 // A word that some source offers, but that does not vouch for a spelling.
-bool isDoubtful(const LUMAWPrivWordInfo& entry) {
+bool isUnreliable(const LUMAWPrivWordInfo& entry) {
   return entry.bCorrectionMark || entry.bInexactDrop2 || isUnconfirmedEntry(entry);
 }
 
 bool confirmsSpelling(const LUMAWPrivWordInfo& entry) {
-  return entry.bExactLength && !entry.bIsSpellCorrection && !isDoubtful(entry);
+  return entry.bExactLength && !entry.bIsSpellCorrection && !isUnreliable(entry);
 }
 
 class SpellScan {
@@ -97,7 +97,7 @@ class SpellScan {
     status_ = _LUMAWSpellCheckWord(engine_, shared.languages.dwPrimaryLdbNum, listCount_, defaultIndex);
     if (status_ != LUMSTATUS_NONE) return false;
     const LUMAWPrivWordInfo& first = activeList(shared).at(0);
-    return first.source() < kFirstKnownSource || isDoubtful(first);
+    return first.source() < kFirstKnownSource || isUnreliable(first);
   }
 
   bool isConfirmedByLaterEntry() const {

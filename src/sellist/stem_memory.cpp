@@ -1,3 +1,6 @@
+// The stems' texts share one pool, where a stem that starts like the one before it is written over that one. Entry
+// k - 1 of each array belongs to k keys. A prefix is stamped with the length of the input that marked it, so that
+// deleting that key takes the mark back.
 #include "sellist/stem_memory.h"
 
 #include <algorithm>
@@ -209,13 +212,14 @@ size_t _LUMAWStemGetCurrentStart(const LUMAWSharedInfo& shared) {
   return 0;
 }
 
-size_t _LUMAWStemGetLength(const LUMAWSharedInfo& shared, bool asMarked) {
+size_t _LUMAWStemGetLength(const LUMAWSharedInfo& shared, PrefixLength which) {
   const size_t start = _LUMAWStemGetCurrentStart(shared);
-  return asMarked && start > 0 ? shared.stems.abPrefixLen[start - 1] : _LUMAWStemGetPrefixLength(shared, start);
+  if (which == PrefixLength::AsMarked && start > 0) return shared.stems.abPrefixLen[start - 1];
+  return _LUMAWStemGetPrefixLength(shared, start);
 }
 
 void _LUMAWStemGetPrefix(const LUMAWSharedInfo& shared, LUMAWPrivWordInfo& prefix) {
-  prefix = freshCandidate({shared.stems.awPrefixText.data(), _LUMAWStemGetLength(shared, false)});
+  prefix = freshCandidate({shared.stems.awPrefixText.data(), _LUMAWStemGetLength(shared, PrefixLength::InEffect)});
   if (prefix.wWordLen == 0) return;
   prefix.bWordSource = LUMAW_SOURCE_STEM_MEMORY;
   adaptToInput(shared, prefix);

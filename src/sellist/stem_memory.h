@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "lum/shared.h"
 
@@ -30,8 +31,9 @@ bool _LUMAWStemHasPrefix(const LUMAWSharedInfo& shared, size_t keyCount);
 size_t _LUMAWStemGetPrefixLength(const LUMAWSharedInfo& shared, size_t keyCount);
 // The keys that the longest prefix in effect covers; 0 without one.
 size_t _LUMAWStemGetCurrentStart(const LUMAWSharedInfo& shared);
-// The length of that prefix. Locked keys are one symbol each, unless the length `asMarked` is asked for.
-size_t _LUMAWStemGetLength(const LUMAWSharedInfo& shared, bool asMarked);
+// The length of that prefix. The two differ once its keys are locked, which makes them one symbol each.
+enum class PrefixLength : uint8_t { InEffect, AsMarked };
+size_t _LUMAWStemGetLength(const LUMAWSharedInfo& shared, PrefixLength which);
 void _LUMAWStemGetPrefix(const LUMAWSharedInfo& shared, LUMAWPrivWordInfo& prefix);
 
 // Writes the locked symbols over the start of the word.

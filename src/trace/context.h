@@ -2,6 +2,19 @@
 //
 // A trace travels: stored points -> trace path (even samples) -> IP table (inflection points, each with its distance
 // to every key) -> search DB (one word after another is matched against them).
+//
+// The words that this folder uses:
+//   trace unit  a length on the keyboard once that is scaled to be 240 wide; y grows downward from its top edge
+//   sample      a point of the resampled path, named by its index; they lie 5 units apart
+//   bend        how sharply the path turns at a sample
+//   IP          an inflection point: an end, turn or pause of the trace, at which a key of the word is likely
+//   counted IP  a firm one, which a word is blamed for passing without a key
+//   stretch     the piece of the trace that leads from one IP into the next
+//   approach    the place at which a stretch comes nearest to a key
+//   loop        a small circle, drawn to double a letter
+//   run         several IPs in a row that stay on one key, with or without a loop
+//   excursion   a visit above the keyboard, from an Exit to a Reentry, which asks for a capital
+//   value       a key's distance from its place on the trace, times the weight of that place; lower is better
 #pragma once
 
 #include <cstdint>

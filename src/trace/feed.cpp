@@ -11,9 +11,9 @@ constexpr uint32_t kMarkerTime = 0xFFFFFFFF;
 constexpr size_t kMinTracePoints = 2;
 
 constexpr RepeatWeights kStrictRepeatWeights{
-    .onStretch = 0, .atIP = 0, .ofTwoIPs = 0, .ofThreeIPs = 0, .atMergedIP = 0, .limitPerKey = 0.15F};
+    .onStretch = 0, .atIP = 0, .ofTwoIPs = 0, .ofThreeIPs = 0, .atMergedIP = 0, .limitPerKey = 0.15f};
 constexpr RepeatWeights kRelaxedRepeatWeights{
-    .onStretch = 1, .atIP = 0.7F, .ofTwoIPs = 0.25F, .ofThreeIPs = 0.15F, .atMergedIP = 0.25F, .limitPerKey = 1};
+    .onStretch = 1, .atIP = 0.7f, .ofTwoIPs = 0.25f, .ofThreeIPs = 0.15f, .atMergedIP = 0.25f, .limitPerKey = 1};
 
 RKBox keyBox(const RKCKeyLayout& layout, uint8_t key) {
   const Rect& box = layout.pageKey(key).sRect;
@@ -47,11 +47,11 @@ void _RKCTraceContext_AddPoint(RKCTraceContext& context, RKPoint point, uint32_t
 void feedTracePoints(RKCTraceContext& context, std::span<const LUMWordSymbTracePoint> points) {
   const auto add = [&context](const LUMWordSymbTracePoint& stored) {
     const RKPoint point{context.layout.x.ofTrace(stored.fX), context.layout.y.ofTrace(stored.fY)};
-    _RKCTraceContext_AddPoint(context, point, stored.dwTime, false);
+    _RKCTraceContext_AddPoint(context, point, stored.dwTime, /*isMarker=*/false);
   };
-  _RKCTraceContext_AddPoint(context, kPenDownMarker, kMarkerTime, true);
+  _RKCTraceContext_AddPoint(context, kPenDownMarker, kMarkerTime, /*isMarker=*/true);
   for (const LUMWordSymbTracePoint& stored : points.first(points.size() - 1)) add(stored);
-  _RKCTraceContext_AddPoint(context, kPenUpMarker, kMarkerTime, true);
+  _RKCTraceContext_AddPoint(context, kPenUpMarker, kMarkerTime, /*isMarker=*/true);
   add(points.back());
 }
 

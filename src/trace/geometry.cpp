@@ -71,7 +71,7 @@ int _RKPoint_rowDistance8(const RKCScaleParams& scale, RKPoint a, RKPoint b) {
     const int lowest = b.y > scale.kbdHeight ? b.y : a.y;
     dy -= std::max(lowest - scale.kbdHeight, 0);
   } else if (a.y > scale.upperRowLine || b.y > scale.upperRowLine) {
-    dy *= 2;
+    dy *= kOtherRowFactor;
   }
   return _RKPoint_lengthDxDy8(std::abs(b.x - a.x), saturate<uint16_t>(dy));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <cstdlib>
 
@@ -14,7 +15,23 @@ inline constexpr int kEighths = 8;
 inline constexpr uint32_t kQ11 = 2048;
 inline constexpr uint32_t kQ11PerEighth = kQ11 / kEighths;
 inline constexpr int kMaxDistance8 = 0xFFFF;
+inline constexpr int kOtherRowFactor = 2;     // how much more a vertical miss counts than a sideways one
 inline constexpr int kDirectionLength = 115;  // of a normalised vector
+
+// A threshold as a share of some length or value, applied in integers.
+struct Fraction {
+  int num;
+  int den;
+
+  constexpr int of(int whole) const { return whole * num / den; }
+};
+
+// Exact, where `share.of(whole)` would round down.
+constexpr bool isUnder(int value, Fraction share, int whole) { return value * share.den < whole * share.num; }
+
+constexpr float ratioOf(std::integral auto part, std::integral auto whole) {
+  return static_cast<float>(part) / static_cast<float>(whole);
+}
 
 constexpr RKPoint _RKPoint_make(int x, int y) { return {static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
 constexpr RKPoint midpoint(RKPoint a, RKPoint b) { return _RKPoint_make((a.x + b.x) / 2, (a.y + b.y) / 2); }

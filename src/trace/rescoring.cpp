@@ -15,9 +15,10 @@
 namespace zo {
 namespace {
 
-constexpr float kTopScore = 1e9F;
-constexpr float kCostExponent = 3.6F;
-constexpr float kWorstBestCost = 1e9F;
+// score = kTopScore / (cost / best cost) ^ kCostExponent
+constexpr float kTopScore = 1e9f;
+constexpr float kCostExponent = 3.6f;
+constexpr float kWorstBestCost = 1e9f;  // stands in for the best cost when every word is dearer
 // Not 0, so that unmatched words still rank by their probability.
 constexpr float kUnmatchedScore = std::numeric_limits<float>::min();
 constexpr float kNoCost = 0;

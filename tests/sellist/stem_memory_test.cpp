@@ -99,8 +99,8 @@ TEST_F(StemMemory, APrefixCountsFromTheNextKeyUntilItsKeyIsDeleted) {
   EXPECT_EQ(_LUMAWStemGetCurrentStart(shared), 4U);
   EXPECT_EQ(prefix.word(), u"don't");
   shared.list.wLockedLength = 4;
-  EXPECT_EQ(_LUMAWStemGetLength(shared, false), 4U);
-  EXPECT_EQ(_LUMAWStemGetLength(shared, true), 5U);
+  EXPECT_EQ(_LUMAWStemGetLength(shared, PrefixLength::InEffect), 4U);
+  EXPECT_EQ(_LUMAWStemGetLength(shared, PrefixLength::AsMarked), 5U);
 
   moveTo(6);
   moveTo(7);

@@ -56,6 +56,8 @@ struct StringAccess {
   }
 };
 
+inline constexpr jint kCopyBack = 0;  // the release mode that jni.h has no name for
+
 template <jint kReleaseMode>
 struct CharArrayAccess {
   using Reference = jcharArray;
@@ -86,7 +88,7 @@ struct CriticalAccess {
 
 using StringChars = Borrowed<StringAccess>;
 using ReadChars = Borrowed<CharArrayAccess<JNI_ABORT>>;
-using WrittenChars = Borrowed<CharArrayAccess<0>>;
+using WrittenChars = Borrowed<CharArrayAccess<kCopyBack>>;
 
 // The virtual machine may stand still while an array is pinned: copy from it, and nothing else.
 template <typename T>

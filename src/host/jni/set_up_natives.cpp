@@ -53,8 +53,9 @@ bool isFilePosition(jlong value) { return value >= 0 && std::in_range<int32_t>(v
 class LanguageRequest {
  public:
   bool add(JNIEnv* env, jsize slot, uint32_t id, jobject descriptor, jlong offset, jlong length) {
-    if (isFilePosition(offset) && isFilePosition(length))
+    if (isFilePosition(offset) && isFilePosition(length)) {
       files_[slot].reset(jniGetFDFromFileDescriptor(env, descriptor));
+    }
     if (!files_[slot]) {
       kBridgeLog.error("[nativeSetLanguage] #%d langID(0x%08x): some file parameter error (fd=%d, dataOffset=%" PRId64
                        ", dataLen=%" PRId64 "), skip language change!",

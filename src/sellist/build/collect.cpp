@@ -46,7 +46,7 @@ void addTypedText(Build& build) {
   if (build.exactWanted) {
     if (pinned) state.dwExactWordIndex = 0;
     openSearchWindow(build.shared);
-    _LUMAWSelLstStoreWord(build.engine, word, 0);
+    _LUMAWSelLstStoreWord(build.engine, word, kPassPlain);
   }
   if (!build.stemFound) {
     if (word.wWordLen > 0) --word.wWordLen;
@@ -63,7 +63,7 @@ void addReselectedWord(Build& build) {
   word.bWordSource = LUMAW_SOURCE_LOCKED_WORD;
   word.bSearchLanguage = anyLanguageSlot(build.shared);
   setSearchWindow(build.shared, build.length);
-  addIfFits(build, word, 0, build.length, build.spellMode, 0);
+  addIfFits(build, word, 0, build.length, build.spellMode, kPassPlain);
 }
 
 void preparePrefix(Build& build) {
@@ -84,10 +84,12 @@ void searchDatabases(Build& build, size_t start, size_t count) {
   const bool secondActive = build.wordSymb.bSecondLanguageActive;
   const LdbNum other = secondActive ? languages.dwPrimaryLdbNum : languages.dwSecondaryLdbNum;
 
-  _LUMAWLdbGetCandidates(build.engine, preferredLanguage(build.shared), start, count, 0, build.spellMode, true);
+  _LUMAWLdbGetCandidates(build.engine, preferredLanguage(build.shared), start, count, kPassPlain, build.spellMode,
+                         /*markPredicted=*/true);
   if (build.length == 1 && settings.bNiceLatency) return;
   const bool correctOther = build.state.bInputTraced || settings.bSpellCorrectOtherLanguage;
-  _LUMAWLdbGetCandidates(build.engine, other, start, count, 0, correctOther ? build.spellMode : SpellMode::Off, true);
+  _LUMAWLdbGetCandidates(build.engine, other, start, count, kPassPlain, correctOther ? build.spellMode : SpellMode::Off,
+                         /*markPredicted=*/true);
 }
 
 // When the context suggests too little, the most frequent words of the language fill in.
@@ -109,9 +111,10 @@ void searchAllSources(Build& build) {
 
   setSearchWindow(build.shared, count);
   if (predicting) _LUMAWLdbGetNextWordPredictions(engine, build.shared.languages.dwActiveLdbNum);
-  _LUMAWGetWordsFromSources(engine, start, count, 0, LUMAW_GATHER_STORES | LUMAW_GATHER_SPECIAL, build.spellMode);
+  _LUMAWGetWordsFromSources(engine, start, count, kPassPlain, LUMAW_GATHER_STORES | LUMAW_GATHER_SPECIAL,
+                            build.spellMode);
   searchDatabases(build, start, count);
-  if (_LUMAWGetWordsFromSources(engine, start, count, 0, LUMAW_GATHER_SUBSTITUTIONS, build.spellMode) > 0) {
+  if (_LUMAWGetWordsFromSources(engine, start, count, kPassPlain, LUMAW_GATHER_SUBSTITUTIONS, build.spellMode) > 0) {
     _LUMAWSelLstClassSubstitutedWords(engine);
   }
   if (predicting) addFallbackPredictions(build);
@@ -175,7 +178,7 @@ void splitAtLastBoundary(Build& build) {
 void searchWholeInput(Build& build) {
   setSearchWindow(build.shared, build.length);
   build.list.sPrefixWord = freshCandidate();
-  _LUMAWGetWordsFromSources(build.engine, 0, build.length, 0, LUMAW_GATHER_NEXT_WORDS, build.spellMode);
+  _LUMAWGetWordsFromSources(build.engine, 0, build.length, kPassPlain, LUMAW_GATHER_NEXT_WORDS, build.spellMode);
   _LUMAWSelLstAddSegmentedWord(build.engine, build.spellMode, build.stemStart);
 }
 

@@ -15,6 +15,10 @@ namespace {
 
 constexpr size_t kKeysPerInexactKey = 4;  // one inexact key is tolerated for every so many, or part thereof
 constexpr size_t kShortInputLength = 4;
+constexpr size_t kMinMarksOfAddress = 2;
+
+constexpr uint32_t kFirst = 0;
+constexpr uint32_t kSecond = 1;
 
 struct Choice {
   const Build& build;
@@ -46,7 +50,7 @@ bool _LUMAWSelLstInputHasSymbols(const LUMWordSymbInfo& wordSymb) {
     if (key.firstLower() == u'@' || classOfKey(key) == LUM_SYMB_CLASS_DIGIT) return true;
     if (classOfKey(key) == LUM_SYMB_CLASS_PUNCT) ++punctCount;
   }
-  return punctCount >= 2;
+  return punctCount >= kMinMarksOfAddress;
 }
 
 bool followsSentenceEnd(const Build& build) {
@@ -170,31 +174,31 @@ struct Rule {
 
 // The first rule that applies decides. When none does, the second entry is the default.
 constexpr auto kRules = std::to_array<Rule>({
-    {firstWasDeletedByUser, 1},
-    {secondIsKnownWordPair, 1},
-    {secondIsPredicted, 1},
-    {oneKeyWouldBecomeSymbols, 0},
-    {inputIsDeliberate, 0},
-    {secondIsNoWord, 0},
-    {optionsKeepFirst, 0},
-    {typedIsOnlyExactWord, 0},
-    {typedHasSourceAndSecondIsMade, 0},
-    {typedIsBestExactWord, 0},
-    {userEditsCommittedWord, 0},
-    {inputIsNoPlainWord, 0},
-    {capitalsLookIntended, 0},
-    {userSpellsWithCare, 0},
-    {secondIsFarOff, 0},
-    {secondMistakesKeyKind, 0},
+    {firstWasDeletedByUser, kSecond},
+    {secondIsKnownWordPair, kSecond},
+    {secondIsPredicted, kSecond},
+    {oneKeyWouldBecomeSymbols, kFirst},
+    {inputIsDeliberate, kFirst},
+    {secondIsNoWord, kFirst},
+    {optionsKeepFirst, kFirst},
+    {typedIsOnlyExactWord, kFirst},
+    {typedHasSourceAndSecondIsMade, kFirst},
+    {typedIsBestExactWord, kFirst},
+    {userEditsCommittedWord, kFirst},
+    {inputIsNoPlainWord, kFirst},
+    {capitalsLookIntended, kFirst},
+    {userSpellsWithCare, kFirst},
+    {secondIsFarOff, kFirst},
+    {secondMistakesKeyKind, kFirst},
 });
 
 }  // namespace
 
 uint32_t chooseDefault(const Build& build, const ExactSpelling& exact) {
-  if (build.length == 0 || build.list.dwCount < 2) return 0;
+  if (build.length == 0 || build.list.dwCount < 2) return kFirst;
   const Choice choice{build, exact, build.list.at(0), build.list.at(1)};
   const auto rule = std::ranges::find_if(kRules, [&](const Rule& each) { return each.applies(choice); });
-  return rule == kRules.end() ? 1 : rule->defaultIndex;
+  return rule == kRules.end() ? kSecond : rule->defaultIndex;
 }
 
 }  // namespace zo

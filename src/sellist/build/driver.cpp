@@ -69,7 +69,7 @@ void rewindToFirstChange(LUMAWEngineInfo& engine) {
   if (unchanged == built) return;
 
   if (unchanged > 0) {
-    buildFirstKeys(engine, unchanged, false);
+    buildFirstKeys(engine, unchanged, /*stemOnly=*/false);
   } else {
     shared.list.bListBuiltLength = 0;
     shared.stems.bResetPending = true;
@@ -103,7 +103,7 @@ BuildResult buildChangedLengths(LUMAWEngineInfo& engine) {
     buildFirstKeys(engine, static_cast<uint8_t>(shorter), isStemOnly(shared, shorter));
   }
   shared.changes.bRestored = false;
-  const BuildResult result = buildFirstKeys(engine, length, false);
+  const BuildResult result = buildFirstKeys(engine, length, /*stemOnly=*/false);
 
   uint32_t& flags = activeList(shared).dwListFlags;
   flags = _LUMAWSelLstWantExactWord(shared) && length > 0 ? flags | kListWantsExactWord : flags & ~kListWantsExactWord;
@@ -139,7 +139,7 @@ void _LUMAWSelLstPrepareReselect(LUMAWEngineInfo& engine) {
   state.bCorrectionsInWord = stem.wWordLen != length;
   for (size_t typed = 1; typed < length; ++typed) {
     if (typed <= stem.wWordLen) stem.wCompletionLen = static_cast<uint16_t>(stem.wWordLen - typed);
-    _LUMAWStemStoreWord(shared.stems, stem, typed + 1, 0);
+    _LUMAWStemStoreWord(shared.stems, stem, typed + 1, /*builtLength=*/0);
   }
 }
 

@@ -25,7 +25,7 @@ ExactSpelling markExactSpelling(LUMAWEngineInfo& engine) {
   for (LUMAWPrivWordInfo& word : activeList(shared).records()) {
     if (word.isTypedEntry()) {
       typed = &word;
-    } else if (!_LUMAWSelLstIsExactTypedWord(engine, word, false)) {
+    } else if (!_LUMAWSelLstIsExactTypedWord(engine, word, /*anyLanguage=*/false)) {
       anyInexact = true;
     } else if (!best || _LUMAWSelLstCompareWords(shared, word, *best, CompareUse::OrderCheck) > 0) {
       best = &word;

@@ -54,7 +54,7 @@ void addMarks(Build& build, SymbView marks, float& probability) {
     probability -= static_cast<float>(kProbabilityStep);
     LUMAWPrivWordInfo word = oneSymbWord(build, mark, LUMAW_SOURCE_TERM_PUNCT, probability);
     if (build.shared.languages.hasSecondary()) word.bSearchLanguage = build.list.sPrefixWord.bSearchLanguage;
-    addForLastKey(build, word, 1);
+    addForLastKey(build, word, kPassBehindStem);
   }
 }
 
@@ -119,8 +119,8 @@ void addSymbAfterWord(Build& build) {
   const LUMSYMB symb = typedSymb(build.lastKey());
   const uint8_t source = _LUM_IsPunctSymb(symb) ? LUMAW_SOURCE_PUNCT_AFTER_WORD : LUMAW_SOURCE_SYMB_AFTER_WORD;
   const LUMAWPrivWordInfo word = ownCandidate(build.shared, {&symb, 1}, source, 1.0f);
-  if (build.state.bInputUnambiguous && cutStemIntoPrefix(build)) addForLastKey(build, word, 0);
-  if (prefixWordAndFixedRun(build)) addForLastKey(build, word, 0);
+  if (build.state.bInputUnambiguous && cutStemIntoPrefix(build)) addForLastKey(build, word, kPassPlain);
+  if (prefixWordAndFixedRun(build)) addForLastKey(build, word, kPassPlain);
 }
 
 // A name's capital does not carry over to a word that merely starts like it.
@@ -156,7 +156,8 @@ void addAutoAppends(Build& build) {
       if (tried == kMaxAutoAppends || tried + kSlotsKeptFromAutoAppend >= build.list.dwCapacity) return;
       if (!isInAnAlphabet(build, form)) continue;
       const LUMSYMB symb = key.isShifted() ? _LUM_SymToUpper(form, build.shared.languages.dwCurrentLdbNum) : form;
-      addForLastKey(build, oneSymbWord(build, symb, LUMAW_SOURCE_AUTO_APPEND, autoAppendProbability(form)), 1);
+      addForLastKey(build, oneSymbWord(build, symb, LUMAW_SOURCE_AUTO_APPEND, autoAppendProbability(form)),
+                    kPassBehindStem);
       ++tried;
     }
   }
@@ -203,7 +204,7 @@ void addAutoSpacedWord(Build& build) {
 
   LUMAWPrivWordInfo word = autoSpacedWord(build, typedKeys);
   openSearchWindow(build.shared);
-  addIfFits(build, word, traced, typedKeys.size(), SpellMode::Off, 0);
+  addIfFits(build, word, traced, typedKeys.size(), SpellMode::Off, kPassPlain);
 }
 
 }  // namespace

@@ -18,9 +18,9 @@ namespace zo {
 namespace {
 
 constexpr uint32_t kSmallCapacity = 64;
-constexpr uint32_t kFullCapacity = 0;  // as many slots as the storage allows
 constexpr uint16_t kCompletionPointWithPrediction = 1;
 constexpr uint16_t kCompletionPointOfTrace = 2;
+constexpr size_t kKeysOfShortContraction = 2;
 
 void publishFacts(Build& build) {
   ListState& state = build.state;
@@ -66,7 +66,7 @@ void selectLanguage(Build& build) {
   build.state.bPreferredLangSlot = secondActive ? kSlotSecondary : kSlotPrimary;
   build.state.bOtherLangSlot = secondActive ? kSlotPrimary : kSlotSecondary;
   _LUM_PrepareLockedSymbs(build.wordSymb, shared.stems.abPrefixStamp, shared.languages.dwActiveLdbNum);
-  _LUMAWSelLstSetMixWeights(build.engine, build.length == 0);
+  _LUMAWSelLstSetMixWeights(build.engine, /*noInput=*/build.length == 0);
 }
 
 BuildMode baseMode(const Build& build) {
@@ -109,8 +109,9 @@ uint8_t searchKind(const Build& build) {
   const ListState& state = build.state;
   if (state.bInputTraced) return kSearchKindTrace;
   if (state.bSearchKind != kSearchKindPlain) return state.bSearchKind;
-  // Two keys allow no edit, and yet "im" should find "I'm".
-  if (build.spellMode != SpellMode::Off && build.length == 2 && _LUMAWIsPrimaryLang0_9_12(build.engine)) {
+  // So few keys allow no edit, and yet "im" should find "I'm".
+  if (build.spellMode != SpellMode::Off && build.length == kKeysOfShortContraction &&
+      _LUMAWIsPrimaryLang0_9_12(build.engine)) {
     return kSearchKindFreeChars;
   }
   return state.bActiveLdbHasHC ? kSearchKindFrequencyCode : kSearchKindPlain;
@@ -186,7 +187,7 @@ BuildResult _LUMAWSelLstBuildCore(LUMAWEngineInfo& engine, bool bStemOnly) {
   LUMAWSharedInfo& shared = *engine.pShared;
   if (engine.wordSymb().bSymbCount > kMaxWordLength) {
     _LUMAWSelLstReset(engine);
-    return {LUMSTATUS_ERROR, 0, 0};
+    return {.status = LUMSTATUS_ERROR};
   }
 
   const ScopedValue kind{shared.list.bSearchKind};

@@ -8,9 +8,9 @@
 namespace zo {
 
 struct BuildResult {
-  LUMStatus status;
-  uint8_t totalWords;  // the entries that the host may show
-  uint16_t gdbCode;    // of the special word that a trace hit; else 0
+  LUMStatus status = LUMSTATUS_NONE;
+  uint8_t totalWords = 0;  // the entries that the host may show
+  uint16_t gdbCode = 0;    // of the special word that a trace hit; else 0
 };
 
 // With `bStemOnly` it keeps the stem memory in step, searches nothing and leaves the list empty.

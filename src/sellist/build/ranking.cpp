@@ -79,7 +79,7 @@ LUMAWWordSrcType typeOfSource(const LUMAWPrivWordInfo& word, bool behindPrefix) 
 void describeEntries(Build& build) {
   for (size_t position = 0; position < build.list.dwCount; ++position) {
     LUMAWPrivWordInfo& word = build.list.at(position);
-    word.bWordSrcType = typeOfSource(word, build.stemStart > 0);
+    word.bWordSrcType = typeOfSource(word, /*behindPrefix=*/build.stemStart > 0);
     if (word.dwWordId != 0 && word.bWordSrcType != LUMAW_SRC_TYPE_GDB) word.bWordSrcType = LUMAW_SRC_TYPE_LDB;
     word.bIsLearnable = (word.bIsUserWord || build.shared.modelInUse()) && !_LUM_HasNonWordSymb(word.word());
   }
@@ -95,7 +95,7 @@ BuildResult publishList(Build& build) {
   _LUMAWSelLstCollectWordIndices(build.engine);
   _LUMAWSelLstSendNextLetterProbs(build.engine);
   if (total != 0 && state.dwDefaultIndex >= total) state.dwDefaultIndex = 0;
-  return {LUMSTATUS_NONE, total, 0};
+  return {.totalWords = total};
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ BuildResult rankCandidates(Build& build) {
   if (build.list.dwCount == 0 && build.ending == Ending::None) return {};
 
   scoreInput(build);
-  if (uint16_t gdbCode = 0; _LUMAWSelLstCheckGdbHit(build.engine, gdbCode)) return {LUMSTATUS_NONE, 0, gdbCode};
+  if (uint16_t gdbCode = 0; _LUMAWSelLstCheckGdbHit(build.engine, gdbCode)) return {.gdbCode = gdbCode};
   scoreWords(build);
 
   const bool typedEntryPinned = build.exactWanted && !build.state.bExactInListAsCandidate;

@@ -25,8 +25,9 @@ struct Sweep {
 };
 
 bool takesPart(const LUMAWSharedInfo& shared, const Sweep& sweep, const LUMAWPrivWordInfo& word) {
-  if (word.dwWordId == 0 || isTermPunctSource(word.bWordSource) || word.source() == LUMAW_SOURCE_AUTO_SPACE)
+  if (word.dwWordId == 0 || isTermPunctSource(word.bWordSource) || word.source() == LUMAW_SOURCE_AUTO_SPACE) {
     return false;
+  }
   if ((word.wPrefixLen != 0) != sweep.prefixed) return false;
   return word.bSearchLanguage == sweep.slot ||
          (word.bSearchLanguage == kSlotBoth && shared.languages.dwActiveLdbNum == sweep.language);

@@ -1,4 +1,8 @@
 // The stages of the build for one input length, and what they share. Private to this folder.
+//
+// A *key* here is a position of the input. The *typed entry* stands for the text exactly as typed. A *boundary* is a
+// key, such as an apostrophe or the end of a lock, at which the input may be split into two words. For *stem* and
+// *prefix*, see sellist/stem_memory.h.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,6 @@
 // Settles which word the keys before the last one spell, and keeps the stem memory in step with the input.
 #include <algorithm>
 
-#include "candidates/list_word.h"
 #include "sellist/build/stages.h"
 #include "sellist/recent_stems.h"
 #include "sellist/rules/editing.h"
@@ -50,7 +49,7 @@ void takeLockedText(Build& build, LUMAWPrivWordInfo& stem) {
   stem.wWordLen = static_cast<uint16_t>(build.length - 1);
   stem.bSearchLanguage = kSlotBoth;
   _LUMAWStemApplyLockedSymbs(build.shared, stem);
-  _LUMAWStemStoreWord(build.shared.stems, stem, build.length, 0);
+  _LUMAWStemStoreWord(build.shared.stems, stem, build.length, /*builtLength=*/0);
 }
 
 bool findStem(Build& build, LUMAWPrivWordInfo& stem) {
@@ -105,7 +104,7 @@ void rememberWordAtBoundary(Build& build) {
   const Segment segment = _LUMAWGetTrailingSegment(build.wordSymb, scanStart);
   if (segment.boundary == Boundary::None) return;
 
-  const size_t prefixLength = _LUMAWStemGetLength(build.shared, true);
+  const size_t prefixLength = _LUMAWStemGetLength(build.shared, PrefixLength::AsMarked);
   const LUMAWPrivWordInfo* word = &build.state.sStemWord;
   if (scanStart + segment.length < build.length) {
     word = wordEndingAtBoundary(build, prefixLength);

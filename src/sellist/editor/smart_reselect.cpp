@@ -50,8 +50,9 @@ RightContext cutRightContext(LUMAWEngineInfo& engine, SymbView right) {
 // Behind another word than the written one, a piece was learned only with the n-grams that start behind that word.
 LUMStatus scoreRightContext(LUMAWEngineInfo& engine, LUMAWPrivWordInfo& entry, bool written,
                             const RightContext& right) {
-  if (const LUMStatus status = _LUMAWSmartEditPushContextText(engine, entry.word(), entry.wCompletionLen))
+  if (const LUMStatus status = _LUMAWSmartEditPushContextText(engine, entry.word(), entry.wCompletionLen)) {
     return status;
+  }
   for (size_t i = 0; i < right.size(); ++i) {
     const uint8_t selfCount = written ? kSelfCountedInContext : static_cast<uint8_t>(i + 1);
     entry.fRankScore +=

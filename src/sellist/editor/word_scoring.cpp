@@ -42,7 +42,7 @@ LUMAWSmartEditProbInfo _LUMAWSmartEditMixProb(LUMAWEngineInfo& engine, SymbView 
                                               uint8_t selfCount) {
   const LUMAWSharedInfo& shared = *engine.pShared;
   const LmScore listed = ldbScore(engine, wordId);
-  LUMAWSmartEditProbInfo mixed{shared.list.fLdbMixWeight * listed.probability, {listed.order, 0}, false};
+  LUMAWSmartEditProbInfo mixed{shared.list.fLdbMixWeight * listed.probability, {listed.order, 0}, /*multiWord=*/false};
   if (shared.modelInUse()) {
     const ModelProbability learned = _LUMAW_DLM_GetWordContextProb(engine, word, selfCount);
     mixed.probability += shared.list.fDLMMixWeight * learned.probability;
@@ -64,7 +64,7 @@ LUMAWSmartEditProbInfo _LUMAWSmartEditWordProb(LUMAWEngineInfo& engine, SymbView
     if (selfCount != kNotSelfCounted) ++selfCount;  // the next part follows this one as it did in the text
     _LUMAWSmartEditPushContextText(engine, part);
   });
-  return {product * kCertainty, {}, true};
+  return {.probability = product * kCertainty, .levels = {}, .multiWord = true};
 }
 
 LUMStatus setEditorContext(LUMAWEngineInfo& engine, SymbView text) {

@@ -13,13 +13,13 @@ namespace {
 
 using Entry = LUMAWPrivWordInfo;
 
-constexpr size_t kMixedCasePositions = 2;
+constexpr size_t kMixedCasePositions = 2;  // the leading entries that should be no stray acronym
 constexpr size_t kOneKeyCompletionPosition = 1;
 constexpr size_t kCompletionPosition = 2;
 constexpr size_t kOtherLanguagePosition = 3;
-constexpr size_t kPositionsPerCorrection = 5;
-constexpr size_t kMaxShortInput = 3;
-constexpr uint32_t kLastCommonWordId = 99;
+constexpr size_t kPositionsPerCorrection = 5;  // one correction is shown for every so many entries
+constexpr size_t kMaxShortInput = 3;           // up to here, any word as long as the input counts as another spelling
+constexpr uint32_t kLastCommonWordId = 99;     // the most frequent words do not readily yield to a completion
 
 const Entry& defaultEntry(const LUMAWSharedInfo& shared) { return activeList(shared).at(shared.list.dwDefaultIndex); }
 
@@ -167,7 +167,7 @@ void _LUMAWSelLstShowOtherLanguage(LUMAWEngineInfo& engine, size_t position) {
   if (!shared.languages.hasSecondary() || !_LUMAWSelLstModeIs3Or4(shared) || position >= list.dwCount) return;
   const auto inOtherLanguage = [&](const Entry& entry) { return entry.bLanguage == shared.list.bOtherLangSlot; };
   const auto spellsKeys = [&](const Entry& entry) {
-    return inOtherLanguage(entry) && _LUMAWSelLstIsExactTypedWord(engine, entry, true);
+    return inOtherLanguage(entry) && _LUMAWSelLstIsExactTypedWord(engine, entry, /*anyLanguage=*/true);
   };
   if (findEntry(list, 0, position + 1, inOtherLanguage)) return;
   if (!pullUp(shared, position, spellsKeys)) pullUp(shared, position, inOtherLanguage);
@@ -211,8 +211,9 @@ void _LUMAWSelLstArrange(LUMAWEngineInfo& engine) {
 
   preferLowerCaseDefault(engine);
   preferDictionarySpelling(engine);
-  for (size_t position = 0; position < kMixedCasePositions; ++position)
+  for (size_t position = 0; position < kMixedCasePositions; ++position) {
     _LUMAWSelLstPromoteOverMixedCase(engine, position);
+  }
   offerDefaultInLowerCase(shared);
 
   if (keyCount == 1) _LUMAWSelLstPromoteCompletion(engine, kOneKeyCompletionPosition);

@@ -26,6 +26,10 @@ inline bool hasDefault(const LUMAWSharedInfo& shared) {
 
 // Makes an entry the default, at position `latest` unless it stands higher already.
 void makeDefault(LUMAWSharedInfo& shared, size_t position, size_t latest);
+// The same at the head of the list, which only the text as typed does not give up.
+inline void makeLeadingDefault(LUMAWSharedInfo& shared, size_t position) {
+  makeDefault(shared, position, activeList(shared).at(0).isTypedEntry() ? 1 : 0);
+}
 
 // The first position in [begin, end) whose entry is `wanted`.
 template <typename Predicate>

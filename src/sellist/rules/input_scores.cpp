@@ -154,7 +154,7 @@ void _LUMAWSelLstSetMixWeights(LUMAWEngineInfo& engine, bool noInput) {
 
 void _LUMAWSelLstComputeInputScores(LUMAWEngineInfo& engine) {
   const std::span<Entry> entries = activeList(*engine.pShared).records();
-  _LUMAWSelLstNormalizeKeyScores(entries, engine.wordSymb().bSymbCount == 0);
+  _LUMAWSelLstNormalizeKeyScores(entries, /*noInput=*/engine.wordSymb().bSymbCount == 0);
   _LUMAWSelLstTraceShapeBonus(entries, engine.wordSymb());
   const float base = engine.pShared->list.bInputTraced ? kTracedBase : kTypedBase;
   for (Entry& entry : entries) entry.fInputScore = inputScore(entry, base);
@@ -168,8 +168,9 @@ void _LUMAWSelLstTraceRescore(LUMAWEngineInfo& engine) {
   state.bListTraceScored = state.bTraceCaseApplied = state.bTraceDoubleLetter = 0;
   state.dwTraceRewrittenWords = state.dwTraceCompletionsCut = 0;
   input.bListTraceCaseApplied = input.bListTraceDoubleLetter = false;
-  if (!shared.settings.bSpmScoring || !state.bInputTraced || !isOneWholeTrace(input) || hasExpandedShortcut(shared))
+  if (!shared.settings.bSpmScoring || !state.bInputTraced || !isOneWholeTrace(input) || hasExpandedShortcut(shared)) {
     return;
+  }
 
   state.bListTraceScored = _RKCTraceContext_RescoreList(engine);
   if (!state.bListTraceScored) return;

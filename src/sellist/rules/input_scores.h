@@ -13,6 +13,7 @@ inline float inputScoreInUse(const LUMAWSharedInfo& shared, const LUMAWPrivWordI
 // Sets the shares of the learned model and the language database in a word's probability.
 void _LUMAWSelLstSetMixWeights(LUMAWEngineInfo& engine, bool noInput);
 
+// Gives each entry its fInputScore, from its errors and key weights and, for a trace, from the shape of its keys.
 void _LUMAWSelLstComputeInputScores(LUMAWEngineInfo& engine);
 
 // Lets the trace engine score the list when the input is a single trace.

@@ -129,9 +129,9 @@ void _LUMAWSelLstPreferReselectedWord(LUMAWEngineInfo& engine, size_t stemStart)
   if (!reselection.bActive || stemStart != 0) return;
   const auto found = findEntry(list, [&](const Entry& entry) { return entry.word() == reselection.sWord.text(); });
   if (!found) return;
-  shared.list.bReselectedWordInList = 1;
+  shared.list.bReselectedWordInList = true;
   list.at(*found).wSubstitutionLen = 0;
-  makeDefault(shared, *found, list.at(0).isTypedEntry() ? 1 : 0);
+  makeLeadingDefault(shared, *found);
 }
 
 }  // namespace zo

@@ -15,25 +15,24 @@
 namespace zo {
 namespace {
 
-constexpr uint32_t kPassBehindBoundary = 2;
-constexpr uint32_t kPassBehindLock = 3;
-
+// The keys fall into three runs:  | an earlier prefix's | those that now join it | the rest, which is searched |
+// The mode says on which side of the second line the boundary key stands.
 class SplitSearch {
  public:
   SplitSearch(LUMAWEngineInfo& engine, size_t stemStart, Segment segment, const LUMAWPrivWordInfo& stem, SplitMode mode,
               SpellMode spellMode)
-      : engine_(engine),
-        shared_(*engine.pShared),
-        prefix_(activeList(shared_).sPrefixWord),
-        stem_(stem),
-        mode_(mode),
-        spellMode_(spellMode),
-        pass_(mode == SplitMode::EndsLock ? kPassBehindLock : kPassBehindBoundary),
-        stemStart_(stemStart),
-        stemLength_(_LUMAWStemGetLength(shared_, false)),
-        prefixKeys_(segment.length - (boundaryInPrefix() ? 0 : 1)),
-        restStart_(stemStart + segment.length - (mode == SplitMode::StartsRest ? 1 : 0)),
-        locked_(segment.boundary == Boundary::Lock && prefixKeys_ > 0) {}
+      : engine_{engine},
+        shared_{*engine.pShared},
+        prefix_{activeList(shared_).sPrefixWord},
+        stem_{stem},
+        mode_{mode},
+        spellMode_{spellMode},
+        pass_{mode == SplitMode::EndsLock ? kPassBehindLock : kPassBehindBoundary},
+        stemStart_{stemStart},
+        stemLength_{_LUMAWStemGetLength(shared_, PrefixLength::InEffect)},
+        prefixKeys_{segment.length - (boundaryInPrefix() ? 0 : 1)},
+        restStart_{stemStart + segment.length - (mode == SplitMode::StartsRest ? 1 : 0)},
+        locked_{segment.boundary == Boundary::Lock && prefixKeys_ > 0} {}
 
   bool run(LUMSYMB joiner) {
     const uint8_t languageSlot = prefix_.bSearchLanguage;
@@ -53,7 +52,9 @@ class SplitSearch {
       for (const LUMSymbInfo& position : positions.first(stemStart_ + prefixKeys_)) append(position.sLockedSymb);
       return true;
     }
-    if (_LUMAWStemRecentLookup(shared_, prefix_, stemStart_, prefixKeys_, !boundaryInPrefix())) return true;
+    if (_LUMAWStemRecentLookup(shared_, prefix_, stemStart_, prefixKeys_, /*allowCompletion=*/!boundaryInPrefix())) {
+      return true;
+    }
     if (boundaryInPrefix()) return false;
     if (prefixKeys_ == 1 && positions[stemStart_].eSymbType == SymbType::NonLetterKey) {
       return append(_LUMAWGetLangEmbeddedPunct(engine_, shared_.languages.dwActiveLdbNum));
@@ -83,7 +84,7 @@ class SplitSearch {
 
     openSearchWindow(shared_);
     LUMAWPrivWordInfo empty = freshCandidate();
-    empty.bExactLength = 1;
+    empty.bExactLength = true;
     empty.bWordSource = LUMAW_SOURCE_LDB;
     _LUMAWSelLstStoreWord(engine_, empty, pass_);
     return true;
@@ -97,7 +98,8 @@ class SplitSearch {
     _LUMAWSelLstRematchWord(engine_, prefix_, 0, restStart_, spellMode_);
 
     int added = _LUMAWGetWordsFromSources(engine_, restStart_, length, pass_, LUMAW_GATHER_STORES, spellMode_);
-    added += _LUMAWLdbGetCandidates(engine_, preferredLanguage(shared_), restStart_, length, pass_, spellMode_, false);
+    added += _LUMAWLdbGetCandidates(engine_, preferredLanguage(shared_), restStart_, length, pass_, spellMode_,
+                                    /*markPredicted=*/false);
     added += _LUMAWGetWordsFromSources(engine_, restStart_, length, pass_, LUMAW_GATHER_SUBSTITUTIONS, spellMode_);
     return added != 0;
   }
@@ -121,8 +123,9 @@ class SplitSearch {
 bool _LUMAWSelLstSearchAfterStem(LUMAWEngineInfo& engine, size_t stemStart, Segment segment,
                                  const LUMAWPrivWordInfo& stem, SplitMode mode, LUMSYMB joiner, SpellMode spellMode) {
   const size_t keyCount = engine.wordSymb().bSymbCount;
-  if (!_LUMAWPrimaryLangIsNot17(engine) || keyCount == 0 || engine.pShared->list.wLockedLength == keyCount)
+  if (!_LUMAWPrimaryLangIsNot17(engine) || keyCount == 0 || engine.pShared->list.wLockedLength == keyCount) {
     return false;
+  }
   return SplitSearch{engine, stemStart, segment, stem, mode, spellMode}.run(joiner);
 }
 

@@ -42,7 +42,7 @@ struct LearnedReading {
 class PairSearch {
  public:
   PairSearch(LUMAWEngineInfo& engine, LdbNum language, SymbView typed)
-      : engine_(engine), shared_(*engine.pShared), language_(language), typed_(typed) {}
+      : engine_{engine}, shared_{*engine.pShared}, language_{language}, typed_{typed} {}
 
   // The score is 0 when no split makes a pair.
   WordPair run() {
@@ -57,7 +57,10 @@ class PairSearch {
 
   void trySplit() {
     WordForms firsts = _LUMAWLdbFindWordFormsCached(engine_, language_, typedFirst(), 0);
-    if (firsts.count == 0 && !_LUMAW_DLM_FindWordEx(engine_, typedFirst(), true, false)) return;
+    if (firsts.count == 0 &&
+        !_LUMAW_DLM_FindWordEx(engine_, typedFirst(), /*includeDatabaseWords=*/true, /*exactCase=*/false)) {
+      return;
+    }
     const WordForms seconds = _LUMAWLdbFindWordFormsCached(engine_, language_, typedSecond(), split_);
     if (shared_.ldb.lm.bLMLowerCase) {
       for (LUMSimpleWord& form : std::span{firsts.forms}.first(firsts.count)) {
@@ -84,8 +87,9 @@ class PairSearch {
       if (!serves(firsts.forms[first], typedFirst())) continue;
       for (size_t second = 0; second < seconds.count; ++second) {
         const bool rated = bothTyped && first == firsts.exactPos && second == seconds.exactPos;
-        if (!rated && serves(seconds.forms[second], typedSecond()))
+        if (!rated && serves(seconds.forms[second], typedSecond())) {
           takeIfBetter(rateForms(firsts, first, seconds, second));
+        }
       }
     }
   }
@@ -183,7 +187,7 @@ LUMAWPrivWordInfo candidateOf(const WordPair& pair, uint8_t languageSlot) {
   LUMAWPrivWordInfo word = freshCandidate(pair.first.text());
   word.awWord[word.wWordLen++] = u' ';
   word.wWordLen += static_cast<uint16_t>(pair.second.text().copy(word.awWord.data() + word.wWordLen, pair.second.wLen));
-  word.bExactLength = 1;
+  word.bExactLength = true;
   word.bFreeLetterCount = 1;
   word.bNoPrefix = true;
   word.bSearchLanguage = languageSlot;
@@ -216,7 +220,7 @@ void _LUMAWSelLstAddSegmentedWord(LUMAWEngineInfo& engine, SpellMode spellMode, 
     _LUM_SymbsToLower(word.wordSymbs(), language);
   }
   _LUMAWSelLstApplyInputCase(engine, word, 0, word.wWordLen, pair.split);
-  _LUMAWSelLstAddWord(engine, word, word.wWordLen, 0);
+  _LUMAWSelLstAddWord(engine, word, word.wWordLen, kPassPlain);
 }
 
 }  // namespace zo

@@ -54,14 +54,15 @@ bool _RKCKeyLayout_AddKeyChars(RKCKeyLayout& layout, LUMSYMB symb, uint8_t key, 
 bool _RKCKeyLayout_BuildCharMap(RKCKeyLayout& layout, uint32_t language) {
   layout.charMap.clear();
   bool clean = true;
+  const auto listed = static_cast<uint8_t>(layout.keyList.size());
   const auto add = [&](LUMSYMB symb, uint8_t key) { clean &= _RKCKeyLayout_AddKeyChars(layout, symb, key, language); };
 
-  for (uint8_t key = 0; key < layout.keyList.size(); ++key) {
+  for (uint8_t key = 0; key < listed; ++key) {
     for (const LUMSYMB symb : layout.pageKey(key).symbs()) add(symb, key);
     for (const LUMSYMB symb : layout.pageKey(key).shiftedSymbs()) add(symb, key);
   }
   // Capitals come last, so that a key which spells one out is there first.
-  for (uint8_t key = 0; key < layout.keyList.size(); ++key) {
+  for (uint8_t key = 0; key < listed; ++key) {
     for (const LUMSYMB symb : layout.pageKey(key).symbs()) {
       if (const LUMSYMB upper = _LUM_SymToUpper(symb, language); upper != symb) add(upper, key);
     }

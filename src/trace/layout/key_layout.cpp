@@ -11,6 +11,7 @@
 namespace zo {
 namespace {
 
+// The size of the usable keys in trace units.
 constexpr int kTraceWidth = 240;
 constexpr int kThreeRowHeight = 120;
 constexpr int kTallHeight = 160;
@@ -22,8 +23,9 @@ bool isUsableKey(const LUMKDBKey& key) { return key.dwKind != KeyKind::Sequence 
 
 void _RKCKeyLayout_BuildKeyList(RKCKeyLayout& layout) {
   const std::span<const LUMKDBKey> keys = layout.keyPage->keys();
+  layout.pageKeyCount = static_cast<uint8_t>(keys.size());
   const auto list = [&](bool (*wanted)(const LUMKDBKey&)) {
-    for (uint8_t index = 0; index < keys.size(); ++index) {
+    for (uint8_t index = 0; index < layout.pageKeyCount; ++index) {
       if (wanted(keys[index])) layout.keyList.push({{0, 0}, firstSymbOf(keys[index]), index});
     }
   };
@@ -31,7 +33,6 @@ void _RKCKeyLayout_BuildKeyList(RKCKeyLayout& layout) {
   list(isUsableKey);
   layout.keyCount = static_cast<uint8_t>(layout.keyList.size());
   list(isEnterKey);
-  layout.pageKeyCount = static_cast<uint8_t>(keys.size());
 }
 
 // Traces and keys are both measured from this area's corner, whatever other keys lie outside it.
@@ -46,7 +47,7 @@ Rect usableArea(const RKCKeyLayout& layout) {
 }
 
 TraceAxis fitAxis(int origin, int pageExtent, int traceExtent) {
-  const float scale = static_cast<float>(traceExtent) / static_cast<float>(pageExtent);
+  const float scale = ratioOf(traceExtent, pageExtent);
   if (traceExtent % pageExtent == 0) return {origin, scale, traceExtent / pageExtent, 1};
   return {origin, scale, traceExtent, pageExtent};
 }
@@ -74,7 +75,7 @@ void _RKCKeyLayout_BuildPairTable(RKCKeyLayout& layout) {
 
 void fillScale(RKCScaleParams& scale, const RKCKeyLayout& layout, int kbdWidth, int kbdHeight) {
   const auto scaled = [](const TraceAxis& axis, int length) {
-    return saturate<int>(axis.scale * static_cast<float>(length) + 0.5F);
+    return saturate<int>(axis.scale * static_cast<float>(length) + 0.5f);
   };
   const int keyWidth = saturate<uint16_t>(layout.keyPage->dwMedianKeyWidth);
   const int halfPitch = layout.rowPitch / 2;

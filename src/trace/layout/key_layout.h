@@ -25,7 +25,7 @@ struct TraceAxis {
   int num;  // the same scale as a fraction
   int den;
 
-  int16_t ofTrace(float value) const { return saturate<int16_t>((value - static_cast<float>(origin)) * scale + 0.5F); }
+  int16_t ofTrace(float value) const { return saturate<int16_t>((value - static_cast<float>(origin)) * scale + 0.5f); }
   int16_t ofKey(int value) const { return ofLength(value - origin); }
   int16_t ofLength(int length) const { return saturate<int16_t>((length * num + den / 2) / den); }
 };

@@ -1,7 +1,5 @@
 #include "trace/match/alignment.h"
 
-#include <optional>
-
 #include "trace/match/lookahead.h"
 #include "trace/match/placement.h"
 #include "trace/match/repeated_keys.h"

@@ -12,45 +12,43 @@ namespace zo {
 namespace {
 
 // What each repair adds to the running cost.
-constexpr float kSwapCharge = 1.25F;
-constexpr float kVowelSwapCharge = 0.5F;
-constexpr float kOmissionCharge = 1.5F;
-constexpr float kSupportedOmissionCharge = 1.25F;
+constexpr float kSwapCharge = 1.25f;
+constexpr float kVowelSwapCharge = 0.5f;
+constexpr float kOmissionCharge = 1.5f;
+constexpr float kSupportedOmissionCharge = 1.25f;
 
 // Each also enters the means as a key that was missed by so many eighths of half a key's width.
-struct MissDistance {
-  int parts;
-  int per;
-
-  constexpr int on(const RKCScaleParams& scale) const { return scale.halfKeyWidth * parts / per; }
-};
-constexpr MissDistance kSkippedIPMiss{76, 2};
-constexpr MissDistance kOmissionMiss{44, 1};
-constexpr MissDistance kSwapMiss{64, 3};
-constexpr MissDistance kVowelSwapMiss{32, 3};
-constexpr float kMissValuePerDistance = 6.25F;
+constexpr Fraction kSkippedIPMiss{76, 2};
+constexpr Fraction kOmissionMiss{44, 1};
+constexpr Fraction kSwapMiss{64, 3};
+constexpr Fraction kVowelSwapMiss{32, 3};
+constexpr float kMissValuePerDistance = 6.25f;
 constexpr int kMissWeight = 5;
 
-constexpr float kMaxStepCostShare = 1.5F;  // of a key's value, added for the steps it paid for
+constexpr float kMaxStepCostShare = 1.5f;  // of a key's value, added for the steps it paid for
 
 // In a short word every fault weighs more.
 constexpr int kShortWordKeys = 4;
-constexpr float kShortWordCostShare = 0.5F;
-constexpr float kShortWordMissShare = 0.5F;
-constexpr float kVeryShortWordMissShare = 0.75F;
+constexpr float kShortWordCostShare = 0.5f;
+constexpr float kShortWordMissShare = 0.5f;
+constexpr float kVeryShortWordMissShare = 0.75f;
 
+// A trace may have so many IPs, and one more, before the word pays for each.
+constexpr Fraction kIPsPerKey{5, 4};
 constexpr int kIPsPerRepeatedKey = 3;
-constexpr float kSurplusIPCost = 0.4F;
+constexpr float kSurplusIPCost = 0.4f;
 
-constexpr int kRowParts = 3;  // a trace within a third of the pitch keeps to its row
-constexpr float kFreeSpreadRatio = 1.75F;
-constexpr float kSpreadCost = 0.4F;
+// For keys that spread further than the trace does.
+constexpr float kFreeSpreadRatio = 1.75f;
+constexpr float kSpreadCost = 0.4f;
 
-constexpr float kMinMean = 7.5F;
+// The final product. The first two keep a near-perfect fit from outweighing all else.
+constexpr float kMinMean = 7.5f;
 constexpr float kDistanceOffset = 40;
-constexpr float kValueScale = 0.03F;
-constexpr float kValueFactorScale = 0.01F;
+constexpr float kValueScale = 0.03f;
+constexpr float kValueFactorScale = 0.01f;
 
+// Over the keys that were placed.
 struct KeySums {
   int dist;
   float weight;
@@ -100,7 +98,7 @@ void sumKeys(const WordMatch& match, float meanTurn, KeySums& sums, Surcharge& s
 // A skipped IP and an omitted letter that explain each other count once.
 void chargeMisses(const WordMatch& match, Surcharge& surcharge) {
   const Repairs& repairs = match.repairs;
-  const std::pair<int, MissDistance> misses[] = {
+  const std::pair<int, Fraction> misses[] = {
       {std::max(match.skippedIPs - repairs.omitSupported, 0), kSkippedIPMiss},
       {std::max(repairs.omitLetters - repairs.omitSupported, 0), kOmissionMiss},
       {repairs.omitSupported, kOmissionMiss},
@@ -108,7 +106,7 @@ void chargeMisses(const WordMatch& match, Surcharge& surcharge) {
   };
   float value = 0;
   for (const auto& [count, miss] : misses) {
-    const int distance = miss.on(match.db.context->scale);
+    const int distance = miss.of(match.db.context->scale.halfKeyWidth);
     surcharge.dist += count * distance;
     surcharge.weight += static_cast<float>(count * kMissWeight);
     value += times(count, times(distance, kMissValuePerDistance));
@@ -117,10 +115,10 @@ void chargeMisses(const WordMatch& match, Surcharge& surcharge) {
 }
 
 void chargeShortWord(WordMatch& match, float skipCost, float repairCost, Surcharge& surcharge) {
-  const RKCScaleParams& scale = match.db.context->scale;
+  const int halfKeyWidth = match.db.context->scale.halfKeyWidth;
   const int vowelSwaps = match.repairs.vowelSwapCount;
-  surcharge.dist += vowelSwaps * kVowelSwapMiss.on(scale);
-  surcharge.value += times(vowelSwaps, times(kSwapMiss.on(scale), kMissValuePerDistance));
+  surcharge.dist += vowelSwaps * kVowelSwapMiss.of(halfKeyWidth);
+  surcharge.value += times(vowelSwaps, times(kSwapMiss.of(halfKeyWidth), kMissValuePerDistance));
   surcharge.weight += static_cast<float>(vowelSwaps * kMissWeight);
 
   match.runCost += skipCost * kShortWordCostShare;
@@ -131,9 +129,8 @@ void chargeShortWord(WordMatch& match, float skipCost, float repairCost, Surchar
   surcharge.weight += surcharge.weight * share;
 }
 
-// A word accounts for five IPs per four keys, and one more.
 void chargeSurplusIPs(WordMatch& match) {
-  const int expected = match.path.keyCount * 5 / 4 + kIPsPerRepeatedKey * match.markedKeyCount + 1;
+  const int expected = kIPsPerKey.of(match.path.keyCount) + kIPsPerRepeatedKey * match.markedKeyCount + 1;
   if (expected < match.db.ipCount()) match.runCost += times(match.db.ipCount() - expected, kSurplusIPCost);
 }
 
@@ -141,8 +138,8 @@ void chargeSurplusIPs(WordMatch& match) {
 float spreadRatio(const RKCSearchDB& db, const RKBox& keys) {
   const EndBox& trace = db.endBox;
   const int rowPitch = db.context->scale.rowPitch;
-  const bool alongOneRow = keys.height() == 0 && trace.height <= rowPitch && trace.rowDist <= rowPitch / kRowParts &&
-                           std::abs(keys.minY - trace.midY) <= rowPitch / kRowParts;
+  const bool alongOneRow = keys.height() == 0 && trace.height <= rowPitch && trace.isCentredOnRow(rowPitch) &&
+                           std::abs(keys.minY - trace.midY) <= kRowMiddleReach.of(rowPitch);
   const auto width = static_cast<float>(keys.width() + 1);
   if (alongOneRow) return width / static_cast<float>(std::max(trace.width, 1));
   return times(keys.height() + 1, width) / trace.area;
@@ -152,7 +149,7 @@ void chargeKeySpread(WordMatch& match) {
   if (match.keyBox.width() == 0 && match.keyBox.height() == 0) return;
   const float ratio = spreadRatio(match.db, match.keyBox);
   if (match.runCost != 0) {
-    match.runCost *= std::max(ratio, 1.0F);
+    match.runCost *= std::max(ratio, 1.0f);
   } else if (ratio > kFreeSpreadRatio) {
     match.runCost = ratio * kSpreadCost;
   }
@@ -161,7 +158,7 @@ void chargeKeySpread(WordMatch& match) {
 // For a word that ends before the trace does.
 float endFactor(const WordMatch& match) {
   if (match.lastKeySample == 0 || match.lastKeySample >= match.db.flaggedPathCentre) return 1;
-  const float ratio = static_cast<float>(match.db.flaggedPathCentre) / static_cast<float>(match.lastKeySample);
+  const float ratio = ratioOf(match.db.flaggedPathCentre, match.lastKeySample);
   return ratio * (ratio * ratio);
 }
 

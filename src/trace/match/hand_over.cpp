@@ -28,8 +28,7 @@ void takeLists(RKCSearchDB& searchDB, const RKCIPTable& table) {
     if (!ip->is(IPType::Reentry)) _RKCIPTable_ListAppend(*searchDB.context, searchDB.ipList, ip);
     if (ip == table.pIPTable.front()) continue;
     if (ip->isEnd()) searchDB.endIP = ip;
-    if (ip->is(IPType::Exit) || ip->is(IPType::Reentry))
-      _RKCIPTable_ListAppend(*searchDB.context, searchDB.exitList, ip);
+    if (ip->isAtTopEdge()) _RKCIPTable_ListAppend(*searchDB.context, searchDB.exitList, ip);
   }
 
   searchDB.doubleLetterList = table.m_DoubleLetterList;

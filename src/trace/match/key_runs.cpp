@@ -6,13 +6,20 @@ namespace zo {
 namespace {
 
 constexpr int kMinIPsForRuns = 3;
-constexpr int kRowTolerance = 10;
+constexpr int kRowTolerance = 10;   // how near to a row's boundary an IP also belongs to the next row
 constexpr int kRunReach = 30;       // from the run's centre, in x and in y
 constexpr int kNextLoopReach = 12;  // from the run's centre to that of a further loop
 
-// How much longer than its chord, one part in so many, the way to the next IP may be.
-constexpr int kNearDetourParts = 2;
-constexpr int kFarDetourParts = 16;
+// A trace no larger than this, in key widths and row pitches, stays on about one key.
+constexpr Fraction kScribbleWidth{2, 1};
+constexpr Fraction kScribbleHeight{5, 3};
+
+// A hop this short, in key widths, may take any shape.
+constexpr Fraction kShortHopChord{2, 3};
+constexpr Fraction kShortHopLength{3, 2};
+// Any other way to the next IP may be so much longer than its chord: within a key's width, and beyond it.
+constexpr Fraction kNearDetour{1, 2};
+constexpr Fraction kFarDetour{1, 16};
 
 struct Run {
   const RKCIPData* last;
@@ -23,17 +30,17 @@ struct Run {
   bool sharesLoopWith(const RKCIPData& ip) const { return loop >= 1 && ip.m_DoubleLetterLink == loop; }
 };
 
-// The whole trace fits on about one key.
 bool isScribble(const EndBox& box, const RKCScaleParams& scale) {
-  return box.width <= 2 * scale.keyWidth && box.height <= 5 * scale.rowPitch / 3 && box.rowDist <= scale.rowPitch / 3;
+  return box.width <= kScribbleWidth.of(scale.keyWidth) && box.height <= kScribbleHeight.of(scale.rowPitch) &&
+         box.isCentredOnRow(scale.rowPitch);
 }
 
 bool isReachedDirectly(const RKCSearchDB& searchDB, const RKCIPData& from, const RKCIPData& to) {
   const int keyWidth = searchDB.context->scale.keyWidth;
   const int length = searchDB.z1().length(from.m_PathEnd, to.m_PathStart);
   const int chord = distanceBetween(from, to);
-  if (chord < 2 * keyWidth / 3 && length < 3 * keyWidth / 2) return true;
-  return length < chord + chord / (chord < keyWidth ? kNearDetourParts : kFarDetourParts);
+  if (chord < kShortHopChord.of(keyWidth) && length < kShortHopLength.of(keyWidth)) return true;
+  return length < chord + (chord < keyWidth ? kNearDetour : kFarDetour).of(chord);
 }
 
 bool joinByPlace(const RKCIPTable& table, Run& run, const RKCIPData& ip) {

@@ -1,6 +1,9 @@
 // What one step of a match looks at: the current key and the three after it, against the current IP and the two after
 // it. A key can lie at an IP, or on the stretch of trace that leads into one. All rules of the alignment read this
-// table.
+// table, and mostly ask whether an entry is there at all:
+//
+//   w.cur.at[0]        the current key fits at the current IP
+//   w.next.stretch[1]  the next key fits on the stretch from the current IP into the next
 #pragma once
 
 #include <array>

@@ -6,14 +6,20 @@ namespace zo {
 namespace {
 
 // Distances as shares of the limit up to which a key is allowed.
-constexpr float kMarginalShare = 0.8F;
+constexpr float kMarginalShare = 0.8f;
 constexpr float kOutOfReachShare = 2;
-constexpr float kMuchCloser = 0.6F;
+constexpr float kMuchCloser = 0.6f;
 
 constexpr int kMinKeysForSwap = 3;
 
-// The next key has a place two IPs on that is less than two thirds worse than this IP.
-bool nextKeyCanWaitTwoIPs(const KeyWindow& w) { return w.next2.at[1] && 3 * w.next2.at[1] < 5 * w.cur.at[1]; }
+// Values of a later place, as shares of the value here.
+constexpr Fraction kWorthWaitingTwoIPs{5, 3};
+constexpr Fraction kMuchCloserAfterExit{2, 3};
+
+// The next key has a place two IPs on that is not much worse than this IP.
+bool nextKeyCanWaitTwoIPs(const KeyWindow& w) {
+  return w.next2.at[1] && isUnder(w.next2.at[1], kWorthWaitingTwoIPs, w.cur.at[1]);
+}
 
 // A doubled letter that would cover the next two IPs.
 bool claimsRunAhead(const KeyWindow& w, int key) { return w.repeated[key] && w.next.at[key] && w.next2.at[key]; }
@@ -33,7 +39,7 @@ bool maySwapWithNextKey(const RKCSearchDB& db, const KeyWindow& w) {
 bool nextKeyFitsMuchBetterLater(const RKCIPTable& table, const KeyWindow& w) {
   const uint8_t key = w.key[1];
   const auto share = [&table](int distance, auto row) {
-    return static_cast<float>(distance) / static_cast<float>(table.limit(row, LimitPass::Search));
+    return ratioOf(distance, table.limit(row, LimitPass::Search));
   };
   const float here = share(w.cur.ip->m_KeyDist[key], w.cur.ip->m_IPType);
   if (here <= kMarginalShare) return false;
@@ -121,7 +127,7 @@ bool _RKCSearchDB_CheckExitIP(const WordMatch& match) {
   if (!w.cur.is(IPType::Exit) || !w.next.fits(0)) return false;
   if (w.next.stretch[0]) {
     if (w.next.at[1] && (!w.next.isEnd() || w.keysRemaining == 2)) return true;
-    const bool muchCloserAfter = 2 * w.cur.stretch[0] > 3 * w.next.stretch[0];
+    const bool muchCloserAfter = isUnder(w.next.stretch[0], kMuchCloserAfterExit, w.cur.stretch[0]);
     if (w.next.passesNextKeyNoSooner() && (match.db.straightExit || muchCloserAfter)) return true;
   }
   if (!w.next.fits(1) && !w.cur.passesNextKeyNoSooner()) return true;

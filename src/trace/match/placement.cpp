@@ -9,7 +9,7 @@ namespace zo {
 namespace {
 
 // How far before the IP, in the reach of a turn, the stretch must pass a key to be preferred.
-constexpr float kClearlyEarlierReach = 1.75F;
+constexpr float kClearlyEarlierReach = 1.75f;
 
 // Which of their two places the previous key and the current one take.
 struct Pairing {
@@ -18,6 +18,7 @@ struct Pairing {
 };
 constexpr Pairing kPairings[] = {{false, false}, {false, true}, {true, false}, {true, true}};
 
+// Finds the key's place and its alternative, then takes the first pairing whose transition the trace accepts.
 class Placer {
  public:
   explicit Placer(WordMatch& match) : match_{match}, db_{match.db}, window_{match.window} {}
@@ -62,7 +63,8 @@ class Placer {
     if (window_.cur.stretch[0]) return;
     const RKPoint point = match_.place.entryPoint;
     const int sample = match_.place.entrySample;
-    match_.alt = {{point, sample, point, sample, sample}, MatchState::RepeatAtIP, fitAtIP(window_, 0), false};
+    match_.alt = {
+        {point, sample, point, sample, sample}, MatchState::RepeatAtIP, fitAtIP(window_, 0), /*onStretch=*/false};
   }
 
   void placeAtIP() {
@@ -91,7 +93,8 @@ class Placer {
   void offerStretch(const IPFit& end) {
     const uint8_t key = window_.key[0];
     match_.alt = {_RKCSearchDB_GetIPRefPoint(db_, *end.ip, key),
-                  window_.repeated[0] ? MatchState::RepeatOnStretch : MatchState::AtIP, fitOnStretch(end, key), true};
+                  window_.repeated[0] ? MatchState::RepeatOnStretch : MatchState::AtIP, fitOnStretch(end, key),
+                  /*onStretch=*/true};
   }
 
   bool alternativeIsClearlyEarlier() const {

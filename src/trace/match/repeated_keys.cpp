@@ -68,6 +68,8 @@ struct Claims {
   bool third;
 };
 
+// Looks where the second and the third key fit, inside the run and beyond it. One that has no place beyond it claims
+// a part of the run; without any claim the current key extends over as much of it as fits.
 class RunSplitter {
  public:
   explicit RunSplitter(WordMatch& match)
@@ -132,7 +134,7 @@ class RunSplitter {
 
   void surveyInside(LaterKey& later) const {
     for (int offset = 1; offset <= run_; ++offset) {
-      if (valueAt(offset, later.key)) later.inside.noteAtIP(offset, true, true);
+      if (valueAt(offset, later.key)) later.inside.noteAtIP(offset, /*mayStartStreak=*/true, /*mayExtendStreak=*/true);
       if (stretchPasses(offset, later.key)) later.inside.onStretch.note(offset);
     }
   }
@@ -180,9 +182,9 @@ class RunSplitter {
     if (!second_.showsOnlyInside()) return {};
     const bool both = third_.showsOnlyInside();
     const int reach = both ? std::min(second_.inside.reach(), third_.inside.reach()) : second_.inside.reach();
-    if (reach <= 1) return {true, both};
+    if (reach <= 1) return {.second = true, .third = both};
     run_ = match_.ipsAhead = reach - 1;
-    return {both, false};
+    return {.second = both, .third = false};
   }
 
   // Giving this IP to the next key would serve both keys better than the run just placed does.
@@ -263,7 +265,7 @@ bool _RKCSearchDB_AlignPass2(WordMatch& match) { return match.window.next.at[0] 
 
 bool _RKCSearchDB_AlignKeyToPath(WordMatch& match, uint8_t key, int furtherIPs) {
   KeyPlace& place = match.place;
-  if (const RKCIPData& first = match.curIP(); first.m_DoubleLetterLink >= 1) {
+  if (const RKCIPData& first = match.curIP(); first.isCollected()) {
     place.point = first.m_AnchorPoint;
     place.entrySample = first.gestureIn;
     place.exitSample = first.gestureOut;

@@ -13,14 +13,14 @@ namespace {
 constexpr int kKnobMax = 1000;
 constexpr int kDefaultKnob = 500;
 constexpr int kDefaultLevelIndex = 2;
-constexpr float kTopLevel = 3;
+constexpr float kTopLevel = 3;  // the repairs allowed at the knob's end
 
 // Between these two settings the upper knob value catches up with the knob's end.
 constexpr int kCatchUpStart = 600;
 constexpr int kCatchUpEnd = 800;
 
-constexpr int kFirstSpeedClassEnd = 300;
-constexpr int kSecondSpeedClassEnd = 950;
+constexpr int kVowelSwapsFromKnob = 300;
+constexpr int kAnySwapsFromKnob = 950;
 
 // A value that grows with the knob.
 struct Ramp {
@@ -30,10 +30,10 @@ struct Ramp {
   constexpr float at(float share) const { return base + rise * share; }
 };
 
-constexpr Ramp kStepLimit{1.5F, 5.0F};
-constexpr Ramp kRepairCostLimit{2.25F, 1.75F};
-constexpr Ramp kThresholdA{0.67F, 0.22999996F};
-constexpr Ramp kThresholdB{0.65F, 0.35000002F};
+constexpr Ramp kStepLimit{1.5f, 5.0f};
+constexpr Ramp kRepairCostLimit{2.25f, 1.75f};
+constexpr Ramp kDistanceFactor{0.67f, 0.22999996f};
+constexpr Ramp kApproachFactor{0.65f, 0.35000002f};
 
 constexpr SymbView kVowels = u"aeiou";
 
@@ -52,11 +52,11 @@ void _RKCSearchDB_DeriveThresholds(RKCSearchDB& searchDB) {
   searchDB.knobLevels = {knobLevel(searchDB.knobSetting), knobLevel(searchDB.knobHigh), knobLevel(kKnobMax)};
   searchDB.stepLimit = kStepLimit.at(share);
   searchDB.repairCostLimit = kRepairCostLimit.at(share);
-  searchDB.speedClass = knob < kFirstSpeedClassEnd    ? kSpeedClassNoSwaps
-                        : knob < kSecondSpeedClassEnd ? kSpeedClassVowelSwaps
-                                                      : kSpeedClassAnySwaps;
-  searchDB.ipThresholdA = kThresholdA.at(share);
-  searchDB.ipThresholdB = kThresholdB.at(share);
+  searchDB.speedClass = knob < kVowelSwapsFromKnob ? kSpeedClassNoSwaps
+                        : knob < kAnySwapsFromKnob ? kSpeedClassVowelSwaps
+                                                   : kSpeedClassAnySwaps;
+  searchDB.ipThresholdA = kDistanceFactor.at(share);
+  searchDB.ipThresholdB = kApproachFactor.at(share);
   _RKCIPTable_SetThresholds(*searchDB.context->ipTable, searchDB.ipThresholdA, searchDB.ipThresholdB);
 }
 

@@ -38,6 +38,9 @@ struct RepeatWeights {
   float limitPerKey;  // how far each doubled letter beyond the second raises the limit of the running cost
 };
 
+// Within this share of the row pitch, a height counts as the middle of its row.
+inline constexpr Fraction kRowMiddleReach{1, 3};
+
 // The box around the whole trace, as its last IP reports it.
 struct EndBox {
   int width;
@@ -45,6 +48,8 @@ struct EndBox {
   int midY;
   int rowDist;  // from `midY` to the nearest row's mid-line
   float area;   // with each side at least 1
+
+  bool isCentredOnRow(int rowPitch) const { return rowDist <= kRowMiddleReach.of(rowPitch); }
 };
 
 // Where u, i and o stand side by side. A finger dips under them to tell one from the next.
@@ -65,15 +70,15 @@ struct RKCSearchDB {
   int knobEffective;
   std::array<int, 3> knobLevels;  // repairs allowed at the setting, at `knobHigh` and at the knob's end
   int levelIndex;                 // which of them a word starts from
-  int speedClass;
-  float stepLimit;
-  float repairCostLimit;
-  float ipThresholdA;  // the two factors of the IP table's limits
+  int speedClass;                 // a kSpeedClass value
+  float stepLimit;                // a word is given up when its running cost reaches this,
+  float repairCostLimit;          // or when its repairs cost more than this
+  float ipThresholdA;             // the two factors of the IP table's limits
   float ipThresholdB;
 
   FixedList<int, kMaxKeyRows> rowMidY;
 
-  // The samples of the finished trace. They stay in the trace path's array, and hold until the next trace starts.
+  // The samples of the finished trace, "Z1". They stay in the trace path's array until the next trace starts.
   const RKCPathPoint* z1Points;
   int z1Count;
 

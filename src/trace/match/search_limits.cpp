@@ -70,11 +70,10 @@ void forgiveEarlyStart(const RKCIPTable& table, RKCIPData& first, const RKCIPDat
       approach != 0 && approach < table.limit(LimitRow::FirstApproach, kSearch) && approach < distance;
   if (distance <= halfKey8 || !slidOver) return;
 
-  const auto pull = [approach](int value) { return (approach + (kEarlyStartParts - 1) * value) / kEarlyStartParts; };
   int rowAware = _RKPoint_rowDistance8(context.scale, _RKCKeyLayout_GetKeyCentre(context.layout, key), first.m_Point);
   if (distance <= table.limit(LimitRow::FirstDistance, kSearch)) {
-    rowAware = std::min(rowAware, std::max(halfKey8, pull(rowAware)));
-    distance = pull(distance);
+    rowAware = std::min(rowAware, std::max(halfKey8, pulledToward(approach, rowAware, kEarlyStartParts)));
+    distance = pulledToward(approach, distance, kEarlyStartParts);
     first.m_KeyDistAdj[key] = static_cast<uint16_t>(distance);
   }
   first.m_KeyCost[key] = distance > table.limit(IPType::PenDown, kSearch)

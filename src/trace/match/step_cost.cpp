@@ -5,30 +5,31 @@
 namespace zo {
 namespace {
 
-constexpr float kCrossingCost = 1;
-constexpr float kLinkedPenUpCost = 0.5F;
-constexpr float kSharedIPCost = 0.8F;
+constexpr float kCrossingCost = 1;        // a Crossing IP that no key accounts for
+constexpr float kLinkedPenUpCost = 0.5f;  // passing a pen-up that lies on a loop
+constexpr float kSharedIPCost = 0.8f;     // two keys at one IP
 
 // A single letter where a loop was drawn.
-constexpr float kMinLoopWeight = 0.1F;
-constexpr float kUnusedLoopShare = 0.5F;
+constexpr float kMinLoopWeight = 0.1f;
+constexpr float kUnusedLoopShare = 0.5f;
 
 // With relaxed repeats their cost shrinks as the trace grows.
 constexpr float kRelaxedNominalIPs = 4;
 constexpr int kRelaxedMaxIPs = 8;
 
 // A doubled letter over a run of IPs that is not one drawn loop.
-constexpr float kFirstRunCost = 0.05F;
-constexpr float kRunOfTwoIPTraceCost = 0.25F;
-constexpr float kRunOfThreeIPTraceCost = 0.05F;
-constexpr float kRunAtEndCost = 0.05F;
-constexpr float kRunAtStartCost = 0.25F;
-constexpr float kRunBeyondLoopCost = 1.25F;  // it swallows an end of the trace that lies outside its loop
-constexpr float kShortRunCost = 0.1F;
-constexpr float kLongRunCost = 0.05F;
+constexpr float kFirstRunCost = 0.05f;
+constexpr float kRunOfTwoIPTraceCost = 0.25f;
+constexpr float kRunOfThreeIPTraceCost = 0.05f;
+constexpr float kRunAtEndCost = 0.05f;
+constexpr float kRunAtStartCost = 0.25f;
+constexpr float kRunBeyondLoopCost = 1.25f;  // it swallows an end of the trace that lies outside its loop
+constexpr float kShortRunCost = 0.1f;
+constexpr float kLongRunCost = 0.05f;
 constexpr int kLongRunIPs = 3;
-constexpr float kMaxRunShareOfLimit = 0.7F;
+constexpr float kMaxRunShareOfLimit = 0.7f;
 
+// Each doubled letter beyond so many raises the limit of the running cost.
 constexpr int kMarkedKeysWithinLimit = 2;
 
 // The key before lies on the stretch into this IP or a later one, which accounts for a bulge.
@@ -39,7 +40,7 @@ bool followsKeyOnStretch(const WordMatch& match) {
 }
 
 float unusedLoopCost(const RKCIPData& ip) {
-  const bool onLoop = ip.m_DoubleLetterLink > 0 && ip.m_StrongLoop && ip.m_LoopSpread >= kMinLoopWeight;
+  const bool onLoop = ip.isCollected() && ip.m_StrongLoop && ip.m_LoopSpread >= kMinLoopWeight;
   return onLoop ? ip.m_LoopSpread * kUnusedLoopShare : 0;
 }
 
@@ -62,7 +63,7 @@ bool endsOutsideLoop(const RKCSearchDB& db, int loop) {
 
 bool startsOutsideLoop(const RKCSearchDB& db) {
   const RKCIPData& start = *db.ipList[0];
-  return start.is(IPType::PenDown) && start.m_DoubleLetterLink < 1 && db.ipList[1]->m_DoubleLetterLink > 0;
+  return start.is(IPType::PenDown) && !start.isCollected() && db.ipList[1]->isCollected();
 }
 
 // `ipIndex` has moved to the run's last IP already.

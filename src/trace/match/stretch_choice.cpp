@@ -8,6 +8,8 @@
 namespace zo {
 namespace {
 
+constexpr Fraction kFarBetter{1, 2};  // of the current key's value at the IP
+
 using Verdict = std::optional<MatchState>;
 
 Verdict stretchIf(bool condition) { return condition ? Verdict{MatchState::OnStretch} : std::nullopt; }
@@ -43,7 +45,7 @@ bool lastKeyPrefersStretch(const KeyWindow& w) {
 bool yieldsRunToNextKey(WordMatch& match) {
   const KeyWindow& w = match.window;
   const RKCIPData& ip = match.curIP();
-  if (ip.m_DoubleLetterLink > 0 && ip.m_StrongLoop) return true;
+  if (ip.isCollected() && ip.m_StrongLoop) return true;
 
   const bool runCanStartLater = w.next.runLength() > 0;
   const bool closerAtIP = ip.m_KeyDistAdj[w.key[0]] <= ip.m_ApproachDist[w.key[0]];
@@ -109,7 +111,7 @@ bool traceEndsTooSoon(const KeyWindow& w) {
 }
 
 bool thirdKeyFitsFarBetter(const KeyWindow& w) {
-  if (!w.cur.ip->isCounted() || !w.cur.at[2] || w.cur.at[0] <= 2 * w.cur.at[2]) return false;
+  if (!w.cur.ip->isCounted() || !w.cur.at[2] || !isUnder(w.cur.at[2], kFarBetter, w.cur.at[0])) return false;
   if (!w.next.fits(1) || w.next.at[2] || w.next.passesInOrder(1)) return false;
   return !w.next.at[1] || !w.next2.fits(2);
 }

@@ -84,12 +84,14 @@ std::optional<ForwardEvidence> findForwardEvidence(const KeyWindow& w, MatchStat
   return std::nullopt;
 }
 
-// The better supported side may fit worse and still win.
-bool outweighs(const ForwardEvidence& forward, const EarlierSighting& backward) {
-  if (backward.atIP) return (forward.support == Support::Weak ? 3 : 2) * forward.value < backward.value;
-  if (forward.support == Support::AtBothIPs) return forward.value < 3 * backward.value;
-  if (forward.support == Support::Strong) return forward.value < backward.value;
-  return 3 * forward.value < 2 * backward.value;
+// The share of the backward value that the forward one must stay under. The better supported side may fit worse and
+// still win.
+Fraction forwardAllowance(Support forward, bool backwardAtIP) {
+  switch (forward) {
+    case Support::Weak: return backwardAtIP ? Fraction{1, 3} : Fraction{2, 3};
+    case Support::Strong: return backwardAtIP ? Fraction{1, 2} : Fraction{1, 1};
+    default: return backwardAtIP ? Fraction{1, 2} : Fraction{3, 1};
+  }
 }
 
 bool forwardWins(const WordMatch& match, EarlierSighting sighting) {
@@ -101,7 +103,7 @@ bool forwardWins(const WordMatch& match, EarlierSighting sighting) {
     break;
   }
   const auto evidence = findForwardEvidence(match.window, match.matchState);
-  return evidence && outweighs(*evidence, sighting);
+  return evidence && isUnder(evidence->value, forwardAllowance(evidence->support, sighting.atIP), sighting.value);
 }
 
 }  // namespace

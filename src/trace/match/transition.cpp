@@ -9,46 +9,49 @@ namespace {
 // normalised directions.
 constexpr int kNeighbourSlack = 4;  // beyond the row pitch
 constexpr int kFarKeyWidths = 6;
-constexpr float kNeighbourFarness = 0.125F;
+constexpr float kNeighbourFarness = 0.125f;
 constexpr float kNeighbourAngleLimit = 180;
 constexpr float kAngleLimitFall = 120;
 constexpr float kNeighbourSpread = 27;
 constexpr float kSpreadFall = 9;
-constexpr float kSwapTightening = 0.65F;
+constexpr float kSwapTightening = 0.65f;
 constexpr float kSpreadsPerFactor = 4;
 
+// How far beside its two keys an excursion may leave and come back, and the most that more of it costs.
 constexpr int kExcursionSlackKeyWidths = 2;
-constexpr float kMaxExcursionFactor = 1.67F;
+constexpr float kMaxExcursionFactor = 1.67f;
 
 // Between neighbours a finger often draws an arc.
-constexpr float kNeighbourDetour = 1.2F;
-constexpr float kNeighbourWideDetour = 2.5F;
+constexpr float kNeighbourDetour = 1.2f;
+constexpr float kNeighbourWideDetour = 2.5f;
 
+// A dip under u, i or o: so many samples to either side, the trace lies so much higher. Only a share of it is a detour.
 constexpr int kDipSamples = 2;
 constexpr int kDipDepth = 2;
-constexpr float kMaxDipShare = 0.5F;
+constexpr float kMaxDipShare = 0.5f;
 
-constexpr float kDetourGrowth = 0.25F;
-constexpr float kMaxLengthFactor = 3.75F;
+// A long detour counts more than in proportion.
+constexpr float kDetourGrowth = 0.25f;
+constexpr float kMaxLengthFactor = 3.75f;
 
 // A word of two keys should be drawn as one straight line.
 constexpr int kBentLineExcess8 = 25;
-constexpr float kBentLineRatio = 1.05F;
-constexpr float kBentLineFactor = 1.2F;
+constexpr float kBentLineRatio = 1.05f;
+constexpr float kBentLineFactor = 1.2f;
 
 // What a length factor adds to the step's cost.
 constexpr float kFreeLengthFactor = 2;
-constexpr float kMildLengthFactor = 2.5F;
-constexpr float kMildDetourSlope = 0.3F;
-constexpr float kWideDetourSlope = 0.35F;
-constexpr float kWideDetourBase = 0.6F;
-constexpr float kMaxDetourCost = 2.25F;
+constexpr float kMildLengthFactor = 2.5f;
+constexpr float kMildDetourSlope = 0.3f;
+constexpr float kWideDetourSlope = 0.35f;
+constexpr float kWideDetourBase = 0.6f;
+constexpr float kMaxDetourCost = 2.25f;
 
 struct Tolerance {
   bool neighbours;
-  float farness;  // up to 1
-  float angleLimit;
-  float spread;
+  float farness;     // up to 1
+  float angleLimit;  // a greater deviation refuses the transition
+  float spread;      // the unit in which a smaller one is charged
 };
 
 // In eighths.
@@ -60,12 +63,20 @@ struct LegLength {
 Tolerance toleranceFor(const RKCScaleParams& scale, int keyDistance) {
   const int near = scale.rowPitch + kNeighbourSlack;
   const int far = kFarKeyWidths * scale.keyWidth;
-  if (keyDistance <= near) return {true, kNeighbourFarness, kNeighbourAngleLimit, kNeighbourSpread};
+  if (keyDistance <= near) {
+    return {.neighbours = true,
+            .farness = kNeighbourFarness,
+            .angleLimit = kNeighbourAngleLimit,
+            .spread = kNeighbourSpread};
+  }
   const float farness = keyDistance >= far
                             ? 1
                             : kNeighbourFarness + (1 - kNeighbourFarness) * static_cast<float>(keyDistance - near) /
                                                       static_cast<float>(far - near);
-  return {false, farness, kNeighbourAngleLimit - kAngleLimitFall * farness, kNeighbourSpread - kSpreadFall * farness};
+  return {.neighbours = false,
+          .farness = farness,
+          .angleLimit = kNeighbourAngleLimit - kAngleLimitFall * farness,
+          .spread = kNeighbourSpread - kSpreadFall * farness};
 }
 
 bool endsAmongVowels(const RKCSearchDB& db, const Transition& transition) {
@@ -106,7 +117,7 @@ float excursionFactor(const RKCScaleParams& scale, const ExitRecord& excursion, 
   const int sideways = std::abs(leg.from.point.x - excursion.exitX) + std::abs(leg.to.point.x - excursion.reentryX);
   const int slack = kExcursionSlackKeyWidths * scale.keyWidth;
   if (sideways <= slack) return 1;
-  return std::min(static_cast<float>(sideways) / static_cast<float>(slack), kMaxExcursionFactor);
+  return std::min(ratioOf(sideways, slack), kMaxExcursionFactor);
 }
 
 // Of a leg with an excursion, only the part after it counts.
@@ -122,7 +133,7 @@ bool isDipAmongVowels(const RKCSearchDB& db, const TraceSpot& spot) {
 }
 
 float lengthFactor(const RKCSearchDB& db, const TraceLeg& leg, const LegLength& length, const Tolerance& tolerance) {
-  float ratio = static_cast<float>(length.path) / static_cast<float>(length.chord);
+  float ratio = ratioOf(length.path, length.chord);
   if (tolerance.neighbours && ratio > kNeighbourDetour) {
     ratio = ratio < kNeighbourWideDetour ? kNeighbourDetour : ratio - 1;
   }
@@ -192,8 +203,8 @@ TurnFit _RKCSearchDB_EvalTurn(WordMatch& match, const Transition& transition, co
 TurnFit _RKCSearchDB_CheckKeyTransition(WordMatch& match, const Transition& transition, const TraceLeg& edges,
                                         const TraceLeg& centres) {
   match.stepExtra = 0;
-  if (transition.fromKey == match.db.noKey() || transition.toKey == match.db.noKey()) return {true};
-  if (!comesInOrder(transition, edges, centres)) return {false};
+  if (transition.fromKey == match.db.noKey() || transition.toKey == match.db.noKey()) return {.accepted = true};
+  if (!comesInOrder(transition, edges, centres)) return {.accepted = false};
 
   // The direction is taken between the centres and the length between the edges.
   TraceLeg leg{{centres.from.point, edges.from.sample}, {centres.to.point, edges.to.sample}};
@@ -204,7 +215,7 @@ TurnFit _RKCSearchDB_CheckKeyTransition(WordMatch& match, const Transition& tran
       leg.from.point = match.db.z1().point(centres.from.sample);
       leg.to.point = match.db.z1().point(centres.to.sample);
     } else {
-      return {true};
+      return {.accepted = true};
     }
   }
   const TurnFit fit = _RKCSearchDB_EvalTurn(match, transition, leg);

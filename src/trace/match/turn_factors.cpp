@@ -7,17 +7,17 @@
 namespace zo {
 namespace {
 
+// A turn factor is 1 where the trace heads just as the keys lie, and grows with the difference.
 constexpr float kMaxTurn = 5;
-constexpr float kUnjudgedTurn = 1.75F;
-constexpr float kNoTurnsPenalty = 2.25F;
+constexpr float kUnjudgedTurn = 1.75f;
+constexpr float kNoTurnsPenalty = 2.25f;
 constexpr int kMinIPsOfStroke = 2;  // with fewer counted IPs there is no direction to expect
 
-constexpr float kMaxStraightRatio = 1.03F;
+// Where the keys make a detour, a trace that is this straight has its factor amplified.
+constexpr float kMaxStraightRatio = 1.03f;
 constexpr float kMaxDetourGain = 7;
 
 float amplify(float turn, float gain) { return (turn - 1) * gain + 1; }
-
-float ratioOf(uint32_t length, uint32_t chord) { return static_cast<float>(length) / static_cast<float>(chord); }
 
 TraceSpot spotOf(const WordMatch& match, int position) {
   return {match.booked[position].point, match.path.matchedSample[position]};

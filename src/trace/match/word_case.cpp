@@ -10,19 +10,19 @@
 namespace zo {
 namespace {
 
-// Without a first capital.
-constexpr float kLastCapitalCost = 2.5F;
-constexpr float kInnerCapitalCost = 3.5F;
+// What each odd pattern of capitals costs. Without a first capital:
+constexpr float kLastCapitalCost = 2.5f;
+constexpr float kInnerCapitalCost = 3.5f;
 constexpr float kMissedFirstCapitalCost = 7;  // the trace went straight up from its start
-constexpr float kCapitalAfterICost = 0.25F;
-constexpr float kAllButFirstCost = 3.5F;
-constexpr float kScatteredCapitalsCost = 4.5F;
+constexpr float kCapitalAfterICost = 0.25f;
+constexpr float kAllButFirstCost = 3.5f;
+constexpr float kScatteredCapitalsCost = 4.5f;
 
-// With one.
+// With one:
 constexpr float kCrookedExitCost = 2;
-constexpr float kAllButLastCost = 1.25F;
-constexpr float kAllButSecondCost = 5.5F;
-constexpr float kFirstAndThirdCost = 2.5F;
+constexpr float kAllButLastCost = 1.25f;
+constexpr float kAllButSecondCost = 5.5f;
+constexpr float kFirstAndThirdCost = 2.5f;
 constexpr float kOtherCapitalsCost = 8;
 constexpr int kMinLettersForPrefix = 5;  // of a name such as "McCoy"
 

@@ -13,13 +13,14 @@
 namespace zo {
 namespace {
 
-constexpr float kSharedIPTurn = 1.75F;  // between two keys at one IP there is no direction to judge
+constexpr float kSharedIPTurn = 1.75f;  // between two keys at one IP there is no direction to judge
 constexpr int kMinIPsToIgnoreTail = 4;
+constexpr Fraction kShortWordLettersPerRepair{5, 2};
 
-// A word with at most two and a half letters per repair gets one repair less.
+// A short word gets one repair less.
 int repairBudget(const RKCSearchDB& db, int letterCount) {
   const int tolerance = db.knobLevels[db.levelIndex];
-  const bool isShort = tolerance > 1 && letterCount <= tolerance * 5 / 2;
+  const bool isShort = tolerance > 1 && letterCount <= kShortWordLettersPerRepair.of(tolerance);
   return isShort ? tolerance : tolerance + 1;
 }
 

@@ -13,8 +13,8 @@ constexpr int kMinSearchedSamples = 19;
 constexpr int kEndMargin = 3;  // samples at either end that still belong to the IP's own turn
 constexpr int kMinSegments = 3;
 constexpr size_t kMaxCrossPoints = 307;
-constexpr int kNearMissReach8 = 64;  // per half key width
-constexpr float kBulgeRatio = 2;
+constexpr int kNearMissReach8 = 64;   // per half key width
+constexpr float kBulgeRatio = 2;      // of length to chord
 constexpr int kBulgeMarginParts = 5;  // a bend in the first or last fifth is not the bulge's tip
 
 // Bits of RKCPathPoint::reversals, by the direction that ends there.
@@ -105,10 +105,7 @@ class CrossingSearch {
     return found;
   }
 
-  bool bulges() const {
-    return static_cast<float>(path_.length8(first_, last_)) / static_cast<float>(path_.chord8(first_, last_)) >
-           kBulgeRatio;
-  }
+  bool bulges() const { return ratioOf(path_.length8(first_, last_), path_.chord8(first_, last_)) > kBulgeRatio; }
 
   int bulgeTip() const {
     const int margin = (last_ - first_) / kBulgeMarginParts;

@@ -29,7 +29,7 @@ inline constexpr uint8_t kMatchCounted = 0x01;  // a word that passes this IP wi
 inline constexpr uint8_t kMatchExempt = 0x08;   // unless this is set too
 inline constexpr uint8_t kMatchPenUp = 0x10;    // the finger may have overshot the key
 
-// The values that m_MatchFlags takes.
+// The values that m_MatchFlags takes. Their unnamed bits decide nothing.
 inline constexpr uint8_t kFirmIPFlags = 0x22 | kMatchCounted;
 inline constexpr uint8_t kPenUpFlags = kFirmIPFlags | kMatchPenUp;
 inline constexpr uint8_t kMergedPenUpFlags = 0x22;
@@ -44,7 +44,7 @@ inline constexpr uint8_t kKeyCostsDone = 0x04;
 inline constexpr uint8_t kSearchApproachDone = 0x08;
 
 // The m_KeyWeight of an Exit at which the trace ended.
-inline constexpr float kExitEndWeight = 0.75F;
+inline constexpr float kExitEndWeight = 0.75f;
 
 inline constexpr int kNoIPIndex = -1;
 inline constexpr int16_t kUnsetSample = -1;
@@ -119,9 +119,11 @@ struct RKCIPData {
   constexpr bool isTurn() const { return is(IPType::Turn) || is(IPType::WeakTurn); }
   constexpr bool isTurnOrPause() const { return isTurn() || is(IPType::Pause); }
   constexpr bool isEnd() const { return is(IPType::PenUp) || is(IPType::PenUpMerged); }
+  constexpr bool isAtTopEdge() const { return is(IPType::Exit) || is(IPType::Reentry); }
   constexpr bool isCounted() const { return (m_MatchFlags & (kMatchCounted | kMatchExempt)) == kMatchCounted; }
   constexpr bool isMerged() const { return m_MergeCount >= 2; }
   constexpr bool isLinked() const { return m_DoubleLetterLink != 0; }
+  constexpr bool isCollected() const { return m_DoubleLetterLink > 0; }
   constexpr bool hasCalculated(uint8_t flag) const { return (m_CalcFlags & flag) != 0; }
 
   constexpr void centreOnRange() { m_PathCentre = (m_PathStart + m_PathEnd) / 2; }

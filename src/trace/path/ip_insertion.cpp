@@ -17,25 +17,25 @@ struct Standing {
   float skipCost;
 };
 
-constexpr Standing kPenDown{kFirmIPFlags, 6.0F, 3.0F};
-constexpr Standing kPenUp{kPenUpFlags, 4.5F, 1.6F};
-constexpr Standing kPenUpInLoop{0, 3.0F, 0.5F};
-constexpr Standing kPause{kOptionalIPFlags, 3.0F, 0.25F};
+constexpr Standing kPenDown{kFirmIPFlags, 6.0f, 3.0f};
+constexpr Standing kPenUp{kPenUpFlags, 4.5f, 1.6f};
+constexpr Standing kPenUpInLoop{0, 3.0f, 0.5f};
+constexpr Standing kPause{kOptionalIPFlags, 3.0f, 0.25f};
 constexpr Standing kExit{kExitFlags, 0, 0};
 constexpr Standing kLoopKey{kOptionalIPFlags, 0, 0};
 
 // A turn's standing rises by this much from the gentlest that is detected to a full reversal.
-constexpr Standing kGentleTurn{kFirmIPFlags, 4.0F, 0.35F};
-constexpr float kTurnWeightRise = 3.0F;
-constexpr float kTurnSkipRise = 0.65F;
+constexpr Standing kGentleTurn{kFirmIPFlags, 4.0f, 0.35f};
+constexpr float kTurnWeightRise = 3.0f;
+constexpr float kTurnSkipRise = 0.65f;
 constexpr int kReversalBend = 900;
 
 // How far from a loop the pen may be lifted and still belong to it.
 constexpr int kPenUpLoopDistance = 32;
-constexpr int kPenUpLoopSamples = 3;
 
-constexpr float kMaxCappedRatio = 2.5F;
-constexpr float kStraightExitRatio = 1.05F;
+// A stretch's length over its chord.
+constexpr float kMaxCappedRatio = 2.5f;
+constexpr float kStraightExitRatio = 1.05f;  // below it, the trace went straight up for a capital
 
 void assign(RKCIPData& ip, const Standing& standing) {
   ip.m_MatchFlags = standing.matchFlags;
@@ -50,9 +50,7 @@ Standing turnStanding(int bend) {
           (weight - kGentleTurn.keyWeight) / kTurnWeightRise * kTurnSkipRise + kGentleTurn.skipCost};
 }
 
-float detourRatio(int length8, int chord8) {
-  return chord8 < length8 ? static_cast<float>(length8) / static_cast<float>(chord8) : 1.0F;
-}
+float detourRatio(int length8, int chord8) { return chord8 < length8 ? ratioOf(length8, chord8) : 1.0f; }
 
 void measureStretch(const PathView& path, const RKCIPData& from, RKCIPData& to) {
   to.m_PathRatio = to.m_PathRatioCapped = 1;
@@ -101,7 +99,7 @@ class Insertion {
 
   // Moves back past the IPs that lie later on the trace.
   IPVerdict findPlace() {
-    if (ip_.is(IPType::Exit) || ip_.is(IPType::Reentry)) return IPVerdict::Keep;
+    if (ip_.isAtTopEdge()) return IPVerdict::Keep;
     while (slot_.index > 1 && ip_.m_PathStart <= slot_.prev().m_PathStart) {
       const RKCIPData& prev = slot_.prev();
       if (ip_.m_PathStart != prev.m_PathStart || ip_.m_Time != prev.m_Time || prev.is(IPType::Exit)) {
@@ -157,7 +155,7 @@ class Insertion {
     return loop_ && slot_.index > 0 && slot_.prev().m_DoubleLetterLink == loop_->m_DoubleLetterLink &&
            distanceBetween(ip_, *loop_) < kPenUpLoopDistance &&
            _RKCIPTable_FindRow(table_, ip_.m_Point.y, loop_->m_Point.y) &&
-           ip_.m_PathStart <= std::max(loop_->gestureOut, loop_->m_PathEnd) + kPenUpLoopSamples;
+           ip_.m_PathStart <= std::max(loop_->gestureOut, loop_->m_PathEnd) + kSamplesAfterLoop;
   }
 
   // The word ends in a doubled letter. The loop's centre and range reach the IP when it is collected.

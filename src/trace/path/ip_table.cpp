@@ -11,8 +11,8 @@
 namespace zo {
 namespace {
 
-constexpr float kDefaultDistanceFactor = 0.65F;
-constexpr float kDefaultApproachFactor = 0.8F;
+constexpr float kDefaultDistanceFactor = 0.65f;
+constexpr float kDefaultApproachFactor = 0.8f;
 constexpr int kLastRowOverhang = 24;  // how far below the keys the last row still reaches
 
 enum class Factor : uint8_t { Distance, Approach };

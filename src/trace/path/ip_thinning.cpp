@@ -22,20 +22,25 @@ struct Closeness {
 constexpr Closeness kCloseToPenDown{4, 19};
 constexpr Closeness kCloseToPenUp{5, 21};
 constexpr Closeness kCloseToNextTurn{2, 8};
-constexpr int kCloseTurnSamples = 9;
-constexpr int kPauseAtTurnDistance = 16;
-constexpr int kReentryDepth = 12;
 
-constexpr float kMaxWeakSkipCost = 0.2F;
+// Two turns are on one key when they lie within these shares of a key's width and of the row pitch, and so few samples.
+constexpr Fraction kOneKeyWidth{2, 3};
+constexpr Fraction kOneKeyHeight{3, 4};
+constexpr int kCloseTurnSamples = 9;
+
+constexpr int kPauseAtTurnDistance = 16;  // a pause nearer than this to a turn is only the slowing down for it
+constexpr int kReentryDepth = 12;         // above this line, a turn after a Reentry is only the way back
+
+constexpr float kMaxWeakSkipCost = 0.2f;
 constexpr float kAveragedTurnWeight = 7;
-constexpr float kMinLastingTurnWeight = 5;
+constexpr float kMinLastingTurnWeight = 5;  // a lighter turn may be removed for a stronger one close by
 
 // A pen-up next to a turn counts by its distance from it, as a share of this.
 constexpr float kPenUpFullDistance = 20;
 constexpr int kPenUpMinDistance = 2;
-constexpr float kPenUpMinShare = 0.05F;
-constexpr float kPenUpWeightFactor = 0.5F;
-constexpr float kPenUpSkipFactor = 0.2F;
+constexpr float kPenUpMinShare = 0.05f;
+constexpr float kPenUpWeightFactor = 0.5f;
+constexpr float kPenUpSkipFactor = 0.2f;
 
 // IPs on a loop are meant to be close together, so most rules leave them alone. Whether the neighbours are on one is
 // noted before any rule replaces them.
@@ -191,8 +196,8 @@ IPVerdict swerveAtReentry(const Neighbourhood& around) {
 
 bool turnOnOneKey(const RKCIPData& earlier, const RKCIPData& later, const RKCScaleParams& scale) {
   return earlier.isTurn() && later.isTurn() &&
-         std::abs(later.m_Point.x - earlier.m_Point.x) <= 2 * scale.keyWidth / 3 &&
-         std::abs(later.m_Point.y - earlier.m_Point.y) <= 3 * scale.rowPitch / 4 &&
+         std::abs(later.m_Point.x - earlier.m_Point.x) <= kOneKeyWidth.of(scale.keyWidth) &&
+         std::abs(later.m_Point.y - earlier.m_Point.y) <= kOneKeyHeight.of(scale.rowPitch) &&
          later.m_PathCentre - earlier.m_PathCentre < kCloseTurnSamples;
 }
 

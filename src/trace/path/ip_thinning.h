@@ -29,6 +29,6 @@ IPVerdict thinOut(IPSlot& slot);
 // Makes a turn count for less, once.
 void _RKCIPTable_WeakenTurnIP(RKCIPData& turn);
 
-inline constexpr float kWeakeningFactor = 0.67F;
+inline constexpr float kWeakeningFactor = 0.67f;
 
 }  // namespace zo

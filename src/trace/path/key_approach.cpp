@@ -10,17 +10,17 @@
 namespace zo {
 namespace {
 
-constexpr float kStraightRatio = 1.33F;
-constexpr int kCrossingOverlap = 4;  // samples that the search reaches beyond a Crossing IP
-constexpr int kMaxVisitGap = 2;      // samples further apart belong to separate visits of a key
+constexpr float kStraightRatio = 1.33f;  // of length to chord; up to here a stretch need not be scanned
+constexpr int kCrossingOverlap = 4;      // samples that the search reaches beyond a Crossing IP
+constexpr int kMaxVisitGap = 2;          // samples further apart belong to separate visits of a key
 
 // Circling a key counts as coming nearer to it, by the share of a full circle that was drawn.
 struct CirclingBonus {
   float minLaps;
   float factor;
 };
-constexpr CirclingBonus kCirclingBonuses[] = {{0.75F, 3.0F}, {0.55F, 2.75F}, {0.4F, 2.5F}};
-constexpr float kPi = 3.141592F;
+constexpr CirclingBonus kCirclingBonuses[] = {{0.75f, 3.0f}, {0.55f, 2.75f}, {0.4f, 2.5f}};
+constexpr float kPi = 3.141592f;
 
 // A key that the trace bends at weighs more than one that it runs over.
 constexpr int kBendReach = 3;
@@ -127,7 +127,8 @@ class ApproachSearch {
   }
 
   int16_t cost(const Approach& approach, float weight) const {
-    const int distance8 = std::min(_RKPoint_rowDistance8(scale_, centre_, approach.point), 2 * approach.distance8);
+    const int distance8 =
+        std::min(_RKPoint_rowDistance8(scale_, centre_, approach.point), kOtherRowFactor * approach.distance8);
     return std::max(saturate<int16_t>(static_cast<float>(distance8) * weight), int16_t{1});
   }
 
@@ -162,7 +163,7 @@ class ApproachSearch {
 
   static Approach rewardCircling(const Approach& approach, const Visit& visit) {
     if (visit.count < 2) return approach;
-    const float radius = _LUM_Sqrt(static_cast<float>(visit.squareSum) / static_cast<float>(visit.count));
+    const float radius = _LUM_Sqrt(ratioOf(visit.squareSum, visit.count));
     const float laps = static_cast<float>((visit.count - 1) * kStepUnits) / (2 * radius * kPi);
     for (const CirclingBonus& bonus : kCirclingBonuses) {
       if (laps <= bonus.minLaps) continue;

@@ -33,18 +33,15 @@ void forgiveOvershoot(const RKCIPTable& table, RKCIPData& penUp, const RKCIPData
                           penUp.m_ApproachIndex[key] < penUp.m_PathCentre;
   if (!passedOver || fit.plain8 > table.limit(LimitRow::EndDistance, pass)) return;
 
-  const auto pull = [approach](int distance) {
-    return (approach + (kOvershootParts - 1) * distance) / kOvershootParts;
-  };
-  fit.rowAware8 = pull(fit.rowAware8);
+  fit.rowAware8 = pulledToward(approach, fit.rowAware8, kOvershootParts);
   if (approach < fit.plain8) {
-    fit.plain8 = pull(fit.plain8);
+    fit.plain8 = pulledToward(approach, fit.plain8, kOvershootParts);
     penUp.m_KeyDistAdj[key] = static_cast<uint16_t>(fit.plain8);
   }
 }
 
 uint16_t keyCost(const RKCIPTable& table, RKCIPData& ip, const RKCIPData* next, uint8_t key, LimitPass pass) {
-  if (ip.is(IPType::Exit) || ip.is(IPType::Reentry)) return 0;
+  if (ip.isAtTopEdge()) return 0;
   const RKPoint centre = _RKCKeyLayout_GetKeyCentre(table.context->layout, key);
   KeyFit fit{ip.m_KeyDist[key], _RKPoint_rowDistance8(table.context->scale, centre, measuringPoint(table, ip, centre))};
   if (ip.m_MatchFlags & kMatchPenUp) forgiveOvershoot(table, ip, next, key, pass, fit);

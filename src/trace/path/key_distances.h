@@ -5,6 +5,11 @@
 
 namespace zo {
 
+// Moves a key's distance from an end of the trace toward a nearer approach, by one part in so many.
+constexpr int pulledToward(int approach, int distance, int parts) {
+  return (approach + (parts - 1) * distance) / parts;
+}
+
 // The distance of every key from the IP, unless it is known.
 void _RKCIPTable_CalcInitialDistances(const RKCIPTable& table, RKCIPData& ip);
 

@@ -12,14 +12,15 @@ namespace zo {
 namespace {
 
 constexpr size_t kTurnsPerLap = 4;
+constexpr int kMinTurnsForRadius = 3;
 constexpr int kMinLoopSide = 12;
-constexpr int kMinClosingReach = 12;
+constexpr int kMinClosingReach = 12;  // coming back this near to its start closes even the smallest loop
 constexpr int kMaxSamplesWithoutReversal = 8;
 
 // How far from the centre the second, the third and any later reversal may lie.
 constexpr int kSecondTurnReach = 60;
 constexpr int kThirdTurnReach = 31;
-constexpr float kRadiusLimitFactor = 2.25F;
+constexpr float kRadiusLimitFactor = 2.25f;
 constexpr int kMinRadiusLimit = 24;
 
 // Above the keyboard, a flat scribble does as well as a loop.
@@ -27,12 +28,13 @@ constexpr int kClearlyAboveY = -4;
 constexpr int kMinScribbleWidth = 13;
 constexpr int kMaxScribbleHeight = 2;
 
-// The weight of a loop.
+// The weight of a loop is the product of how square its box is, how evenly its reversals lie around the centre, and
+// how fully they reach the box.
 constexpr size_t kMinSamplesForStats = 3;
-constexpr float kSparseLoopFactor = 0.25F;
-constexpr float kMinEvenness = 0.15F;
-constexpr float kMinFullness = 0.5F;
-constexpr float kWeightGain = 1.75F;
+constexpr float kSparseLoopFactor = 0.25f;
+constexpr float kMinEvenness = 0.15f;
+constexpr float kMinFullness = 0.5f;
+constexpr float kWeightGain = 1.75f;
 
 enum class Course : uint8_t {
   Continues,
@@ -111,17 +113,17 @@ std::optional<LoopShape> measureShape(const LoopDetector& loop) {
   const int width = std::max(loop.box.width(), 1);
   const int height = std::max(loop.box.height(), 1);
   const int size = std::max(width, height);
-  float sideRatio = static_cast<float>(height) / static_cast<float>(width);
+  float sideRatio = ratioOf(height, width);
   if (sideRatio > 1) sideRatio = 1 / sideRatio;
   if (loop.samples.size() < kMinSamplesForStats) return LoopShape{size, sideRatio, sideRatio * kSparseLoopFactor};
 
   const RadiusStats stats = _RKCTracePath_DistanceStats(loop);
   if (stats.mean8 >= kEighths * size) return std::nullopt;
   const auto mean = static_cast<float>(stats.mean8);
-  const auto boxRadius8 = static_cast<float>(kEighths / 2 * size);
+  const int boxRadius8 = kEighths * size / 2;
   const float evenness = std::max(1 - 2 * stats.deviation8 / mean, kMinEvenness);
-  const float fullness = std::max(1 - _LUM_Fabs(1 - boxRadius8 / mean), kMinFullness);
-  return LoopShape{size, sideRatio, std::min(sideRatio * evenness * fullness * kWeightGain, 1.0F)};
+  const float fullness = std::max(1 - _LUM_Fabs(1 - ratioOf(boxRadius8, stats.mean8)), kMinFullness);
+  return LoopShape{size, sideRatio, std::min(sideRatio * evenness * fullness * kWeightGain, 1.0f)};
 }
 
 struct LoopEnding {
@@ -184,10 +186,10 @@ void startLoop(LoopDetector& loop, RKPoint at, int sample) {
   loop.closed = loop.bigEnough = false;
 }
 
-// The first laps settle the size, from the third reversal on.
+// The first laps settle the size.
 void measureRadius(LoopDetector& loop) {
   const int count = static_cast<int>(loop.turns.size());
-  if (count < 3) return;
+  if (count < kMinTurnsForRadius) return;
   int sum8 = kEighths;
   for (const LoopTurn& turn : loop.turns) sum8 += _RKPoint_distance8(loop.centre, turn.point);
   loop.meanRadius = sum8 / (kEighths * count);

@@ -12,14 +12,13 @@ namespace {
 constexpr int kMinLoopSteps = 6;
 constexpr int kMaxLeadIn = 2;  // samples before the first reversal that the search for the loop's start covers
 constexpr int kMinLoopGap = 3;
+constexpr Fraction kCloseToCentre{2, 3};  // of the loop's size
 
 // A loop is a further lap of the previous one within these bounds.
 constexpr int kLapSamples = 4;
 constexpr int kLapDistance = 30;
 
-// The IPs that a new loop collects.
-constexpr int kSamplesBefore = 2;
-constexpr int kSamplesAfter = 3;
+// How far from its centre a new loop collects IPs.
 constexpr int kMinReach = 32;
 constexpr int kPenDownReach = 36;
 
@@ -32,7 +31,7 @@ int extendLoop(const PathView& path, const LoopDetector& found, int size, int fr
   for (int sample = from; (bound - sample) * direction > 0; sample += direction) {
     const int distance = _RKPoint_distance(path.point(sample), found.centre);
     if (distance >= size) break;
-    if (distance <= 2 * size / 3) edge = sample;
+    if (distance <= kCloseToCentre.of(size)) edge = sample;
   }
   return edge;
 }
@@ -51,9 +50,9 @@ bool isFurtherLap(const RKCIPTable& table, const RKCIPData& previous, RKPoint ce
 }
 
 bool belongsToNewLoop(const RKCIPData& loop, const RKCIPData& ip, int reach) {
-  if (ip.isLinked() || ip.m_PathStart < loop.m_PathStart - kSamplesBefore) return false;
+  if (ip.isLinked() || ip.m_PathStart < loop.m_PathStart - kSamplesBeforeLoop) return false;
   if (ip.is(IPType::PenDown)) return distanceBetween(loop, ip) < kPenDownReach;
-  return (ip.isTurnOrPause() || ip.is(IPType::LoopKey)) && ip.m_PathEnd <= loop.m_PathEnd + kSamplesAfter &&
+  return (ip.isTurnOrPause() || ip.is(IPType::LoopKey)) && ip.m_PathEnd <= loop.m_PathEnd + kSamplesAfterLoop &&
          distanceBetween(loop, ip) <= reach;
 }
 

@@ -5,10 +5,7 @@
 namespace zo {
 namespace {
 
-// An IP lies on a loop when it is this near to its centre, and within so many samples of its range.
-constexpr int kLinkDistance = 32;
-constexpr int kSamplesBefore = 2;
-constexpr int kSamplesAfter = 3;
+constexpr int kLinkDistance = 32;  // from a loop's centre to an IP that lies on it
 
 bool isLinkable(const RKCIPData& ip) {
   return ip.isTurnOrPause() || ip.is(IPType::LoopKey) || ip.is(IPType::PenDown) || ip.is(IPType::PenUp) ||
@@ -103,8 +100,8 @@ void _RKCIPTable_RemoveDoubleLetterIP(RKCIPTable& table, int position) {
 }
 
 bool canLink(const RKCIPData& loop, const RKCIPData& ip) {
-  return !ip.isLinked() && isLinkable(ip) && ip.m_PathEnd >= loop.m_PathStart - kSamplesBefore &&
-         ip.m_PathStart <= loop.m_PathEnd + kSamplesAfter && distanceBetween(loop, ip) < kLinkDistance;
+  return !ip.isLinked() && isLinkable(ip) && ip.m_PathEnd >= loop.m_PathStart - kSamplesBeforeLoop &&
+         ip.m_PathStart <= loop.m_PathEnd + kSamplesAfterLoop && distanceBetween(loop, ip) < kLinkDistance;
 }
 
 bool _RKCIPTable_LinkCloseIP(const RKCIPData& loop, RKCIPData& ip) {

@@ -6,6 +6,10 @@
 
 namespace zo {
 
+// How far outside a loop's own samples an IP may lie and still belong to it.
+inline constexpr int kSamplesBeforeLoop = 2;
+inline constexpr int kSamplesAfterLoop = 3;
+
 // Numbers the loop and lists it. Refused when the list is full, or when the loop left the keyboard and came back.
 bool _RKCIPTable_AddDoubleLetterIP(RKCIPTable& table, RKCIPData& loop);
 

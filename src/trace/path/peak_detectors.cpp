@@ -6,8 +6,8 @@
 namespace zo {
 namespace {
 
-constexpr int kTurnLow = 60;  // about 30 degrees
-constexpr uint32_t kPauseThreshold = 250;
+constexpr int kTurnLow = 60;               // the bend of about 30 degrees, below which a turn is over
+constexpr uint32_t kPauseThreshold = 250;  // the ticks for two steps from which the finger counts as resting
 
 void reportTurn(RKCTracePath& path) {
   emitIP(*path.context->ipTable, IPType::Turn, path.turn.turnPeakIndex);

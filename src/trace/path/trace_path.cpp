@@ -12,8 +12,8 @@ namespace zo {
 namespace {
 
 constexpr uint32_t kStepLength = kStepUnits * kQ11;
-constexpr int kLag = 3;  // directions are measured over this many steps
-constexpr int kMaxKeyboardWidths = 64;
+constexpr int kLag = 3;                 // directions are measured over this many steps
+constexpr int kMaxKeyboardWidths = 64;  // a longer trace is cut short
 
 // The speed rises in a straight line from each of these to the next.
 struct SpeedMark {
@@ -167,14 +167,14 @@ void startTrace(RKCTracePath& path, const RawSample& first) {
   _RKCIPTable_Reset(*path.context->ipTable);
 
   path.timeRing._RKCTracePath_PushTimeRing(first.time);
-  _RKCTracePath_AppendPathPoint(path, first.point, first.time, 0);
+  _RKCTracePath_AppendPathPoint(path, first.point, first.time, /*lag=*/0);
   emitIP(*path.context->ipTable, IPType::PenDown, 0);
 }
 
 void endTrace(RKCTracePath& path, const RawSample& last) {
   RKCIPTable& table = *path.context->ipTable;
   path.penUpPending = path.traceActive = false;
-  if (!_RKCTracePath_AppendPathPoint(path, last.point, last.time, 1)) return;
+  if (!_RKCTracePath_AppendPathPoint(path, last.point, last.time, /*lag=*/1)) return;
   measureSpeed(path);
   finishOpenTurn(path);
   finishTail(path);
