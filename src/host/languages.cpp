@@ -4,7 +4,6 @@
 #include "host/files.h"
 #include "host/heap.h"
 #include "host/state.h"
-#include "ldb/load.h"
 #include "lum/word_engine.h"
 #include "trace/entries.h"
 
@@ -45,9 +44,7 @@ ZoStatus replaceLanguages(const uint32_t* ids, const int* descriptors, const int
     return ZO_ERR_GENERAL;
   }
 
-  // What the engine remembers by a database's number does not hold for another image under that number.
-  _LUMAWLdbClearCaches(*kEngine);
-  _RKCTraceContext_ForgetLayout(gIMEInfo.shared);
+  _RKCTraceContext_ForgetLayout(gIMEInfo.shared);  // the same number may now stand for another alphabet
   for (VEL_LDBInfo& slot : gLdbInfo) emptySlot(slot, "registerKYRLDB");
 
   const size_t count = ids[1] != VEL_LIDNone && !isSameDatabase(ids[0], ids[1]) ? 2 : 1;

@@ -35,6 +35,12 @@ std::optional<int32_t> readOldWords(LUMSYMB*& words) {
   return length;
 }
 
+bool saveInModel(ZoStatus modelStart, const LUMSYMB* words, int32_t length) {
+  if (modelStart == ZO_OK && DLM_UDB_addWordsToDLM(words, length) == ZO_OK) return true;
+  giveUp(modelStart == ZO_OK ? "DLM can not export," : "DLM can not init.");
+  return false;
+}
+
 }  // namespace
 
 ZoStatus DLMStart_UDB() {
@@ -43,16 +49,12 @@ ZoStatus DLMStart_UDB() {
   const std::optional<int32_t> length = readOldWords(udbWords);
   const ZoStatus status = DLM_UDB_DLMStart_Empty();
 
-  if (length && status != ZO_OK) {
-    giveUp("DLM can not init.");
-  } else if (length && DLM_UDB_addWordsToDLM(udbWords, *length) != ZO_OK) {
-    giveUp("DLM can not export,");
-  } else if (length) {
+  if (length && saveInModel(status, udbWords, *length)) {
     UDB_remove();
     kLog.info("[DLMStart_UDB] Done");
-    return ZO_OK;
+  } else {
+    UDB_backup();
   }
-  UDB_backup();
   return status;
 }
 

@@ -36,7 +36,8 @@ Asset::~Asset() {
   if (handle_) AAsset_close(static_cast<AAsset*>(handle_));
 }
 
-const void* Asset::buffer() const { return AAsset_getBuffer(static_cast<AAsset*>(handle_)); }
+// An empty asset, such as the word list "mdb_none", has nothing to map and so need not have a buffer.
+const void* Asset::buffer() const { return length() == 0 ? "" : AAsset_getBuffer(static_cast<AAsset*>(handle_)); }
 
 size_t Asset::length() const { return static_cast<size_t>(AAsset_getLength(static_cast<AAsset*>(handle_))); }
 

@@ -1,0 +1,407 @@
+// Any calls of the facade, in any order and with any arguments. Small argument bytes stand for sensible values and
+// large ones for hostile ones, so that a mutation mostly stays on the roads that lead deep into the engine.
+//
+//   | languages:1 | keyboard:1 | call:1 arguments ... | call:1 arguments ... | ...
+#include <algorithm>
+#include <ctime>
+#include <random>
+#include <tuple>
+#include <utility>
+
+#include "fuzz/facade_world.h"
+#include "host/user_words.h"
+#include "learning/model/validate.h"
+#include "lum/word_engine.h"
+
+namespace zo::fuzz {
+namespace {
+
+constexpr int kMaxCalls = 120;
+constexpr uint8_t kFirstHostile = 0xF0;
+
+std::clock_t gClock;
+
+World& world() {
+  static World instance;
+  return instance;
+}
+
+template <typename T, size_t kCount>
+T pick(const T (&choices)[kCount], size_t number) {
+  return choices[number % kCount];
+}
+
+// A text in a block of exactly its size, so that the sanitizer sees a read on either side.
+class Text {
+ public:
+  explicit Text(SymbView units = {}) : units_{new LUMSYMB[units.size()]}, size_{static_cast<int32_t>(units.size())} {
+    units.copy(units_.get(), units.size());
+  }
+  LUMSYMB* data() const { return units_.get(); }
+  int32_t size() const { return size_; }
+
+ private:
+  std::unique_ptr<LUMSYMB[]> units_;
+  int32_t size_;
+};
+
+// The application: it takes its arguments from the input, and remembers what it has written.
+struct Caller : Dealer {
+  using Dealer::Dealer;
+
+  int32_t number(int sensibleValues) {
+    const uint8_t byte = u8();
+    if (byte < kFirstHostile) return byte % sensibleValues;
+    return byte == UINT8_MAX ? static_cast<int32_t>(u32()) : static_cast<int16_t>(u16());
+  }
+  int32_t index() { return number(8); }
+  int32_t mode() { return number(5); }
+  uint8_t flag() { return static_cast<uint8_t>(number(2)); }
+  int32_t x() { return number(kFirstHostile) * int64_t{2} & UINT16_MAX; }
+  int32_t y() { return number(160) * int64_t{2} & UINT16_MAX; }
+
+  LUMSYMB symbol() {
+    constexpr SymbView kCommon = u"abcdefghijklmnopqrstuvwxyz .,'-?!@/_:\n\t\"()019ATIéßİı";
+    const uint8_t byte = u8();
+    return byte < kFirstHostile ? kCommon[byte % kCommon.size()] : u16();
+  }
+
+  std::u16string word() {
+    const uint8_t byte = u8();
+    if (byte < 0xC0) return std::u16string{pick(kWords, byte)};
+    if (byte >= kFirstHostile) {
+      const size_t length = u8() % (kMaxWordLength + 8);
+      return std::u16string(length, symbol());
+    }
+    std::u16string spelled(byte % 8, 0);
+    for (LUMSYMB& unit : spelled) unit = symbol();
+    return spelled;
+  }
+
+  std::u16string phrase() {
+    constexpr SymbView kGaps[] = {u" ", u" ", u" ", u"", u". ", u", ", u"\n", u"  ", u"-", u"'", u"!) \"", u"\uFEFF"};
+    const uint8_t byte = u8();
+    if (byte == 0) return written;
+    std::u16string text;
+    for (int count = byte % 8; count > 0; --count) {
+      text += word();
+      text += pick(kGaps, u8());
+    }
+    const std::u16string once = text;
+    for (int repeats = byte - kFirstHostile; repeats > 0; --repeats) text += once;
+    return text;
+  }
+
+  uint32_t language() {
+    const int32_t choice = number(std::size(kLanguages) + 1);
+    return choice >= 1 && std::cmp_less_equal(choice, std::size(kLanguages)) ? kLanguages[choice - 1] : choice;
+  }
+  uint32_t keyboard() {
+    const int32_t choice = number(std::size(kKeyboards) + 1);
+    return choice >= 1 && std::cmp_less_equal(choice, std::size(kKeyboards)) ? kKeyboards[choice - 1] : choice;
+  }
+
+  std::u16string written;
+  std::u16string lastWord;
+  Text checked;  // by the smart editor
+};
+
+LUMTracePoint_s placeOf(LUMSYMB letter) {
+  constexpr SymbView kRows[] = {u"qwertyuiop", u"asdfghjkl", u"zxcvbnm"};
+  constexpr uint32_t kRowStarts[] = {24, 48, 96};
+  for (uint32_t row = 0; row < std::size(kRows); ++row) {
+    const size_t column = kRows[row].find(static_cast<LUMSYMB>(letter | 0x20));
+    if (column != SymbView::npos) return {kRowStarts[row] + 48 * static_cast<uint32_t>(column), 40 + 80 * row};
+  }
+  return {370, 280};  // the full stop
+}
+
+void tapWord(Caller& caller) {
+  for (const LUMSYMB letter : caller.word()) Zo_ProcessTapOnly(placeOf(letter).x, placeOf(letter).y);
+  Zo_BuildCandList();
+}
+
+void pressWord(Caller& caller) {
+  for (const LUMSYMB letter : caller.word()) {
+    if (Zo_ProcessKeyBySymbolOnly(letter, 0) != ZO_OK) Zo_AddSymbolOnly(letter, kCurrentShift);
+  }
+  Zo_BuildCandList();
+}
+
+void traceThrough(const test::Samples& corners, double spacing) {
+  test::Samples points = corners.empty() ? corners : test::sampleLines(corners, spacing);
+  points.resize(std::min(points.size(), gTracePoints.size()));
+  Zo_ProcessTrace(points.data(), static_cast<uint32_t>(points.size()));
+}
+
+void traceWord(Caller& caller) {
+  test::Samples corners;
+  for (const LUMSYMB letter : caller.word()) corners.push_back(placeOf(letter));
+  traceThrough(corners, 20);
+}
+
+void traceAnywhere(Caller& caller) {
+  test::Samples points(caller.u8() % 16);
+  for (LUMTracePoint_s& point : points) {
+    point.x = static_cast<uint32_t>(caller.number(kFirstHostile)) * 2;
+    point.y = static_cast<uint32_t>(caller.number(160)) * 2;
+  }
+  const auto isNear = [](const LUMTracePoint_s& point) { return point.x < 1000 && point.y < 1000; };
+  if (caller.flag() && std::all_of(points.begin(), points.end(), isNear)) return traceThrough(points, 12);
+  Zo_ProcessTrace(points.data(), static_cast<uint32_t>(points.size()));
+}
+
+// The text that choosing an entry would write.
+std::u16string readCandidate(int32_t index) {
+  std::array<LUMSYMB, kMaxCandidateText> text;
+  Zo_IsSCWord(index);
+  Zo_GetWordSrcType(index);
+  int32_t length = Zo_GetSubstituteWordNew(index, text.data());
+  if (length <= 0) length = Zo_GetWordByIndexNew(index, text.data());
+  std::u16string word(text.data(), std::max(length, 0));
+  std::erase_if(word, [](LUMSYMB unit) { return unit == u'<' || unit == u'>'; });
+  return word;
+}
+
+void readList(Caller& /*caller*/) {
+  const int32_t count = Zo_GetCandWordCount();
+  require(count <= int32_t{kMaxListSize}, "the list keeps to its size");
+  require(count == 0 || Zo_GetActiveWordIndex() < count, "the default is in the list");
+  for (int32_t index = 0; index < count; ++index) readCandidate(index);
+  std::array<LUMSYMB, kMaxWordLength> exact;
+  Zo_GetExactWord(exact.data());
+}
+
+void commit(Caller& caller, int32_t index) {
+  caller.lastWord = readCandidate(index);
+  caller.written += caller.lastWord + u" ";
+  const Text word{caller.lastWord};
+  Zo_NoteCandAccept(index);
+  Zo_NoteWordCommit(word.data(), word.size());
+  Zo_ClearAll();
+}
+
+template <void (*kEnter)(Caller&)>
+void writeWord(Caller& caller) {
+  kEnter(caller);
+  commit(caller, Zo_GetActiveWordIndex());
+}
+
+void replaceInText(Caller& caller) {
+  const Text text{caller.phrase()};
+  const int32_t start = caller.number(text.size() + 1);
+  const int32_t length = caller.number(16);
+  const Text word{caller.word()};
+  Zo_NoteWordChanged(text.data(), text.size(), start, length, word.data(), word.size());
+}
+
+template <auto kNote>
+void noteRange(Caller& caller) {
+  const Text text{caller.phrase()};
+  const int32_t start = caller.number(text.size() + 1);
+  kNote(text.data(), text.size(), start, caller.number(16));
+}
+
+void startCheck(Caller& caller) {
+  Text text{caller.phrase()};
+  host::workaround4SmartEditor_Backup();
+  if (Zo_SMEinit(text.data(), text.size()) == LUMSTATUS_NONE) caller.checked = std::move(text);
+}
+
+void findError(Caller& caller) {
+  uint32_t start = 0;
+  uint16_t length = 0;
+  uint8_t count = 0;
+  uint8_t changed = 0;
+  const bool found = Zo_SMEfindNextError(&start, &length, &count, &changed) == ZO_OK;
+  require(!found || std::cmp_less_equal(start + length, caller.checked.size()), "a doubted word lies in the text");
+  for (uint8_t index = 0; index <= count; ++index) {
+    std::array<LUMSYMB, kMaxCandidateText> text;
+    int32_t textLength = 0;
+    Zo_SMEgetCandidate(index, text.data(), text.size(), &textLength);
+  }
+}
+
+void setLanguages(Caller& caller) {
+  const uint32_t first = caller.language();
+  const uint32_t second = caller.language();
+  world().setLanguages(first, second, caller.number(1));
+}
+
+void setKeyboards(Caller& caller) {
+  const uint32_t first = caller.keyboard();
+  const uint32_t second = caller.keyboard();
+  const uint8_t smartTouch = caller.flag();
+  Zo_SetKdb(first, second, smartTouch, static_cast<float>(caller.number(6)) / 4);
+}
+
+void addSubstitution(Caller& caller) {
+  const Text shortcut{caller.word()};
+  const Text expansion{caller.phrase()};
+  Zo_ASDBAddWord(shortcut.data(), shortcut.size(), expansion.data(), expansion.size());
+}
+
+void listWords(Caller& /*caller*/) {
+  const Text listing{std::u16string(std::max(Zo_DLMGetWordCount(), 0) * host::kListedWordRoom, 0)};
+  Zo_DLMGetWordAll(listing.data(), listing.size());
+}
+
+void reload(Caller& /*caller*/) { require(Zo_DLMReload() != ZO_ERR_ENGINE, "what was saved can be loaded"); }
+
+// Calls that take nothing but numbers, which are dealt from left to right.
+template <auto kFacade, auto... kArguments>
+void with(Caller& caller) {
+  std::apply(kFacade, std::tuple{(caller.*kArguments)()...});
+}
+
+template <auto kFacade, auto kText>
+void withText(Caller& caller) {
+  const Text text{(caller.*kText)()};
+  kFacade(text.data(), static_cast<uint16_t>(text.size()));
+}
+
+using Call = void (*)(Caller&);
+using C = Caller;
+
+// The saved findings name calls by their place here: add new ones at the end.
+constexpr Call kCalls[] = {
+    writeWord<tapWord>,
+    writeWord<traceWord>,
+    writeWord<pressWord>,
+    tapWord,
+    traceWord,
+    pressWord,
+    traceAnywhere,
+    [](Caller& caller) { commit(caller, caller.index()); },
+    [](Caller& caller) { Zo_ReselectWord(Text{caller.lastWord}.data(), static_cast<int32_t>(caller.lastWord.size())); },
+    startCheck,
+    findError,
+    [](Caller&) { host::workaround4SmartEditor_Restore(); },
+    readList,
+    setLanguages,
+    setKeyboards,
+    addSubstitution,
+    listWords,
+    reload,
+    replaceInText,
+    noteRange<Zo_LearnWord>,
+    noteRange<Zo_UnlearnWord>,
+    [](Caller& caller) { Zo_ProcessKey(caller.number(34)); },
+    [](Caller& caller) { Zo_ProcessKeyOnly(caller.number(34)); },
+    [](Caller& caller) { Zo_STMGetKeyTopSymbol(caller.u16(), 100); },
+    [](Caller& caller) { Zo_SetMDB(caller.number(7)); },
+    [](Caller& caller) {
+      const int32_t enable = caller.flag();
+      Zo_EnableAutoSubstitute(enable, caller.number(ZO_SUBSTITUTIONS_BOTH + 1));
+    },
+    [](Caller& caller) {
+      const Text word{caller.word()};
+      Zo_isKnownWord(word.data(), word.size() * int32_t{sizeof(LUMSYMB)});
+    },
+    withText<Zo_ContextFill, &C::phrase>,
+    withText<Zo_NoteWordCommit, &C::phrase>,
+    withText<Zo_NoteWordCommit, &C::word>,
+    withText<Zo_ReselectWord, &C::word>,
+    withText<Zo_DLMAddWord, &C::word>,
+    withText<Zo_DLMDelWord, &C::word>,
+    withText<Zo_ScanArticleForCustomWord, &C::phrase>,
+    with<Zo_ProcessTap, &C::x, &C::y>,
+    with<Zo_ProcessTapOnly, &C::x, &C::y>,
+    with<Zo_PreRegCorrect, &C::x, &C::y>,
+    with<Zo_PreRegCorrectDone>,
+    with<Zo_ProcessKeyBySymbol, &C::symbol, &C::flag>,
+    with<Zo_ProcessKeyBySymbolOnly, &C::symbol, &C::flag>,
+    with<Zo_AddSymbol, &C::symbol>,
+    with<Zo_AddSymbolOnly, &C::symbol, &C::mode>,
+    with<Zo_ClearOneChar>,
+    with<Zo_ClearOneCharOnly>,
+    with<Zo_ClearAll>,
+    with<Zo_SetShiftMode, &C::mode>,
+    with<Zo_ContextBreak>,
+    with<Zo_BuildCandList>,
+    with<readCandidate, &C::index>,
+    with<Zo_ResetSubstituteWord, &C::index>,
+    with<Zo_LockWord, &C::index>,
+    with<Zo_NoteCandAccept, &C::index>,
+    with<Zo_ReleaseBuffer>,
+    with<Zo_SetKdbPage, &C::mode>,
+    with<Zo_SetInputMode, &C::mode>,
+    with<Zo_SetMultiTapMode>,
+    with<Zo_SetAmbigiousMode>,
+    with<Zo_SetMultiTapWordDone>,
+    with<Zo_EnableMDB, &C::flag>,
+    with<Zo_DLMExport>,
+    with<Zo_STMFlush>,
+    with<Zo_STMReset>,
+    with<Zo_SetExactInList, &C::mode>,
+    with<Zo_SetSelLstMode, &C::mode>,
+    with<Zo_SetSelLstModeVEL, &C::mode>,
+    with<Zo_SetSpellCorrectionMode, &C::mode>,
+    with<Zo_SetWordCompletePoint, &C::index>,
+    with<Zo_EnableWordComplete, &C::flag>,
+    with<Zo_EnableWordStem, &C::flag>,
+    with<Zo_EnableAutoDownshift, &C::flag>,
+    with<Zo_EnableAutoAppend, &C::flag>,
+    with<Zo_SetNextWordPD, &C::flag>,
+    with<Zo_SetContextBasedPD, &C::flag>,
+};
+
+void setUp(Caller& caller) {
+  const uint8_t languages = caller.u8();
+  const uint32_t keyboard = pick(kKeyboards, caller.u8());
+  const uint32_t twin = keyboard == kKeyboards[1] ? kKeyboards[0] : VEL_KIDNone;
+  const uint32_t first = pick(kLanguages, languages & 0xF);
+  require(world().setLanguages(first, languages >> 4 ? pick(kLanguages, languages >> 4) : VEL_LIDNone) == ZO_OK,
+          "the languages load");
+  require(Zo_SetKdb(keyboard, twin, 1, 0.5f) == ZO_OK, "the keyboards load");
+  Zo_SetMDB(VEL_MDBTYPE_NORMAL);
+}
+
+void requireSoundModel() {
+  dlm::FaultCounters faults{};
+  _LUMAW_DLM_ValidateAllContent(&gIMEInfo.engine, faults.data(), /*repair=*/0, nullptr);
+  // Implausible, not damaged: an edit teaches the n-grams around it without counting their words again.
+  faults[dlm::kFaultSuccessorCount] = 0;
+  require(faults == dlm::FaultCounters{}, "the learned model is sound");
+}
+
+}  // namespace
+
+std::vector<Input> seeds() {
+  constexpr uint8_t kWrite = 0, kDraw = 1, kTap = 3, kCommit = 7, kReselect = 8, kCheck = 9, kFindError = 10;
+  std::vector<Input> inputs;
+  for (const uint8_t languages : std::initializer_list<uint8_t>{0x00, 0x10, 0x02}) {
+    // "the cat", drawn "sat", reselected; then "hood morning", checked.
+    inputs.push_back({languages, 0, kWrite, 0, kWrite, 2, kDraw, 4, kReselect, kCommit, 1});
+    inputs.push_back({languages, 0, kWrite, 9, kWrite, 10, kCheck, 0, kFindError, kFindError});
+  }
+  // Each call by itself, in the middle of a word.
+  for (uint8_t call = 0; call < std::size(kCalls); ++call) {
+    inputs.push_back({0, static_cast<uint8_t>(call % 2 * 2), kWrite, 0, kTap, 2, call, 1, 26, 1, kWrite, 26});
+  }
+  // Long sessions, since mutation makes inputs grow only slowly.
+  std::minstd_rand random;
+  for (int count = 0; count < 8; ++count) {
+    for (uint8_t& byte : inputs.emplace_back(150)) byte = static_cast<uint8_t>(random() % std::size(kCalls));
+  }
+  return inputs;
+}
+
+void run(std::span<const uint8_t> input) {
+  world().rollBack();
+  gClock = 0;
+  Caller caller{input};
+  setUp(caller);
+  for (int count = 0; count < kMaxCalls && !caller.empty(); ++count) {
+    const uint8_t call = caller.u8() % 128;
+    (call < std::size(kCalls) ? kCalls[call] : with<Zo_ProcessKeyBySymbol, &C::symbol, &C::flag>)(caller);
+  }
+  readList(caller);
+  requireSoundModel();
+}
+
+}  // namespace zo::fuzz
+
+// In place of the C library's: time must repeat for an input to repeat, and nothing here needs to reach a disk.
+std::clock_t clock() noexcept { return zo::fuzz::gClock += CLOCKS_PER_SEC / 20; }
+int fsync(int /*descriptor*/) { return 0; }

@@ -1,0 +1,152 @@
+// What the facade fuzzer's calls happen in: the files of an installation with a few tiny languages and keyboards, and
+// a started engine that can be put back to its first moment.
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "fuzz/fuzzer.h"
+#include "host/fake_jvm.h"
+#include "host/jni/natives.h"
+#include "host/smart_editor.h"
+#include "ldb_writer/language.h"
+#include "support/keyboard_files.h"
+#include "zo/state.h"
+
+namespace zo::fuzz {
+
+// Every language starts with the first kListedWords of these. The n-grams name them by index.
+inline constexpr SymbView kWords[] = {u"the", u"to", u"cat", u"car", u"sat", u"on", u"a", u"I", u"good", u"hood",
+                                      u"morning", u"New", u"York", u"fork", u"it's", u"its", u"well", u"we'll", u"café",
+                                      u"US", u"us", u"e-mail", u"tomorrow", u"l'eau", u"house", u"boat", u"zorp",
+                                      u"Blorf", u"teh", u"brb", u"42", u"a.b@c", u"houseboat", u"THE", u"www.",
+                                      u"thecat", u"İıß", u"the cat", u"cat's", u"1st", u"\u0E01\u0E31", u"\u05D0\u05D1",
+                                      // These two bring up the diagnostic words.
+                                      u"aaaaabbbbbbbbbbbbbbbbbbbbbbbbbbb", u"aaaaaaabbbbbbbbbbbbbbbbbbbbbbbbb"};
+inline constexpr size_t kListedWords = 26;
+
+// English with n-grams, French with word classes, German with compounds, then plain word lists.
+inline constexpr uint32_t kLanguages[] = {9, 12, 7, 31, 30, 42, 19, 16};
+
+// QWERTY, its French twin, a phone pad and a text keyboard of two pages. Only the first two make a pair.
+inline constexpr uint32_t kKeyboards[] = {0x0109, 0x010C, 0x0409, test::kExampleTextKeyboard};
+
+class World {
+ public:
+  World() {
+    setenv("ZO_DATA_DIR", folder_.path().c_str(), 1);
+    setenv("ZO_LOG", "off", 0);
+    install();
+    test::FakeJvm jvm;
+    host::initAsset(&jvm, jvm.assetManager(folder_.path()));
+    require(Zo_Init() == ZO_OK, "the engine starts");
+    *first_ = gIMEInfo;
+    model_ = bytesAt(gIMEInfo.pDLMInfo, gIMEInfo.dwDLMSize);
+    touchModel_ = bytesAt(gIMEInfo.pSTMInfo, gIMEInfo.dwSTMSize);
+  }
+
+  // Far cheaper than a new start, whose large blocks are slow to get under the address sanitizer. The caller goes on
+  // to choose the languages, the keyboards and the word list, which sets the rest of the host's state.
+  void rollBack() {
+    Zo_PreRegCorrectDone();
+    host::workaround4SmartEditor_Restore();
+    std::memcpy(&gIMEInfo, first_.get(), sizeof gIMEInfo);
+    std::memcpy(gIMEInfo.pDLMInfo, model_.data(), model_.size());
+    std::memcpy(gIMEInfo.pSTMInfo, touchModel_.data(), touchModel_.size());
+    currentMdbType = VEL_MDBTYPE_VOID;
+    unlink((folder_ / "app_db/dlm_export").c_str());
+  }
+
+  // A number without a database is given an empty one. `cut` bytes of the first database are left out.
+  ZoStatus setLanguages(uint32_t first, uint32_t second, int32_t cut = 0) const {
+    const uint32_t ids[] = {first, second};
+    const int descriptors[] = {openImage(first), openImage(second)};
+    const int32_t offsets[] = {0, 0};
+    const int32_t lengths[] = {sizeOf(descriptors[0]) - cut, sizeOf(descriptors[1])};
+    return Zo_SetLanguage(ids, descriptors, offsets, lengths);
+  }
+
+ private:
+  static Input bytesAt(const void* block, size_t size) {
+    return {static_cast<const uint8_t*>(block), static_cast<const uint8_t*>(block) + size};
+  }
+
+  // So many words that read alike that the list overflows and has to evict.
+  static void addCrowd(std::vector<writer::Word>& words) {
+    for (const SymbView stem :
+         {u"ca", u"cat", u"car", u"cay", u"cas", u"cata", u"cate", u"catr", u"sat", u"vat", u"cst"}) {
+      for (LUMSYMB letter = u'a'; letter <= u'z'; ++letter) words.push_back(writer::Word{stem} + letter);
+    }
+  }
+
+  static writer::Language languageOf(uint32_t id) {
+    writer::Language language{.ldbNum = withSubLanguage(id), .words = {kWords, kWords + kListedWords}};
+    language.substitutions = {{u"brb", u"be right back"}, {u"im", u"I'm"}};
+    if (id == kLanguages[0]) {
+      addCrowd(language.words);
+      language.ngrams = writer::NGramModel{.contexts = {{{u"."}, {{0, -1}, {7, -2}}, -1},
+                                                        {{u"the"}, {{2, -0.5f}, {3, -2}}, -1},
+                                                        {{u"the", u"cat"}, {{4, -0.1f}}, -2},
+                                                        {{u"good"}, {{10, -0.1f}}, -3},
+                                                        {{u"new"}, {{12, -0.1f}}, -3},
+                                                        {{u"<NUM>"}, {{1, -1}}}}};
+    } else if (id == kLanguages[1]) {
+      language.classModel = writer::ClassModel{.classes = {1, 1, 2, 2}, .classLogProbs = {{{0, 2}, -1}, {{1, 1}, -4}}};
+    } else if (id == kLanguages[2]) {
+      const std::vector<writer::FrequencyCode> joins{{1, 3}};
+      language.compounds = writer::Compounds{.wordCodes = {kListedWords, {{0, 5}, {1, 3}}},
+                                             .endings = {{u"boat", joins}, {u"s", joins}, {u"en", joins}}};
+    }
+    return language;
+  }
+
+  static Input frenchKeyboard() {
+    const Input qwerty = test::readFile(test::sourcePath("app/assets/kyr_raw/kdb_0109.cfg"));
+    std::string text{qwerty.begin(), qwerty.end()};
+    for (const auto& [from, to] : {std::pair{"0x09", "0x0c"}, {"0x61", "0xe0"}, {"0x71", "0x61"}, {"0x2c", "0x27"}}) {
+      text.replace(text.find(from), std::strlen(from), to);
+    }
+    return test::bytesOf(text);
+  }
+
+  void install() const {
+    std::filesystem::create_directory(folder_ / "app_db");
+    std::filesystem::copy(test::sourcePath("app/assets/kyr_raw"), folder_ / "kyr_raw");
+    test::writeFile(folder_ / "kyr_raw/kdb_0a09.txt", test::bytesOf(test::exampleTextKeyboard()));
+    test::writeFile(folder_ / "kyr_raw/kdb_010c.cfg", frenchKeyboard());
+    test::writeFile(folder_ / "kyr_raw/kdb_0409.cfg", test::bytesOf(kPhonePad));
+    for (const uint32_t id : kLanguages) test::writeFile(imagePath(id), writer::writeImage(languageOf(id)));
+  }
+
+  std::string imagePath(uint32_t id) const { return folder_ / std::to_string(id & 0xFF); }
+
+  int openImage(uint32_t id) const {
+    return id == VEL_LIDNone ? -1 : open(imagePath(id).c_str(), O_RDONLY | O_CREAT, 0600);
+  }
+  static int32_t sizeOf(int descriptor) { return static_cast<int32_t>(lseek(descriptor, 0, SEEK_END)); }
+
+  static constexpr char kPhonePad[] = R"(keyboard,9,4,480,320
+Key,0,1,0,0,159,79,6,2e|2c|27|2d|40|31
+Key,1,0,160,0,319,79,5,61|62|63|e4|32
+Key,2,0,320,0,479,79,4,64|65|66|e9
+Key,3,0,0,80,159,159,5,67|68|69|131|130
+Key,4,0,160,80,319,159,3,6a|6b|6c
+Key,5,0,320,80,479,159,3,6d|6e|6f
+Key,6,0,0,160,159,239,5,70|71|72|73|df
+Key,7,0,160,160,319,239,3,74|75|76
+Key,8,0,320,160,479,239,4,77|78|79|7a
+Key,9,3,0,240,159,319,4,2e|63|6f|6d
+Key,10,4,160,240,319,319,1,20
+Key,11,2,320,240,479,319,3,30|34|32)";
+
+  test::ScratchFolder folder_;
+  std::unique_ptr<IMEInfo> first_ = std::make_unique<IMEInfo>();
+  Input model_;
+  Input touchModel_;
+};
+
+}  // namespace zo::fuzz
