@@ -86,7 +86,7 @@ bool _LUM_HasNonWordSymb(SymbView token) {
 bool _LUM_HasListedPrefix(SymbView token) {
   std::array<LUMSYMB, kMaxPrefixLength> lower{};
   for (size_t i = 0; i < std::min(token.size(), lower.size()); ++i) {
-    lower[i] = _LUM_SymToLower(token[i], 0);
+    lower[i] = _LUM_SymToLower(token[i], language::kNone);
     if (isListed(kPrefixes, {lower.data(), i + 1})) return true;
   }
   return false;

@@ -1,6 +1,7 @@
 // A trace's way into the word. It is filtered, and then is either a tap after all, or is stored for the gesture
 // matcher and entered as the positions of its key path, from which the searches find candidates for the matcher.
 #include "keyboard/input.h"
+#include "base/saturate.h"
 
 #include <algorithm>
 #include <optional>

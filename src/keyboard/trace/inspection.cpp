@@ -1,5 +1,6 @@
 #include "keyboard/trace/inspection.h"
 
+#include "base/saturate.h"
 #include "keyboard/coordinates.h"
 #include "keyboard/key_lookup.h"
 #include "keyboard/page_cache.h"

@@ -4,7 +4,6 @@
 #include <span>
 
 #include "base/math.h"
-#include "base/saturate.h"
 #include "lum/keyboard.h"
 
 namespace zo::keypath {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/saturate.h"
 #include "base/scoped.h"
 #include "core/editing.h"
 #include "core/match_table.h"

@@ -10,7 +10,6 @@
 #include <span>
 
 #include "base/byte_view.h"
-#include "lum/types.h"
 
 namespace zo {
 

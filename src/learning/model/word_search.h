@@ -8,12 +8,12 @@
 namespace zo::dlm {
 
 inline uint32_t _LUMAW_DLM_HashWord(SymbView word) { return _LUM_HashSymbs(word); }
-inline uint32_t _LUMAW_DLM_HashWordFolded(SymbView word) { return hashLowerCase(word, 0); }
+inline uint32_t _LUMAW_DLM_HashWordFolded(SymbView word) { return hashLowerCase(word, language::kNone); }
 
 // A word to look for, with the rule for its letter case.
 class WordPattern {
  public:
-  static WordPattern exactly(SymbView word) { return {word, /*exact=*/true, /*language=*/0}; }
+  static WordPattern exactly(SymbView word) { return {word, /*exact=*/true, language::kNone}; }
   // Each letter may also be its other-case form in the language.
   static WordPattern anyCase(SymbView word, uint32_t language) { return {word, /*exact=*/false, language}; }
 

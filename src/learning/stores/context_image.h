@@ -40,12 +40,13 @@ class ContextImage {
   void clear();
   void _LUMAWCDBBlankRange(const Word& word);
   void appendWord(SymbView word);
-  void _LUMAWCDBEndContext() { _LUMAWCDBEnsureTrailingSpaces(2); }
+  void _LUMAWCDBEndContext() { _LUMAWCDBEnsureTrailingSpaces(kSpacesOfBreak); }
 
  private:
   static constexpr uint32_t kChangeCounterField = 2;
   static constexpr uint32_t kWriteIndexField = 4;
   static constexpr uint32_t kHeaderSize = 12;
+  static constexpr uint32_t kSpacesOfBreak = 2;
 
   explicit ContextImage(const StoreImage& image) : image_{image} {}
 

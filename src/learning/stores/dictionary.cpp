@@ -23,7 +23,7 @@ bool isLanguageOfSlot(uint8_t language, uint8_t slot, const Languages& languages
 
 bool isSpelled(SymbView stored, SymbView word, bool exactCase) {
   return std::equal(stored.begin(), stored.end(), word.begin(), [exactCase](LUMSYMB kept, LUMSYMB given) {
-    return kept == given || (!exactCase && kept == _LUM_SymToOther(given, 0));
+    return kept == given || (!exactCase && kept == _LUM_SymToOther(given, language::kNone));
   });
 }
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "learning/stores/stored_words.h"
-
 namespace zo {
 namespace {
 
@@ -30,6 +28,7 @@ constexpr uint8_t kReorderLead = 0xC0;
 
 constexpr std::array<uint8_t, 17> kRegionOfLength{0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 6, 7, 7, 8, 8, 8, 9};
 
+// What stands before the symbols: the lead byte, the frequency and, in a reorder record, the language.
 constexpr uint32_t headSize(Kind kind) { return kind == Kind::Reorder ? 4 : 3; }
 constexpr uint32_t recordSize(Kind kind, size_t length) { return headSize(kind) + 2 * static_cast<uint32_t>(length); }
 constexpr uint32_t countField(Kind kind) { return kind == Kind::Reorder ? kReorderCountField : kUserWordCountField; }

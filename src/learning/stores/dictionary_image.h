@@ -44,8 +44,8 @@ class DictionaryImage : public RecordRing {
   Kind _LUMAWRUDBGetRecordKind(const RingRecord& record) const;
   uint32_t wordLength(const RingRecord& record) const;
   LUMSimpleWord word(const RingRecord& record) const;
-  uint16_t frequency(const RingRecord& record) const { return be16(record.at + 1); }
-  uint8_t language(const RingRecord& reorder) const { return u8(reorder.at + 3); }
+  uint16_t frequency(const RingRecord& record) const { return be16(record.at + kFrequencyOffset); }
+  uint8_t language(const RingRecord& reorder) const { return u8(reorder.at + kLanguageOffset); }
 
   // The first record of this kind and word length that is `wanted`.
   template <typename Predicate>
@@ -61,11 +61,17 @@ class DictionaryImage : public RecordRing {
   // Purges when room is short. False when none can be made. `languageByte` is that of a reorder record.
   bool add(Kind newKind, SymbView text, uint16_t newFrequency, uint8_t languageByte = 0);
   void remove(const RingRecord& record);
-  void _LUMAWRUDBSetFrequency(const RingRecord& record, uint16_t value) { setBe16(record.at + 1, value); }
+  void _LUMAWRUDBSetFrequency(const RingRecord& record, uint16_t value) {
+    setBe16(record.at + kFrequencyOffset, value);
+  }
   void bump(const RingRecord& record);  // the word was used
   void countUpdate();                   // every thousandth ages all frequencies
 
  private:
+  // In a record.
+  static constexpr uint32_t kFrequencyOffset = 1;
+  static constexpr uint32_t kLanguageOffset = 3;
+
   using RecordRing::RecordRing;
 
   uint32_t headerSum() const;

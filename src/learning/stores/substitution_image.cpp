@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "learning/stores/stored_words.h"
-
 namespace zo {
 namespace {
 

@@ -9,6 +9,8 @@
 namespace zo {
 namespace {
 
+constexpr int kForward = 1;
+constexpr int kBackward = -1;
 constexpr auto kAnyEntry = [](const RingRecord&) { return true; };
 
 // Each step that finds an entry moves the cursor there.
@@ -39,16 +41,18 @@ class Listing {
     return entry && store_->shortcut(*entry).text() == shortcut;
   }
 
-  bool first() { return (userCount_ != 0 && takeUserEntry(store_->all().first(kAnyEntry))) || seekLdbEntry(0, +1); }
-  bool last() { return seekLdbEntry(ldbCount_ - 1, -1) || lastUserEntry(); }
+  bool first() {
+    return (userCount_ != 0 && takeUserEntry(store_->all().first(kAnyEntry))) || seekLdbEntry(0, kForward);
+  }
+  bool last() { return seekLdbEntry(ldbCount_ - 1, kBackward) || lastUserEntry(); }
 
   bool next() {
-    if (cursor_.wLdbEntry != 0) return seekLdbEntry(ldbIndex() + 1, +1);
-    return takeUserEntry(store_->after(*store_->cursor()).first(kAnyEntry)) || seekLdbEntry(0, +1);
+    if (cursor_.wLdbEntry != 0) return seekLdbEntry(ldbIndex() + 1, kForward);
+    return takeUserEntry(store_->after(*store_->cursor()).first(kAnyEntry)) || seekLdbEntry(0, kForward);
   }
 
   bool previous() {
-    if (cursor_.wLdbEntry != 0) return seekLdbEntry(ldbIndex() - 1, -1) || lastUserEntry();
+    if (cursor_.wLdbEntry != 0) return seekLdbEntry(ldbIndex() - 1, kBackward) || lastUserEntry();
     return takeUserEntry(store_->before(*store_->cursor()).last(kAnyEntry));
   }
 
