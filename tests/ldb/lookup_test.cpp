@@ -145,11 +145,11 @@ TEST_F(Compounds, AStepFromTheThresholdUpTakesASecondByte) {
   shared.ldb.codes = {.bAttributeBits = 2, .bEscapeThreshold = 48, .bEscapeMultiplier = 16};
   LUMAWLdbHCCursor cursor{engine, {.dwEntryCount = 1, .dwDataLength = 3, .dwEntryStarts = 0, .dwData = 6}, 1};
   for (const int value : {1, 81}) {
-    const FrequencyCode code = cursor.next().value();
+    const FrequencyCode code = cursor._LUMAWLdbHCNextValue().value();
     EXPECT_EQ(code.value, value);
     EXPECT_EQ(code.attribute, 1);
   }
-  EXPECT_FALSE(cursor.next());
+  EXPECT_FALSE(cursor._LUMAWLdbHCNextValue());
 }
 
 TEST_F(Compounds, AreLookedUpUnderTheirStem) {
