@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "ldb_compiler/files.h"
+#include "lum/settings.h"
 
 namespace zo::bench {
 namespace {
@@ -37,7 +38,7 @@ void Device::install(const writer::Bytes& image) {
   writer::replaceFile(databases_.back().path, image);
 }
 
-void Device::start() const {
+void Device::start(const Options& options) const {
   check(Zo_Init(), "start the engine");
 
   std::array<uint32_t, kSlotCount> ids{};
@@ -53,6 +54,7 @@ void Device::start() const {
 
   check(Zo_SetKdb(kQwerty, VEL_KIDNone, /*smartTouch=*/1, kProtectedKeyFraction), "load the keyboard");
   Zo_SetMDB(VEL_MDBTYPE_NORMAL);
+  if (!options.cautious) Zo_SetSelLstMode(static_cast<int32_t>(SelectionListMode::High));
   check(Zo_ContextBreak(), "build the first list");
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ldb_writer/language.h"
+#include "options.h"
 #include "zo/facade.h"
 
 namespace zo::bench {
@@ -20,7 +21,7 @@ class Device {
   ~Device();
 
   // From nothing to the first list, with whatever was saved before.
-  void start() const;
+  void start(const Options& options) const;
 
  private:
   struct Database {

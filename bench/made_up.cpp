@@ -20,8 +20,8 @@ constexpr uint8_t kOtherLanguage = 12;
 // Enough to fill the models.
 constexpr size_t kAddedWords = 1000;
 constexpr size_t kWordsInUse = 12000;
-constexpr size_t kWrittenSentences = 9000;
-constexpr size_t kWordsPerSentence = 5;
+constexpr size_t kWrittenSentences = 6000;
+constexpr size_t kWordsPerSentence = 10;
 constexpr size_t kTappedWords = 1000;
 constexpr double kTapScatter = 0.2;
 
@@ -72,10 +72,14 @@ void addWords(const std::vector<Word>& words) {
 
 void writeSentences(Author& author) {
   for (size_t sentence = 0; sentence < kWrittenSentences; ++sentence) {
-    Word text = author.word();
-    for (size_t word = 1; word < kWordsPerSentence; ++word) text += u' ' + author.word();
-    const auto length = static_cast<int32_t>(text.size());
-    Zo_LearnWord(text.data(), length, 0, length);
+    Word text;
+    for (size_t count = 0; count < kWordsPerSentence; ++count) {
+      const auto start = static_cast<int32_t>(text.size());
+      text += author.word();
+      const auto end = static_cast<int32_t>(text.size());
+      check(Zo_LearnWord(text.data(), end, start, end - start), "learn a word");
+      text += u' ';
+    }
   }
 }
 

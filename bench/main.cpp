@@ -20,6 +20,7 @@ void printUsage(FILE* stream) {
       "usage: zo_bench DATA_FOLDER [OPTION...] [ROW...]\n\n"
       "  --misses         print each word that was not the default: its place, context, spelling, input and list\n"
       "  --limit N        enter only the first N words of each row\n"
+      "  --cautious       keep the list mode that the library starts with, which corrects less\n"
       "  --database FILE  use this in place of en.ldb\n\n"
       "The rows, all of them if none is named:\n",
       stream);
@@ -41,6 +42,8 @@ std::optional<Request> parse(const std::vector<std::string>& arguments) {
       request.rows.push_back(*row);
     } else if (*argument == "--misses") {
       options.showMisses = true;
+    } else if (*argument == "--cautious") {
+      options.cautious = true;
     } else if (*argument == "--limit" && hasValue) {
       options.limit = std::strtoul((++argument)->c_str(), nullptr, 10);
     } else if (*argument == "--database" && hasValue) {

@@ -10,6 +10,7 @@ struct Options {
   std::string dataFolder;
   std::string database = ZO_ENGLISH;
   size_t limit = SIZE_MAX;  // of the words in a row
+  bool cautious = false;    // keeps the list mode that the library starts with
   bool showMisses = false;
 };
 

@@ -50,7 +50,7 @@ void predict(const Trial& /*trial*/, Tally& tally) { tally.measure(Zo_BuildCandL
 // No word is accepted, so nothing is learned.
 void run(const Options& options, const std::string& name, const Device& device, const Trials& trials, Entry enter) {
   inOwnProcess([&] {
-    device.start();
+    device.start(options);
     Tally tally{options};
     const size_t count = std::min(trials.size(), options.limit);
     for (size_t done = 0; done < count; ++done) {
@@ -104,17 +104,17 @@ void runGrowth(const Options& options, const std::string& name) {
   }
 }
 
-void teach(const std::string& name, const Device& device) {
+void teach(const Options& options, const std::string& name, const Device& device) {
   showProgress(name, "teaching");
   inOwnProcess([&] {
-    device.start();
+    device.start(options);
     teachUntilFull();
   });
 }
 
 void runFullModel(const Options& options, const std::string& name) {
   const Device device{{english(options)}};
-  teach(name, device);
+  teach(options, name, device);
   run(options, name, device, carefulTaps(options), tap);
 }
 
@@ -148,10 +148,10 @@ void printInputCosts(const Trials& tapped, const Trials& drawn) {
 
 void runStartUp(const Options& options, const std::string& name) {
   const Device device{{english(options)}};
-  teach(name, device);
+  teach(options, name, device);
   inOwnProcess([&] {
     const size_t heapBefore = heapBytes();
-    const double milliseconds = millisecondsOf([&] { device.start(); });
+    const double milliseconds = millisecondsOf([&] { device.start(options); });
     const size_t heap = heapBytes() - heapBefore - std::filesystem::file_size(options.database);
     std::printf("%-16s %.1f ms to the first list\n", name.c_str(), milliseconds);
     std::printf("%-16s %.2f MB of data and %.2f MB of heap beside the database\n", "memory",

@@ -4,24 +4,17 @@
 #include <cstdio>
 
 #include "base/hash.h"
-#include "base/symbols.h"
 #include "device.h"
-#include "english/english.h"
+#include "english/slips.h"
 #include "lum/candidate.h"
 
 namespace zo::bench {
 namespace {
 
-using Word = std::u16string;
+using writer::Word;
 
 constexpr size_t kOffered = 3;
 constexpr size_t kShownWithMiss = 5;
-
-Word folded(Word word) {
-  std::erase(word, u'\'');
-  _LUM_SymbsToLower(word, writer::kEnglish);
-  return word;
-}
 
 Word enteredText() {
   Word text(kMaxCandidateText, 0);
@@ -78,7 +71,9 @@ void Tally::digestList() {
 
 void Tally::judge(const Trial& trial) {
   const std::vector<Word> offered = offeredWords();
-  const auto isMeant = [meant = folded(trial.meant)](const Word& word) { return folded(word) == meant; };
+  const auto isMeant = [meant = writer::keysOf(trial.meant)](const Word& word) {
+    return writer::keysOf(word) == meant;
+  };
   const auto found = std::find_if(offered.begin(), offered.end(), isMeant);
   const size_t rank = found != offered.end() ? found - offered.begin() : SIZE_MAX;
   const bool known = isKnown(trial.meant);

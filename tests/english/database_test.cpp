@@ -27,10 +27,19 @@ TEST_F(EnglishDatabase, EveryWordIsFoundAtItsIndex) {
 
   std::vector<IndexedWord> indexes;
   for (uint32_t index = 0; index < shared.ldb.words.dwWordCount; ++index) indexes.push_back({index, 0});
-  ASSERT_GT(indexes.size(), 45'000U);
+  ASSERT_GT(indexes.size(), 65'536U);
   std::vector<LUMAWPrivWordInfo> words(indexes.size());
   _LUMAWLdbDecodeWordsByIndex(engine, kEnglish, indexes, words);
   for (uint32_t index = 0; index < words.size(); ++index) ASSERT_EQ(find(words[index].word()).wordIndex(), index);
+}
+
+TEST_F(EnglishDatabase, HasRareWordsButNoneThatWouldHideASlip) {
+  for (const SymbView word : {u"that'll", u"voltmeters", u"TV", u"Luke", u"jot"}) {
+    EXPECT_TRUE(find(word).bExact) << testing::PrintToString(word);
+  }
+  for (const SymbView word : {u"Os", u"J's", u"whits"}) {
+    EXPECT_FALSE(find(word).found()) << testing::PrintToString(word);
+  }
 }
 
 TEST_F(EnglishDatabase, KnowsWhatFollows) {

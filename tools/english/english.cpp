@@ -1,6 +1,9 @@
 #include "english/english.h"
 
+#include <algorithm>
+
 #include "base/symbols.h"
+#include "english/slips.h"
 #include "english/trigram_trie.h"
 #include "ldb_compiler/files.h"
 
@@ -15,9 +18,20 @@ struct Mark {
 };
 constexpr Mark kMarks[] = {{u",", -3.5F, false}, {u"?", -5.0F, true}, {u"!", -5.5F, true}};
 
+// The dictionary has the usual contractions only, and lacks "that'll" and "must've".
+constexpr SymbView kContractionEndings[] = {u"'d", u"'ll", u"'re", u"'ve"};
+
+// What is shorter and yet unknown to the model is an abbreviation.
+constexpr size_t kMinRareWordLength = 4;
+
+// Up to this many letters, a capital marks a symbol or an abbreviation rather than a name.
+constexpr size_t kMaxAbbreviationLength = 2;
+
 // By lower-case form. Where the dictionary has several spellings of one, that with the fewest capitals.
-std::unordered_map<Word, Word> readSpellings(const std::string& path) {
-  std::unordered_map<Word, Word> spellings;
+using Spellings = std::map<Word, Word>;
+
+Spellings readSpellings(const std::string& path) {
+  Spellings spellings;
   for (TextFile file{path}; file.nextLine();) {
     const Word word = file.word(file.line());
     Word lower = word;
@@ -29,14 +43,49 @@ std::unordered_map<Word, Word> readSpellings(const std::string& path) {
   return spellings;
 }
 
-void applySpellings(Corpus& corpus, const std::unordered_map<Word, Word>& spellings) {
+std::optional<Word> spellingOf(const Word& lower, const Spellings& spellings) {
+  if (const auto whole = spellings.find(lower); whole != spellings.end()) return whole->second;
+  for (const SymbView ending : kContractionEndings) {
+    if (!lower.ends_with(ending)) continue;
+    const auto stem = spellings.find(lower.substr(0, lower.size() - ending.size()));
+    if (stem != spellings.end()) return stem->second + Word{ending};
+  }
+  return std::nullopt;
+}
+
+void applySpellings(Corpus& corpus, const Spellings& spellings) {
   for (Term& term : corpus.vocabulary) {
     if (term.role != Role::Listed) continue;
-    if (const auto spelling = spellings.find(term.text); spelling != spellings.end()) {
-      term.text = spelling->second;
+    if (const std::optional<Word> spelling = spellingOf(term.text, spellings)) {
+      term.text = *spelling;
     } else {
       term.role = Role::Omitted;
     }
+  }
+}
+
+void omitMisleadingAbbreviations(Corpus& corpus, const Slips& slips) {
+  for (Term& term : corpus.vocabulary) {
+    if (term.role != Role::Listed || !_LUM_SymIsUpper(term.text.front(), kEnglish)) continue;
+    if (keysOf(term.text).size() <= kMaxAbbreviationLength && slips.explain(term)) term.role = Role::Omitted;
+  }
+}
+
+bool isPlainWord(const Word& word) {
+  const auto isSmallLetter = [](char16_t symb) { return symb >= u'a' && symb <= u'z'; };
+  return word.size() >= kMinRareWordLength && std::all_of(word.begin(), word.end(), isSmallLetter);
+}
+
+// Words that are too rare for the model would otherwise be corrected into others. They count as its rarest.
+void addRareWords(Corpus& corpus, Spellings spellings, const Slips& slips) {
+  float rarest = 0;
+  for (const Term& term : corpus.vocabulary) {
+    if (term.role != Role::Listed) continue;
+    spellings.erase(term.text);
+    rarest = std::min(rarest, term.logProb);
+  }
+  for (const auto& [lower, word] : spellings) {
+    if (isPlainWord(word) && !slips.explain({word, rarest})) corpus.addTerm(word, rarest);
   }
 }
 
@@ -54,7 +103,11 @@ void addMarks(Corpus& corpus) {
 
 Corpus readEnglish(const std::string& trigramPath, const std::string& dictionaryPath) {
   Corpus corpus = readTrigramTrie(trigramPath);
-  applySpellings(corpus, readSpellings(dictionaryPath));
+  const Spellings spellings = readSpellings(dictionaryPath);
+  applySpellings(corpus, spellings);
+  const Slips slips{corpus};
+  omitMisleadingAbbreviations(corpus, slips);
+  addRareWords(corpus, spellings, slips);
   addMarks(corpus);
   return corpus;
 }

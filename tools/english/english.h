@@ -1,5 +1,5 @@
 // The English corpus. A trigram model of conversation gives the words and their probabilities; a spelling dictionary
-// weeds that vocabulary and gives each word its natural case.
+// weeds that vocabulary, gives each word its natural case, and adds the words that are too rare for the model.
 #pragma once
 
 #include "ldb_compiler/corpus.h"

@@ -1,6 +1,7 @@
 #include "ldb_compiler/compile.h"
 
 #include <algorithm>
+#include <bit>
 #include <sstream>
 
 #include "ldb_compiler/pruning.h"
@@ -11,9 +12,8 @@ namespace {
 
 constexpr uint32_t kNotListed = 0xFFFFFFFF;
 
-// The bit arrays of a large vocabulary, which pruning does not count, add a quarter of a byte to each successor.
-constexpr double kShareLeftByFlagArrays = 0.92;
-constexpr size_t kWordsWithoutFlagArrays = 65536;
+// Each further bit of a word index takes a bit array, which pruning does not count.
+constexpr size_t kIndexBitsWithoutFlagArrays = 16;
 
 // The likeliest first, since of two contexts that differ only in case the first is kept.
 std::vector<WordIds> usableHistories(const Corpus& corpus) {
@@ -48,8 +48,9 @@ std::vector<Context> contextsOf(const Corpus& corpus, const WordIds& wordOrder) 
 size_t roomForNGrams(const Language& language, size_t maxBytes) {
   const size_t taken = writeImage(language).size();
   require(taken <= maxBytes, "the words alone are larger than the size that was asked for");
-  const double share = language.words.size() > kWordsWithoutFlagArrays ? kShareLeftByFlagArrays : 1;
-  return static_cast<size_t>(static_cast<double>(maxBytes - taken) * share);
+  const size_t flagArrays = std::bit_width((language.words.size() - 1) >> kIndexBitsWithoutFlagArrays);
+  constexpr size_t kBitsPerSuccessor = 8 * kBytesPerSuccessor;
+  return (maxBytes - taken) / (kBitsPerSuccessor + flagArrays) * kBitsPerSuccessor;
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ public record Installation(Path assets, Path english, Path data) {
     selectEnglish(engine);
     Failure.check(engine.nativeSetKdb(QWERTY, 0, true, PROTECTED_KEY_FRACTION), "load the keyboard");
     engine.nativeSetMDB(KYREngine.MDB_NORMAL);
+    engine.nativeSetSelLstMode(KYREngine.LIST_BOLD);
     engine.nativeContextBreak();
     return engine;
   }

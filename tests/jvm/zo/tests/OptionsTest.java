@@ -62,9 +62,9 @@ final class OptionsTest {
     device.run(app -> {
       KYREngine engine = app.engine;
       expectOk(engine.nativeSetContextBasedPD(true));
-      engine.nativeSetSelLstMode(0);
+      engine.nativeSetSelLstMode(KYREngine.LIST_CAUTIOUS);
       List<String> cautious = app.offers("hrl");
-      engine.nativeSetSelLstMode(2);
+      engine.nativeSetSelLstMode(KYREngine.LIST_BOLD);
       expect(!app.offers("hrl").equals(cautious), cautious);
 
       expectOk(app.handler.nativeDLMAddWord("Zorp"));

@@ -22,6 +22,10 @@ public class KYREngine {
   public static final int MDB_CONTACT_NAME = 4;
   public static final int MDB_TOP_WEBSITE = 5;
 
+  // List modes: how far from the taps a word may be and still become the default.
+  public static final int LIST_CAUTIOUS = 0;
+  public static final int LIST_BOLD = 2;
+
   // Substitution lists.
   public static final int LANGUAGE_SUBSTITUTIONS = 1;
   public static final int USER_SUBSTITUTIONS = 16;
