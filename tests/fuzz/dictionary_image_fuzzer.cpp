@@ -1,4 +1,4 @@
-// Attaches a damaged user dictionary, then fills, empties, enumerates and exports it.
+// Attaches a damaged user dictionary, then searches, fills, empties, enumerates and exports it.
 #include "fuzz/store_fuzzing.h"
 #include "learning/stores/dictionary.h"
 
@@ -38,6 +38,8 @@ void run(std::span<const uint8_t> input) {
   Dealer dealer{input};
   patchAndSeal(host.dictionary.image, dealer, dictionaryChecksum);
   require(host.attachDictionary() == LUMSTATUS_NONE, "any image can be attached");
+  host.tap(u"ca");
+  host.build();
   for (int steps = 0; steps < 32 && !dealer.empty(); ++steps) changeWords(host, dealer);
   host.userWords(true);
   host.exported();

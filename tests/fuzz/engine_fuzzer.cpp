@@ -236,6 +236,13 @@ void addSubstitution(Host& host) {
   host.addEntry(shortcut, host.phrase());
 }
 
+void damageContextStore(Host& host) {
+  if (host.usesModel) return;
+  const size_t offset = host.flag() ? host.small() : host.u16();
+  host.context.image[offset % host.context.image.size()] = host.u8();
+  host.attachContext();
+}
+
 void setLanguages(Host& host) {
   const LdbNum primary = host.among(kLanguages);
   LUMAWLdbSetLanguage(&host.engine, primary, host.among(kLanguages));
@@ -394,6 +401,7 @@ constexpr Call kCalls[] = {
     with<LUMAWDisableDBs, &Host::u8>,
     with<LUMAWUDBOnlyReset>,
     with<LUMAWCDBReset>,
+    damageContextStore,
 };
 
 void requireSoundStores(Host& host) {

@@ -35,6 +35,11 @@ void patch(LUMAWDLMInfo& block, Dealer dealer) {
 void use(TestModel& model) {
   model.recordEvents();
   LUMAWDLMExportAsEvents(&model.engine, 0, 0);
+  model.setContext(u"b a ");
+  model.build();
+  model.tap(u"ho");
+  model.build();
+  model.clearInput();
   model.scan(u"a b a i a j. Gone");
   model.learn(u"a c", LearnOrigin::Edit, -1);
   model.deleteWord(u"d");
@@ -64,6 +69,8 @@ void run(std::span<const uint8_t> input) {
   require(model.structuralFault().empty(), "an attached block is sound");
   use(model);
   require(model.structuralFault().empty(), "and it stays sound");
+  model.health();
+  require(model.import(model.exported()) == LUMSTATUS_NONE, "what is exported can be imported");
 }
 
 }  // namespace zo::fuzz

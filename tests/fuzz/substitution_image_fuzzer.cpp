@@ -1,4 +1,4 @@
-// Attaches a damaged substitution store under a language with a list of its own, then changes, lists and exports it.
+// Attaches a damaged substitution store under a language with a list of its own, then searches, changes and exports it.
 #include "fuzz/store_fuzzing.h"
 
 namespace zo::fuzz {
@@ -36,6 +36,8 @@ void run(std::span<const uint8_t> input) {
   Dealer dealer{input};
   patchAndSeal(host.substitutions.image, dealer, substitutionChecksum);
   require(host.attachSubstitutions() == LUMSTATUS_NONE, "any image can be attached");
+  host.tap(u"ca");
+  host.build();
   for (int steps = 0; steps < 32 && !dealer.empty(); ++steps) changeEntries(host, dealer);
   require(host.entries(true).size() == host.entries(false).size(), "both directions list the same entries");
   host.exported();
