@@ -1,5 +1,5 @@
-// The pool that holds the candidates. Records never move: two trees index them while the searches run, and an array of
-// slot numbers gives their display order afterwards.
+// The pool that holds the candidates. Records never move: a tree and a hash table index them while the searches run,
+// and an array of slot numbers gives their display order afterwards.
 #pragma once
 
 #include <array>
@@ -46,6 +46,19 @@ struct SlotTree {
   std::array<LUMAWSelLstTreeNode, kMaxCandidates + 1> asNodes;
 };
 
+// A hash table over the slots of one list, whose buckets are chains; empty when all zero.
+struct SpellingIndex {
+  static constexpr uint32_t kBucketBits = 12;
+  struct Link {
+    TreeLink wNext;
+    uint16_t wBucket;
+    bool bListed;
+  };
+
+  std::array<TreeLink, 1U << kBucketBits> awFirst;
+  std::array<Link, kMaxCandidates> asLinks;  // by slot
+};
+
 }  // namespace zo
 
 struct LUMAWSelLstInfo {
@@ -59,7 +72,7 @@ struct LUMAWSelLstInfo {
   int32_t iAddCount;              // words that the store step accepted; a search reads how it grew
   uint32_t dwCount;
   LUMAWPrivWordInfo* pEvictCand;  // the entry that a full list gives up next; null when not known
-  zo::SlotTree sDedupTree;        // by spelling
+  zo::SpellingIndex sDedupIndex;  // by spelling
   zo::SlotTree sRankTree;         // worst first
   uint32_t* pdwOrder;             // the slot shown at each display position
   LUMAWPrivWordInfo* pRecords;

@@ -37,7 +37,7 @@ void _LUMAWSelLstReset(LUMAWEngineInfo& engine) {
   list.dwCount = 0;
   list.pEvictCand = nullptr;
   list.sPrefixWord = freshCandidate();
-  clearRecord(list.sDedupTree);
+  clearRecord(list.sDedupIndex);
   clearRecord(list.sRankTree);
   engine.pShared->list.dwDefaultIndex = kNoEntry;
 }

@@ -65,6 +65,9 @@ class TableMatcher {
     return true;
   }
 
+  // After a match has failed: so many first letters of the word would fail in any other word too. 0 if none do.
+  size_t hopelessLetters() const { return hopelessLetters_; }
+
  private:
   // How a letter can be taken without using up a key.
   enum class LetterMove : uint8_t { None, Free, Completion, Insertion };
@@ -139,6 +142,7 @@ class TableMatcher {
     int done = reusableColumns(table_.asEditColumns, table_.bEditColumnCount);
     while (done < letters_ && fillEditColumn(done + 1)) ++done;
     table_.bEditColumnCount = static_cast<uint8_t>(done);
+    if (done < letters_) hopelessLetters_ = done + 1;
     return done == letters_;
   }
 
@@ -338,6 +342,7 @@ class TableMatcher {
   const int keys_;
   const int letters_;
   const int maxEdits_;
+  size_t hopelessLetters_ = 0;
 };
 
 }  // namespace zo

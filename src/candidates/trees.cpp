@@ -5,6 +5,7 @@
 #include "candidates/compare.h"
 #include "candidates/criteria.h"
 #include "candidates/slot_tree.h"
+#include "candidates/spelling_index.h"
 #include "candidates/storage.h"
 
 namespace zo {
@@ -14,15 +15,8 @@ uint32_t slotOf(const LUMAWSelLstInfo& list, const LUMAWPrivWordInfo& record) {
   return static_cast<uint32_t>(&record - list.pRecords);
 }
 
-int _LUMAWSelLstDedupCompare(const Spelling& a, const Spelling& b) {
-  if (const int order = higherFirst(a.hash, b.hash)) return order;
-  if (const int order = higherFirst(a.word.size(), b.word.size())) return order;
-  if (const int order = a.word.compare(b.word)) return order;
-  return trueFirst(a.substituted, b.substituted);
-}
-
-auto bySpelling(const LUMAWSelLstInfo& list, const Spelling& key) {
-  return [&list, key](uint32_t slot) { return _LUMAWSelLstDedupCompare(key, spellingOf(list.pRecords[slot])); };
+bool _LUMAWSelLstDedupCompare(const Spelling& a, const Spelling& b) {
+  return a.hash == b.hash && a.word == b.word && a.substituted == b.substituted;
 }
 
 // Of two equal words the one in the lower slot is the worse.
@@ -40,7 +34,7 @@ void _LUMAWSelLstTreesAdd(LUMAWSharedInfo& shared, const LUMAWPrivWordInfo& reco
 
 void _LUMAWSelLstTreesRemove(LUMAWSharedInfo& shared, const LUMAWPrivWordInfo& record, Trees trees) {
   LUMAWSelLstInfo& list = activeList(shared);
-  if (trees == Trees::Both) _LUMAWSelLstTreeDelete(list.sDedupTree, slotOf(list, record));
+  if (trees == Trees::Both) removeFromIndex(list.sDedupIndex, slotOf(list, record));
   _LUMAWSelLstTreeDelete(list.sRankTree, slotOf(list, record));
   if (list.pEvictCand == &record) list.pEvictCand = nullptr;
 }
@@ -48,7 +42,7 @@ void _LUMAWSelLstTreesRemove(LUMAWSharedInfo& shared, const LUMAWPrivWordInfo& r
 void _LUMAWSelLstTreesReinsert(LUMAWSharedInfo& shared, const LUMAWPrivWordInfo& record, Trees trees) {
   LUMAWSelLstInfo& list = activeList(shared);
   const uint32_t slot = slotOf(list, record);
-  if (trees == Trees::Both) _LUMAWSelLstTreeInsert(list.sDedupTree, slot, bySpelling(list, spellingOf(record)));
+  if (trees == Trees::Both) addToIndex(list.sDedupIndex, slot, record.dwWordHash);
   _LUMAWSelLstTreeInsert(list.sRankTree, slot,
                          [&](uint32_t other) { return _LUMAWSelLstRankCompare(shared, slot, other); });
 }
@@ -61,8 +55,9 @@ void setPriorityClass(LUMAWSharedInfo& shared, LUMAWPrivWordInfo& record, LUMAWW
 
 LUMAWPrivWordInfo* _LUMAWSelLstTreeFind(LUMAWSharedInfo& shared, const Spelling& key) {
   LUMAWSelLstInfo& list = activeList(shared);
-  const TreeLink node = findInTree(list.sDedupTree, bySpelling(list, key)).found;
-  return node == kNoNode ? nullptr : &list.pRecords[slotOfNode(node)];
+  const auto spellsKey = [&](uint32_t slot) { return _LUMAWSelLstDedupCompare(key, spellingOf(list.pRecords[slot])); };
+  const std::optional<uint32_t> slot = findInIndex(list.sDedupIndex, key.hash, spellsKey);
+  return slot ? &list.pRecords[*slot] : nullptr;
 }
 
 LUMAWPrivWordInfo* _LUMAWSelLstTreeFindFirstMatch(LUMAWSharedInfo& shared, bool (*wanted)(const LUMAWPrivWordInfo&)) {

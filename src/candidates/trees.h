@@ -1,4 +1,4 @@
-// The two indexes of the active list: the de-dup tree finds an equal word, the rank tree the worst one.
+// The two indexes of the active list: the de-dup index finds an equal word, the rank tree the worst one.
 // A record passed here must be one of that list's own.
 #pragma once
 

@@ -44,8 +44,11 @@ void _LUMAWLdbBuildAltCandidates(LUMAWEngineInfo& engine, const CandidateRequest
   const bool narrowing = shared.search.bSpellSearchMode != SpellMode::Off &&
                          (shared.settings.dwSpellCorrTraceSearchFilter & kFilterExact) != 0;
   FirstLetterSearch search{engine, shared.ldb.words, request.start, request.length, narrowing};
-  addFittingWords(builder, search, marks,
-                  [&](LUMAWPrivWordInfo& word) { return _LUMAWLdbScoreAltCandidate(shared, word, request.length); });
+  addFittingWords(builder, search, marks, [&](LUMAWPrivWordInfo& word) {
+    const AltVerdict verdict = _LUMAWLdbScoreAltCandidate(shared, word, request.length);
+    if (verdict.hopelessLetters != 0) search.passOverPrefix(verdict.hopelessLetters);
+    return verdict.fits;
+  });
 }
 
 bool isWorthPredicting(SymbView word, const Settings& settings) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "ldb/word_cursor.h"
 
@@ -21,12 +22,16 @@ struct ColumnMasks {
 // Finds the words whose first letters are all allowed.
 bool _LUMAWLdbSearchColumns(WordCursor& cursor, const ColumnMasks& masks);
 
+// Finds what the scorer takes for a single key: its letters where they are words, and the completions of its primary
+// ones.
+bool searchForLoneKey(WordCursor& cursor, std::span<const LdbKeyMatch, kLdbMaxAlphabet> key);
+
 struct FirstLetterMasks {
   size_t minLength;
   std::array<bool, kLdbMaxAlphabet> allowed;
 };
 
-// Finds the words that start with an allowed letter and are long enough.
-bool _LUMAWLdbSearchColumnsShifted(WordCursor& cursor, const FirstLetterMasks& masks);
+// Finds the words that start with an allowed letter and are long enough. `from` lies beyond the current word.
+bool _LUMAWLdbSearchColumnsShifted(WordCursor& cursor, const FirstLetterMasks& masks, uint32_t from);
 
 }  // namespace zo

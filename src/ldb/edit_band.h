@@ -35,6 +35,15 @@ class EditBand {
 
   constexpr bool isAlive() const { return reached_ != 0; }
 
+  // With an edit to spare, any letter may come next.
+  constexpr bool hasSpareEdit() const { return reached_ << 8 != 0; }
+
+  // Without one, the letter at `position` must meet one of these keys: the next of an alignment, or the other of a
+  // swap.
+  constexpr uint32_t awaitedKeys(size_t position) const {
+    return static_cast<uint32_t>(uint64_t{(reached_ >> 24) | (halfSwapped_ >> 25)} << position >> kLevel);
+  }
+
   // Whether the letters so far can use up exactly the keys. The two counts differ by the edit limit at most.
   constexpr bool aligns(size_t letters, size_t keys) const {
     return (reached_ >> (24 + kLevel + keys - letters) & 1) != 0;

@@ -121,6 +121,7 @@ bool TapSearch::next() {
     masks_.allowed[letter] &= ~1U;
     input_.asMatches[0][letter] = {};
   }
+  if (masks_.testedColumns == 1) return searchForLoneKey(cursor_, input_.asMatches[0]);
   return _LUMAWLdbSearchColumns(cursor_, masks_);
 }
 
@@ -140,12 +141,19 @@ void FirstLetterSearch::_LUMAWLdbAddFreeCharsToMasks(bool primaryOnly) {
 }
 
 bool FirstLetterSearch::next() {
-  if (!_LUMAWLdbSearchColumnsShifted(cursor_, masks_)) return false;
+  if (!_LUMAWLdbSearchColumnsShifted(cursor_, masks_, resumeAt_)) return false;
+  resumeAt_ = cursor_.nextIndex();
   if (narrowingAhead_ && cursor_.index() > cursor_.list().dwFrequentCount) {
     narrowingAhead_ = false;
     _LUMAWLdbAddFreeCharsToMasks(true);
   }
   return true;
+}
+
+void FirstLetterSearch::passOverPrefix(size_t length) {
+  resumeAt_ = cursor_.prefixEnd(length);
+  // The narrowing starts behind the first rare word that is found, whatever becomes of that word.
+  if (narrowingAhead_) resumeAt_ = std::min(resumeAt_, cursor_.list().dwFrequentCount + 1);
 }
 
 }  // namespace zo

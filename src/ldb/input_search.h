@@ -37,11 +37,15 @@ class FirstLetterSearch {
   bool next();
   const WordCursor& found() const { return cursor_; }
 
+  // Leaves out the words that follow the found one for as long as they share its first `length` letters.
+  void passOverPrefix(size_t length);
+
  private:
   void _LUMAWLdbAddFreeCharsToMasks(bool primaryOnly);
 
   const LdbState& ldb_;
   WordCursor cursor_;
+  uint32_t resumeAt_ = 0;
   bool narrowingAhead_;
   FirstLetterMasks masks_;
 };

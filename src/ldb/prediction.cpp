@@ -56,11 +56,10 @@ void forEachContext(LUMAWEngineInfo& engine, LdbNum ldbNum, Visit visit) {
 
 bool advanceTo(LUMAWLdbALMCursor& cursor, uint32_t wordIndex) {
   if (!cursor.context) return false;
-  for (; cursor.child < cursor.context->childCount(); ++cursor.child) {
-    const uint32_t predicted = cursor.context->wordIndex(cursor.child);
-    if (predicted >= wordIndex) return predicted == wordIndex;
+  while (cursor.wordId <= wordIndex && cursor.nextChild < cursor.context->childCount()) {
+    cursor.wordId = cursor.context->wordIndex(cursor.nextChild++) + 1;
   }
-  return false;
+  return cursor.wordId == wordIndex + 1;
 }
 
 }  // namespace

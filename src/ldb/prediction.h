@@ -11,7 +11,8 @@
 // Walks the children of one context alongside the word list.
 struct LUMAWLdbALMCursor {
   std::optional<zo::NgramContext> context;
-  uint32_t child = 0;
+  uint32_t nextChild = 0;
+  uint32_t wordId = 0;  // index + 1 of the child before it
 };
 
 namespace zo {

@@ -40,9 +40,10 @@ bool _LUMAWLdbScoreTapCandidate(const LUMAWSharedInfo& shared, LUMAWPrivWordInfo
   return BandMatcher{shared, probeFoundWord(shared.ldb, word), count}.match(word);
 }
 
-bool _LUMAWLdbScoreAltCandidate(LUMAWSharedInfo& shared, LUMAWPrivWordInfo& word, size_t count) {
+AltVerdict _LUMAWLdbScoreAltCandidate(LUMAWSharedInfo& shared, LUMAWPrivWordInfo& word, size_t count) {
   TableMatcher<MaskProbe, Alignment::WholeWord> matcher{shared, probeFoundWord(shared.ldb, word), count};
-  return matcher.matchWord(word, shared.search.spell.dwStartPos);
+  const bool fits = matcher.matchWord(word, shared.search.spell.dwStartPos);
+  return {fits, matcher.hopelessLetters()};
 }
 
 bool _LUMAWLdbScoreHCCandidate(LUMAWSharedInfo& shared, LUMAWPrivWordInfo& word, std::span<const LdbLetter> ending,

@@ -13,8 +13,13 @@ namespace zo {
 // For a search set up with kSearchKindPlain.
 bool _LUMAWLdbScoreTapCandidate(const LUMAWSharedInfo& shared, LUMAWPrivWordInfo& word, size_t count);
 
+struct AltVerdict {
+  bool fits;
+  size_t hopelessLetters;  // no word fits that shares so many first letters with this one; 0 if that is not known
+};
+
 // For any other search kind.
-bool _LUMAWLdbScoreAltCandidate(LUMAWSharedInfo& shared, LUMAWPrivWordInfo& word, size_t count);
+AltVerdict _LUMAWLdbScoreAltCandidate(LUMAWSharedInfo& shared, LUMAWPrivWordInfo& word, size_t count);
 
 // Scores the word followed by `ending`, which may be empty and is not appended to the record. With `partial` the word
 // may stop short of the last key. bHCListMark receives the number of keys that it accounts for best.

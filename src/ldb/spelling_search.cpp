@@ -106,23 +106,39 @@ inline bool SpellingSearch::fits(const Prefix& word, size_t length, LdbLetter fi
   return passesFirstLetterFilter(first) || ((filter_ & kFilterExact) != 0 && length >= keyCount_);
 }
 
+// Once the edits are used up, few letters can follow, and the runs of all others need no closer look.
+inline bool SpellingSearch::seekViableLetter(WordCursor& cursor, size_t column, uint32_t& word) const {
+  const Prefix& prefix = prefixes_[column];
+  if (prefix.band.hasSpareEdit() || (prefix.tally & kUnedited) != 0) return cursor.seek(column, word);
+  const uint32_t awaited = prefix.band.awaitedKeys(column);
+  const LdbLetter blank = cursor.blank();
+  return cursor.seekLetter(column, word, prefix.end,
+                           [&](LdbLetter letter) { return (keysOf_[letter] & awaited) != 0 || letter == blank; });
+}
+
 bool SpellingSearch::next(WordCursor& cursor) {
   uint32_t word = cursor.nextIndex();
   size_t depth = depth_;
   for (;;) {
     while (prefixes_[depth].end <= word) --depth;
-
     Prefix prefix = prefixes_[depth];
-    while (depth < cursor.columnCount()) {
-      if (!cursor.seek(depth, word)) return false;
+
+    if (depth < cursor.columnCount()) {
+      if (!seekViableLetter(cursor, depth, word)) return false;
+      if (word == prefix.end) continue;
       prefix.end = std::min(prefix.end, cursor.runEnd(depth));
-      if (cursor.isBlank(depth)) break;
-      addLetter(prefix, depth, cursor.letter(depth));
-      if (prefix.tally == 0) break;
-      prefixes_[++depth] = prefix;
+      if (!cursor.isBlank(depth)) {
+        addLetter(prefix, depth, cursor.letter(depth));
+        if (prefix.tally != 0) {
+          prefixes_[++depth] = prefix;
+        } else {
+          word = prefix.end;
+        }
+        continue;
+      }
     }
 
-    if (prefix.tally != 0 && fits(prefix, depth, cursor.letter(0))) {
+    if (fits(prefix, depth, cursor.letter(0))) {
       depth_ = depth;
       return cursor.moveTo(word);
     }

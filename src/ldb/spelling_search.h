@@ -53,6 +53,7 @@ class SpellingSearch {
   void _LUMAWLdbBuildSpellCorrMasks(const SpellingQuery& query, size_t variant);
   void addLetter(Prefix& prefix, size_t column, LdbLetter letter) const;
   bool passesFirstLetterFilter(LdbLetter letter) const;
+  bool seekViableLetter(WordCursor& cursor, size_t column, uint32_t& word) const;
   bool fits(const Prefix& word, size_t length, LdbLetter first) const;
 
   PositionsByLetter keysOf_;

@@ -6,12 +6,8 @@
 namespace zo {
 namespace {
 
-constexpr uint8_t kEscape = 255;
 constexpr uint32_t kRunItemSize = 3;
 constexpr uint32_t kSkipRecordSize = 6;
-
-// Keeps word indexes apart from the language model's classes, and sums of run lengths from overflowing.
-constexpr uint32_t kMaxWordCount = LUMAW_LM_CLASS_UNK - 1;
 
 void followSkipRecord(LUMAWLdbColumnCursor& cursor, uint32_t word) {
   if (word < cursor.skipEnd || cursor.skipEnd <= cursor.runEnd + 1) return;
@@ -44,6 +40,12 @@ bool WordCursor::moveTo(uint32_t word) {
   length_ = column;
   nextIndex_ = word + 1;
   return true;
+}
+
+uint32_t WordCursor::prefixEnd(size_t count) const {
+  uint32_t end = kMaxWordCount;
+  for (size_t column = 0; column < count; ++column) end = std::min(end, runEnd(column));
+  return end;
 }
 
 bool WordCursor::readEscapedItem(LUMAWLdbColumnCursor& cursor, uint32_t word) const {
@@ -79,7 +81,7 @@ inline bool WordCursor::readCodes(LUMAWLdbColumnCursor& cursor, uint32_t word) c
   const LdbRunCode* codes = list_.asCodes.data();
   uint32_t position = cursor.position;
   uint32_t runEnd = cursor.runEnd;
-  const auto atCode = [&] { return position < image.size() && image.data()[position] != kEscape; };
+  const auto atCode = [&] { return isCodeAt(image, position); };
 
   bool reached = false;
   while (!reached && atCode()) {

@@ -12,6 +12,7 @@
 // asking for the word after it. Anything malformed ends the stream.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,9 @@ namespace zo {
 
 class WordCursor {
  public:
+  // Keeps word indexes apart from the language model's classes, and sums of run lengths from overflowing.
+  static constexpr uint32_t kMaxWordCount = LUMAW_LM_CLASS_UNK - 1;
+
   // `list` is one of the two lists of the current image.
   WordCursor(const LUMAWEngineInfo& engine, const LdbWordList& list);
 
@@ -45,8 +49,17 @@ class WordCursor {
     return word < cursor.runEnd || _LUMAWLdbDecodeRun(cursor, word);
   }
   LdbLetter letter(size_t column) const { return columns_[column].letter; }
+  LdbLetter blank() const { return blank_; }
   bool isBlank(size_t column) const { return letter(column) == blank_; }
   uint32_t runEnd(size_t column) const { return columns_[column].runEnd; }
+
+  // Raises `word` to the first one whose letter in this column is wanted, and brings the column there; or to `end`, if
+  // none comes before that. False when the list ends first.
+  template <typename Wanted>
+  bool seekLetter(size_t column, uint32_t& word, uint32_t end, Wanted wanted);
+
+  // The first word after the current one that may differ from it in its first `count` letters.
+  uint32_t prefixEnd(size_t count) const;
 
   // Makes `word` the current one by reading all its letters; false when the list has no such word.
   bool moveTo(uint32_t word);
@@ -58,6 +71,12 @@ class WordCursor {
   SymbView word() const { return {symbols_.data(), length_}; }
 
  private:
+  static constexpr uint8_t kEscape = 255;
+
+  static bool isCodeAt(ByteView image, uint32_t position) {
+    return position < image.size() && image.data()[position] != kEscape;
+  }
+
   bool _LUMAWLdbDecodeRun(LUMAWLdbColumnCursor& cursor, uint32_t word) const;
   bool readCodes(LUMAWLdbColumnCursor& cursor, uint32_t word) const;
   bool readEscapedItem(LUMAWLdbColumnCursor& cursor, uint32_t word) const;
@@ -74,6 +93,34 @@ class WordCursor {
   std::array<LdbLetter, kLdbMaxColumns> letters_;
   std::array<LUMSYMB, kLdbMaxColumns> symbols_;
 };
+
+template <typename Wanted>
+bool WordCursor::seekLetter(size_t column, uint32_t& word, uint32_t end, Wanted wanted) {
+  LUMAWLdbColumnCursor& cursor = columns_[column];
+  for (; word < end; word = std::min(cursor.runEnd, end)) {
+    if (!seek(column, word)) return false;
+
+    // Most runs are one code each, and this loop gets through them without leaving the registers.
+    uint32_t position = cursor.position;
+    uint32_t runStart = word;
+    uint32_t runEnd = cursor.runEnd;
+    LdbLetter letter = cursor.letter;
+    while (!wanted(letter) && runEnd < std::min(end, kMaxWordCount) && isCodeAt(image_, position)) {
+      const LdbRunCode code = list_.asCodes[image_.data()[position++]];
+      letter = code.bLetter;
+      runStart = runEnd;
+      runEnd += code.bLength;
+    }
+    cursor.position = position;
+    cursor.runEnd = runEnd;
+    cursor.letter = letter;
+    if (wanted(letter) && runStart < runEnd) {
+      word = runStart;
+      break;
+    }
+  }
+  return true;
+}
 
 // An image does not store this number: it is the length of a column.
 uint32_t _LUMAWLdbCountWords(const LUMAWEngineInfo& engine, const LdbWordList& list);

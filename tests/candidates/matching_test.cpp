@@ -225,7 +225,7 @@ TEST_F(Matching, TheDatabaseScorersAgreeWithTheListsOwn) {
     findInDatabase(text);
     const size_t keys = wordSymb.bSymbCount;
     const bool fits =
-        table ? _LUMAWLdbScoreAltCandidate(shared, word, keys) : _LUMAWLdbScoreTapCandidate(shared, word, keys);
+        table ? _LUMAWLdbScoreAltCandidate(shared, word, keys).fits : _LUMAWLdbScoreTapCandidate(shared, word, keys);
     ASSERT_EQ(describe(fits, word), expected) << testing::PrintToString(text);
   }
 }

@@ -183,6 +183,32 @@ TEST_F(Ranking, TheSortBreaksTiesToTheLowerSlotAndTheTreeToTheHigher) {
   }
 }
 
+TEST_F(Ranking, AnEntryIsFoundByItsSpellingForAsLongAsItIsIndexed) {
+  tap(u"word");
+  _LUMAWSelLstReset(engine);
+  list().dwCount = 64;
+  for (uint32_t slot = 0; slot < list().dwCount; ++slot) {
+    Word& word = list().pRecords[slot] = flawless();
+    word.awWord[0] = static_cast<LUMSYMB>(u'A' + slot / 2);
+    word.wWordLen = 1;
+    word.bPriorityClass = slot % 2 == 0 ? LUMAW_CLASS_ORDINARY : LUMAW_CLASS_SUBSTITUTED;
+    word.dwWordHash = slot / 16;  // so that they share their buckets
+  }
+
+  std::mt19937 random{1};
+  std::vector<bool> indexed(list().dwCount);
+  for (int step = 0; step < 500; ++step) {
+    const size_t changed = random() % indexed.size();
+    indexed[changed] = random() % 2 == 0;
+    (indexed[changed] ? _LUMAWSelLstTreesReinsert : _LUMAWSelLstTreesRemove)(shared, list().pRecords[changed],
+                                                                             Trees::Both);
+    for (size_t slot = 0; slot < indexed.size(); ++slot) {
+      const Word& word = list().pRecords[slot];
+      ASSERT_EQ(_LUMAWSelLstTreeFind(shared, spellingOf(word)), indexed[slot] ? &word : nullptr) << "step " << step;
+    }
+  }
+}
+
 TEST_F(Ranking, TheHalvesOfASplitPoolDoNotOverlap) {
   EXPECT_EQ(_LUMAWSelLstUseSecondHalf(engine), LUMSTATUS_ERROR);
   _LUMAWSelLstInitStorage(engine, 64, true);

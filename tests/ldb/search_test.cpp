@@ -93,6 +93,7 @@ struct TapRule {
   bool accepts(SymbView word, bool differ) const {
     const int length = static_cast<int>(word.size());
     const bool completes = length >= count() && spellsUnedited(word);
+    if (count() == 1) return allows(0, word[0], length > 1);
     if (mode == SpellMode::Off || count() < 3 || length > count() + edits) return completes;
     if (length < count() - edits) return false;
     if (filter != 0 && !variantAllows(0, 0, word[0]) && !((filter & 1) && differ && completes)) return false;
@@ -123,10 +124,10 @@ class RandomLists : public LdbFixture {
   }
 
   // Mostly the letters of a listed word, each with up to two neighbours.
-  Words pressRandomKeys(const Words& words) {
+  Words pressRandomKeys(const Words& words, size_t most = SymbView::npos) {
     clearInput();
     Words keys;
-    for (const LUMSYMB meant : words[below(words.size())]) {
+    for (const LUMSYMB meant : words[below(words.size())].substr(0, most)) {
       std::u16string key{meant != u'\'' && below(4) != 0 ? meant : kLetters[below(5)]};
       for (size_t more = below(3); more > 0; --more) {
         if (const LUMSYMB other = kLetters[below(5)]; key.find(other) == key.npos) key += other;
@@ -174,7 +175,7 @@ TEST_F(RandomLists, ATapSearchFindsJustTheWordsThatFit) {
   for (const writer::WordListLayout& layout : layouts()) {
     const Words words = useRandomList(layout);
     for (int round = 0; round < 120; ++round) {
-      TapRule rule{.keys = pressRandomKeys(words), .mode = static_cast<SpellMode>(below(3))};
+      TapRule rule{.keys = pressRandomKeys(words, round % 10 == 0 ? 1 : 13), .mode = static_cast<SpellMode>(below(3))};
       rule.filter = shared.settings.dwSpellCorrSearchFilter = std::array{0U, 0U, 2U, 3U, 4U, 5U}[below(6)];
       rule.lockedKeys = below(5) == 0 ? static_cast<int>(below(rule.keys.size())) : 0;
       for (int key = 0; key < rule.lockedKeys; ++key) wordSymb.sPositions[key].sLockedSymb = rule.keys[key][0];
@@ -231,6 +232,35 @@ TEST_F(RandomLists, AFirstLetterSearchNarrowsAfterTheFrequentWords) {
     }
     ASSERT_EQ(drain(FirstLetterSearch{engine, shared.ldb.words, 0, keys.size(), narrowing}, words), expected);
   }
+}
+
+TEST_F(RandomLists, PassingOverHopelessPrefixesLosesNoWordThatFits) {
+  const Words words = useRandomList({});
+  size_t fitting = 0;
+  size_t passedOver = 0;
+  for (int round = 0; round < 100; ++round) {
+    const size_t keys = pressRandomKeys(words, 2 + below(5)).size();
+    const bool narrowing = round % 2 == 0;
+    // Any word may be the last frequent one, such as one in the middle of a hopeless stretch.
+    shared.ldb.words.dwFrequentCount = static_cast<uint32_t>(below(words.size()));
+    const auto score = [&](bool passOver) {
+      ListBuilder builder{engine, {0, keys, 0, SpellMode::Regional}, kSearchKindFreeChars};
+      std::pair<Indexes, size_t> fitAndSeen;
+      for (FirstLetterSearch search{engine, shared.ldb.words, 0, keys, narrowing}; search.next(); ++fitAndSeen.second) {
+        const AltVerdict verdict = _LUMAWLdbScoreAltCandidate(shared, builder.present(search.found()), keys);
+        if (verdict.fits) fitAndSeen.first.push_back(search.found().index());
+        if (passOver && verdict.hopelessLetters != 0) search.passOverPrefix(verdict.hopelessLetters);
+      }
+      return fitAndSeen;
+    };
+    const auto plain = score(false);
+    const auto quick = score(true);
+    ASSERT_EQ(quick.first, plain.first) << "round " << round;
+    fitting += plain.first.size();
+    passedOver += plain.second - quick.second;
+  }
+  EXPECT_GT(fitting, 1000U);
+  EXPECT_GT(passedOver, 1000U);
 }
 
 class Candidates : public LdbFixture {
