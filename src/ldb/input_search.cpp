@@ -107,7 +107,7 @@ TapSearch::TapSearch(LUMAWEngineInfo& engine, size_t start, size_t count)
   _LUMAWLdbBuildSymbMasks(shared, start, count);
   masks_ = {count, positionsByLetter(shared.ldb, false)};
   if (shared.search.bSpellSearchMode != SpellMode::Off && count >= kMinKeysToCorrect) {
-    spelling_.emplace(spellingQuery(shared, masks_));
+    spelling_.emplace(spellingQuery(shared, masks_), cursor_);
   }
 }
 

@@ -1,5 +1,4 @@
-// Walks the word list like a tree of prefixes. Neighbouring words share their first letters, and with them the tally of
-// misses; once a prefix has exhausted every variant, all words that share it are passed over undecoded.
+// Builds the masks of the variants, and holds each word from the sieve against those of its length.
 #include "ldb/spelling_search.h"
 
 #include <algorithm>
@@ -8,8 +7,7 @@ namespace zo {
 namespace {
 
 constexpr uint8_t kUnedited = 0x80;
-constexpr uint32_t kEveryByte = 0x01010101;
-static_assert(2 * kMaxEditLimit + 1 < 8 && kMaxEditLimit < sizeof(uint32_t));
+static_assert(2 * kMaxEditLimit + 1 < 8);
 
 // The keys whose letters a word of one variant may have at `position`.
 uint32_t keysInReach(const SpellingQuery& query, int variant, int position) {
@@ -42,13 +40,12 @@ bool usesPrimaryOnly(const SpellingQuery& query, size_t variant, size_t position
 
 }  // namespace
 
-SpellingSearch::SpellingSearch(const SpellingQuery& query)
-    : keysOf_{query.allowed},
+SpellingSearch::SpellingSearch(const SpellingQuery& query, const WordCursor& cursor)
+    : sieve_{cursor, query.allowed, query.keyCount, query.maxEdits},
       keyCount_{query.keyCount},
+      maxEdits_{query.maxEdits},
       minLength_{query.keyCount - query.maxEdits},
-      maxLength_{query.keyCount + query.maxEdits},
       filter_{query.filter} {
-  reaching_.fill(kUnedited);
   for (size_t column = 0; column < kLdbMaxColumns; ++column) {
     matching_[column].fill(kUnedited);
     if (column >= keyCount_) continue;
@@ -57,20 +54,12 @@ SpellingSearch::SpellingSearch(const SpellingQuery& query)
     }
   }
 
-  Tally start = kUnedited;
-  for (size_t variant = 0; variant <= 2 * query.maxEdits; ++variant) {
-    _LUMAWLdbBuildSpellCorrMasks(query, variant);
-    for (size_t misses = 0; misses <= std::min(variant, query.maxEdits); ++misses)
-      start |= 1U << (8 * misses + variant);
-  }
-  prefixes_[0] = {start, EditBand::start(query.maxEdits), UINT32_MAX};
+  for (size_t variant = 0; variant <= 2 * maxEdits_; ++variant) _LUMAWLdbBuildSpellCorrMasks(query, variant);
 }
 
 void SpellingSearch::_LUMAWLdbBuildSpellCorrMasks(const SpellingQuery& query, size_t variant) {
   const auto bit = static_cast<Variants>(1U << variant);
   for (size_t column = 0; column < std::min(minLength_ + variant, kLdbMaxColumns); ++column) {
-    reaching_[column] |= bit * kEveryByte;
-
     const uint32_t keys = keysInReach(query, static_cast<int>(variant), static_cast<int>(column));
     const PositionsByLetter& usable = usesPrimaryOnly(query, variant, column) ? query.primary : query.allowed;
     uint32_t narrowedKeys = 0;
@@ -82,68 +71,30 @@ void SpellingSearch::_LUMAWLdbBuildSpellCorrMasks(const SpellingQuery& query, si
   }
 }
 
-inline bool SpellingSearch::passesFirstLetterFilter(LdbLetter letter) const {
-  return filter_ == kFilterNone || (matching_[0][letter] & 1) != 0;
-}
+bool SpellingSearch::fits(std::span<const LdbLetter> word) const {
+  if (word.size() < minLength_) return false;
+  const auto missesOf = [&](Variants variant) {
+    size_t misses = 0;
+    for (size_t column = 0; column < word.size(); ++column) misses += (matching_[column][word[column]] & variant) == 0;
+    return misses;
+  };
+  const size_t variant = word.size() - minLength_;
+  if (variant > 2 * maxEdits_) return true;  // the sieve passes so long a word only as a completion
 
-inline void SpellingSearch::addLetter(Prefix& prefix, size_t column, LdbLetter letter) const {
-  const Tally matched = prefix.tally & (matching_[column][letter] * kEveryByte);
-  const Tally missed = prefix.tally >> 8;
-  prefix.tally = (matched | missed) & reaching_[column];
-
-  prefix.band.addLetter(column, keysOf_[letter]);
-  if (!prefix.band.isAlive() || (column == 0 && !passesFirstLetterFilter(letter))) prefix.tally &= kUnedited;
-}
-
-inline bool SpellingSearch::fits(const Prefix& word, size_t length, LdbLetter first) const {
-  if (length < minLength_) return false;
-  const bool unedited = (word.tally & kUnedited) != 0;
-  if (length > maxLength_) return unedited;
-  if ((word.tally >> (length - minLength_) & 1) != 0) return word.band.aligns(length, keyCount_);
+  const bool passesFilter = filter_ == kFilterNone || (matching_[0][word[0]] & 1) != 0;
+  if (passesFilter && missesOf(static_cast<Variants>(1U << variant)) <= std::min(variant, maxEdits_)) return true;
 
   // Narrowing the masks must not lose a word that the keys spell as they are.
-  if (!unedited || !masksNarrowed_) return false;
-  return passesFirstLetterFilter(first) || ((filter_ & kFilterExact) != 0 && length >= keyCount_);
-}
-
-// Once the edits are used up, few letters can follow, and the runs of all others need no closer look.
-inline bool SpellingSearch::seekViableLetter(WordCursor& cursor, size_t column, uint32_t& word) const {
-  const Prefix& prefix = prefixes_[column];
-  if (prefix.band.hasSpareEdit() || (prefix.tally & kUnedited) != 0) return cursor.seek(column, word);
-  const uint32_t awaited = prefix.band.awaitedKeys(column);
-  const LdbLetter blank = cursor.blank();
-  return cursor.seekLetter(column, word, prefix.end,
-                           [&](LdbLetter letter) { return (keysOf_[letter] & awaited) != 0 || letter == blank; });
+  if (!masksNarrowed_ || missesOf(kUnedited) != 0) return false;
+  return passesFilter || ((filter_ & kFilterExact) != 0 && word.size() >= keyCount_);
 }
 
 bool SpellingSearch::next(WordCursor& cursor) {
-  uint32_t word = cursor.nextIndex();
-  size_t depth = depth_;
-  for (;;) {
-    while (prefixes_[depth].end <= word) --depth;
-    Prefix prefix = prefixes_[depth];
-
-    if (depth < cursor.columnCount()) {
-      if (!seekViableLetter(cursor, depth, word)) return false;
-      if (word == prefix.end) continue;
-      prefix.end = std::min(prefix.end, cursor.runEnd(depth));
-      if (!cursor.isBlank(depth)) {
-        addLetter(prefix, depth, cursor.letter(depth));
-        if (prefix.tally != 0) {
-          prefixes_[++depth] = prefix;
-        } else {
-          word = prefix.end;
-        }
-        continue;
-      }
-    }
-
-    if (fits(prefix, depth, cursor.letter(0))) {
-      depth_ = depth;
-      return cursor.moveTo(word);
-    }
-    word = prefix.end;
+  while (const std::optional<uint32_t> word = sieve_.next()) {
+    if (!cursor.moveTo(*word)) break;
+    if (fits(cursor.letters())) return true;
   }
+  return false;
 }
 
 }  // namespace zo

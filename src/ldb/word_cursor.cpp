@@ -1,4 +1,4 @@
-// Decodes the column streams. Every search spends most of its time here.
+// Decodes the column streams. Every search spends much of its time here.
 #include "ldb/word_cursor.h"
 
 #include "ldb/image.h"
@@ -29,9 +29,22 @@ WordCursor::WordCursor(const LUMAWEngineInfo& engine, const LdbWordList& list)
   }
 }
 
+// Takes the next run if the column is behind `word` and that run is one code. From a word to its neighbour this is all
+// that most columns need; which of them do is anybody's guess, so it is worked out without a branch.
+inline void WordCursor::stepIfBehind(LUMAWLdbColumnCursor& cursor, uint32_t word) const {
+  if (!isCodeAt(image_, cursor.position)) return;
+  const LdbRunCode code = list_.asCodes[image_.data()[cursor.position]];
+  const uint32_t behind = cursor.runEnd <= word ? 1 : 0;
+  cursor.position += behind;
+  cursor.runEnd += behind * code.bLength;
+  cursor.letter = static_cast<LdbLetter>(cursor.letter + behind * (code.bLetter - cursor.letter));
+}
+
 bool WordCursor::moveTo(uint32_t word) {
+  if (word >= kMaxWordCount) return false;
   size_t column = 0;
   for (; column < columnCount_; ++column) {
+    stepIfBehind(columns_[column], word);
     if (!seek(column, word)) return false;
     if (isBlank(column)) break;
     letters_[column] = letter(column);

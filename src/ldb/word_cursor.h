@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "base/byte_view.h"
 #include "lum/engine.h"
@@ -53,6 +54,12 @@ class WordCursor {
   bool isBlank(size_t column) const { return letter(column) == blank_; }
   uint32_t runEnd(size_t column) const { return columns_[column].runEnd; }
 
+  // Calls `visit(letter, start, end)` for the runs that hold the words from `word` up to `end`, while it returns true,
+  // and leaves the column at the last of them. The first is cut to start at `word`, and any may be empty. False when
+  // the list ends first.
+  template <typename Visit>
+  bool visitRuns(size_t column, uint32_t word, uint32_t end, Visit visit);
+
   // Raises `word` to the first one whose letter in this column is wanted, and brings the column there; or to `end`, if
   // none comes before that. False when the list ends first.
   template <typename Wanted>
@@ -77,6 +84,7 @@ class WordCursor {
     return position < image.size() && image.data()[position] != kEscape;
   }
 
+  void stepIfBehind(LUMAWLdbColumnCursor& cursor, uint32_t word) const;
   bool _LUMAWLdbDecodeRun(LUMAWLdbColumnCursor& cursor, uint32_t word) const;
   bool readCodes(LUMAWLdbColumnCursor& cursor, uint32_t word) const;
   bool readEscapedItem(LUMAWLdbColumnCursor& cursor, uint32_t word) const;
@@ -94,32 +102,40 @@ class WordCursor {
   std::array<LUMSYMB, kLdbMaxColumns> symbols_;
 };
 
-template <typename Wanted>
-bool WordCursor::seekLetter(size_t column, uint32_t& word, uint32_t end, Wanted wanted) {
+template <typename Visit>
+bool WordCursor::visitRuns(size_t column, uint32_t word, uint32_t end, Visit visit) {
   LUMAWLdbColumnCursor& cursor = columns_[column];
-  for (; word < end; word = std::min(cursor.runEnd, end)) {
+  const ByteView image = image_;
+  const LdbRunCode* const codes = list_.asCodes.data();
+  const uint32_t lastEnd = std::min(end, kMaxWordCount);
+
+  for (bool goOn = true; goOn && word < end; word = cursor.runEnd) {
     if (!seek(column, word)) return false;
 
     // Most runs are one code each, and this loop gets through them without leaving the registers.
     uint32_t position = cursor.position;
-    uint32_t runStart = word;
     uint32_t runEnd = cursor.runEnd;
     LdbLetter letter = cursor.letter;
-    while (!wanted(letter) && runEnd < std::min(end, kMaxWordCount) && isCodeAt(image_, position)) {
-      const LdbRunCode code = list_.asCodes[image_.data()[position++]];
+    while ((goOn = visit(letter, word, runEnd)) && runEnd < lastEnd && isCodeAt(image, position)) {
+      const LdbRunCode& code = codes[image.data()[position++]];
       letter = code.bLetter;
-      runStart = runEnd;
+      word = runEnd;
       runEnd += code.bLength;
     }
     cursor.position = position;
     cursor.runEnd = runEnd;
     cursor.letter = letter;
-    if (wanted(letter) && runStart < runEnd) {
-      word = runStart;
-      break;
-    }
   }
   return true;
+}
+
+template <typename Wanted>
+bool WordCursor::seekLetter(size_t column, uint32_t& word, uint32_t end, Wanted wanted) {
+  return visitRuns(column, std::exchange(word, end), end, [&](LdbLetter letter, uint32_t runStart, uint32_t runEnd) {
+    if (!wanted(letter) || runStart == runEnd) return true;
+    word = runStart;
+    return false;
+  });
 }
 
 // An image does not store this number: it is the length of a column.

@@ -1,0 +1,58 @@
+// Finds the words that start with the keys, or that can be aligned with them within the edit limit. An edit is a
+// substitution, an extra letter, a dropped key or a swap of neighbours, as for the scorer.
+//
+// No word that the scorer takes is lost. The scorer finds one of these same alignments, and its further rules (locked
+// and fixed keys, primary letters, the first-letter filter) only forbid some. It counts a free character as an edit
+// until it has accepted the word, and a completion within the limit is just so many extra letters.
+//
+// With edits allowed, nearly every start of a word is viable, and following them one by one is all mispredicted
+// branches. So the sieve takes a block of words at a time, a byte for each, and advances them all together, column by
+// column, until none has an alignment left.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "ldb/column_search.h"
+#include "ldb/word_cursor.h"
+#include "lum/search.h"
+
+namespace zo {
+
+class EditSieve {
+ public:
+  // `start` is a cursor that has not moved. `keysOf` gives the keys that allow each letter.
+  EditSieve(const WordCursor& start, const PositionsByLetter& keysOf, size_t keyCount, size_t maxEdits);
+
+  // The index of the next such word.
+  std::optional<uint32_t> next();
+
+ private:
+  // The bytes of sixteen words: one register where the processor has vectors, else four.
+  using Lanes = uint32_t __attribute__((vector_size(16)));
+  static constexpr uint32_t kBlockWords = 128;
+  static constexpr size_t kBlockLanes = kBlockWords / sizeof(Lanes);
+
+  template <size_t kEdits>
+  class Alignments;
+
+  bool sieveNextBlock();
+  template <size_t kEdits>
+  void sieveBlock();
+  void spreadColumn(size_t column);
+
+  WordCursor columns_;
+  size_t keyCount_;
+  size_t maxEdits_;
+  std::array<std::array<uint8_t, kLdbMaxAlphabet>, kLdbMaxColumns> keysMet_;  // [column][letter]
+
+  uint32_t blockStart_ = 0;
+  uint32_t blockEnd_ = 0;
+  uint32_t nextWord_ = 0;
+  std::array<Lanes, kBlockLanes + 1> column_;  // keysMet_ of each word's letter, and room for writing past the end
+  std::array<Lanes, kBlockLanes> passed_;
+};
+
+}  // namespace zo
