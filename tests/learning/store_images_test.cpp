@@ -324,6 +324,21 @@ TEST_F(Substitutions, CannotSwitchOffEntriesBeyondTheBitmap) {
   EXPECT_EQ(entries().size(), 299U);
 }
 
+TEST_F(Substitutions, SwitchesBuiltInEntriesOnAgainAfterAResetOrAnImageWithoutThem) {
+  const std::vector<writer::Substitution> builtIn{{u"u", u"you"}, {u"r", u"are"}};
+  useList(builtIn);
+  deleteEntry(u"u");
+  addEntry(u"brb", u"be right back");
+  EXPECT_EQ(LUMAWASDBReset(&engine), LUMSTATUS_NONE);
+  EXPECT_EQ(entries(), (Entries{{u"u", u"you"}, {u"r", u"are"}}));
+
+  deleteEntry(u"u");
+  useWords({u"the"});
+  EXPECT_EQ(entryCount(), 0);
+  useList(builtIn);
+  EXPECT_EQ(entryCount(), 2);
+}
+
 TEST_F(Substitutions, ForgetsTheLanguageUsedLongestAgo) {
   const auto use = [&](LdbNum language) { useList({{u"u", u"you"}, {u"r", u"are"}}, 0x100 + language); };
   for (const LdbNum language : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11}) {

@@ -82,6 +82,19 @@ TEST_F(StoreLearning, LearnsRanksAndNewWordsByMode) {
   EXPECT_EQ(shared.context.asWords[1].text(), u"blip");
 }
 
+TEST_F(StoreLearning, AShortcutsRankGrowsWithUseAndGoesWithTheShortcut) {
+  useLanguage({.words = {u"the"}, .substitutions = {{u"Thx", u"thanks"}}});
+  LUMAWSetLDBAutoSubstitution(&engine);
+  addEntry(u"brb", u"be right back");
+  learn(u"thx", LearningMode::Selected, LUMAW_SOURCE_LDB_AS);
+  learn(u"brb", LearningMode::Selected, LUMAW_SOURCE_ASDB);
+  learn(u"thx", LearningMode::Selected, LUMAW_SOURCE_RUDB);
+  EXPECT_EQ(records(), (DictionaryWords{{u"Thx", 118, 9}, {u"brb", 54, 9}}));
+
+  EXPECT_EQ(deleteEntry(u"brb"), LUMSTATUS_NONE);
+  EXPECT_EQ(records(), (DictionaryWords{{u"Thx", 118, 9}}));
+}
+
 TEST_F(StoreLearning, KeepsARankForEachLanguage) {
   useLanguages({.ldbNum = kEnglish, .words = {u"table"}}, {.ldbNum = kFrench, .words = {u"table", u"oui"}});
   learn(u"table oui", LearningMode::Selected);
@@ -195,6 +208,19 @@ TEST_F(ContextStore, PredictsSuccessorsWithinOneContext) {
   EXPECT_EQ(list().at(0).bWordSrcType, LUMAW_SRC_TYPE_CONTEXT);
   EXPECT_EQ(predictionsAfter(u"we see"), (Words{u"them", u"you"}));
   EXPECT_EQ(predictionsAfter(u"them,"), Words{});
+}
+
+TEST_F(ContextStore, CompletesATypedSuccessorUntilItIsReset) {
+  commit(u"see zorpish see Blip");
+  moveCursorAfter(u"see");
+  EXPECT_THAT(listFor(u"zorp"), Contains(u"zorpish"));
+  clearInput();
+  LUMSetDownshiftDefault(&engine);
+  EXPECT_THAT(predictionsAfter(u"see"), testing::UnorderedElementsAre(u"Blip", u"blip", u"zorpish"));
+
+  EXPECT_EQ(LUMAWCDBReset(&engine), LUMSTATUS_NONE);
+  EXPECT_EQ(written(), u"see ");
+  EXPECT_THAT(listFor(u"zorp"), Not(Contains(u"zorpish")));
 }
 
 TEST_F(ContextStore, ChecksItsImage) {

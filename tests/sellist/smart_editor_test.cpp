@@ -235,6 +235,12 @@ TEST_F(SmartEditor, GoesOnThroughWindowsLinksAndOtherReselections) {
   EXPECT_EQ(finding.start, first + 8);
 }
 
+TEST_F(SmartEditor, AnEntryOfTwoWordsLeadsIntoWhatFollowsWithItsSecond) {
+  wrote({u"bat", u"big cat", u"big vat"});
+  EXPECT_EQ(smartReselect(u"the bat leaks the", 4, 3), LUMSTATUS_NONE);
+  EXPECT_EQ(listWords(), (Words{u"bat", u"big vat", u"big cat"}));
+}
+
 TEST_F(SmartEditor, NeedsATextTheModelAndOneLanguage) {
   Finding finding;
   EXPECT_EQ(findNext(finding), LUMSTATUS_NO_INIT);

@@ -1,7 +1,10 @@
 // The parts of a word's cost: limits and runs of the search pass, transitions, repairs, doubled letters and capitals.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
+#include <random>
 
 #include "support/trace_fixture.h"
 #include "trace/feed.h"
@@ -295,6 +298,50 @@ TEST_F(Matching, ARunIsSharedWithTheKeyAfterIt) {
   EXPECT_EQ(ipsTaken(u"ggh", everywhere, {0, 0, 0, 1, 1, 0, 1}), 4);  // unless it has another
   EXPECT_EQ(ipsTaken(u"gghh", everywhere, {0, 9, 5, 1, 1}), 2);       // each IP goes to the better key,
   EXPECT_EQ(ipsTaken(u"gghh", everywhere, {0, 9, 9, 1, 9}), 0);       // but only in the word's order
+}
+
+// A careless finger: it misses the centres, wavers on some keys and rounds its corners.
+Stroke sloppily(const std::vector<RKPoint>& keys, std::mt19937& random) {
+  const auto offBy = [&](uint32_t most) {
+    return static_cast<float>(random() % (2 * most + 1)) - static_cast<float>(most);
+  };
+  Stroke aimed;
+  for (const RKPoint key : keys) {
+    for (auto touches = random() % 4 == 0 ? 3 : 1; touches > 0; --touches) {
+      aimed.push_back({static_cast<float>(key.x) + offBy(11), static_cast<float>(key.y) + offBy(16)});
+    }
+  }
+  Stroke stroke{aimed.front()};
+  for (size_t i = 1; i < aimed.size(); ++i) {
+    for (const float share : {0.15f, 0.85f}) {
+      stroke.push_back({std::lerp(aimed[i - 1].x, aimed[i].x, share) + offBy(2),
+                        std::lerp(aimed[i - 1].y, aimed[i].y, share) + offBy(2),
+                        static_cast<uint32_t>(random() % 300)});
+    }
+  }
+  stroke.push_back(aimed.back());
+  return stroke;
+}
+
+TEST_F(Matching, ASloppyTraceStillCostsLeastForItsOwnWord) {
+  const Words words{u"were",   u"write",   u"power",  u"quiet",  u"pretty", u"look",     u"address", u"coffee",
+                    u"street", u"people",  u"union",  u"desert", u"follow", u"question", u"between", u"committee",
+                    u"trees",  u"opinion", u"assist", u"number", u"friend", u"tomorrow", u"through", u"popular"};
+  constexpr int kRounds = 25;
+  std::mt19937 random{1};
+  ASSERT_TRUE(ready());
+  for (const std::u16string& meant : words) {
+    std::vector<RKPoint> keys;
+    for (const LUMSYMB letter : meant) keys.push_back(searchDB().keyCentre(key(letter)));
+    int wins = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      feed(sloppily(keys, random));
+      const auto cost = [&](SymbView word) { return matches(word) ? wordPath.finalCost : INFINITY; };
+      const float own = cost(meant);
+      wins += std::ranges::all_of(words, [&](SymbView rival) { return rival == meant || own < cost(rival); });
+    }
+    EXPECT_GE(wins, 2 * kRounds / 3) << testing::PrintToString(meant);
+  }
 }
 
 TEST_F(Matching, OddCapitalsCostMore) {
