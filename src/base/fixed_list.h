@@ -49,16 +49,6 @@ class FixedList {
     for (--size_; index < size_; ++index) items_[index] = items_[index + 1];
   }
 
-  // Keeps the order of what remains.
-  template <typename Predicate>
-  constexpr void eraseIf(Predicate drop) {
-    uint32_t kept = 0;
-    for (const T& item : *this) {
-      if (!drop(item)) items_[kept++] = item;
-    }
-    size_ = kept;
-  }
-
   constexpr void truncate(size_t count) {
     if (count < size_) size_ = static_cast<uint32_t>(count);
   }

@@ -51,7 +51,7 @@ TEST(FixedList, KeepsOrderAndRefusesToOverflow) {
   stableSort(list, [](int a, int b) { return a / 10 < b / 10; });
   EXPECT_EQ(std::vector(list.begin(), list.end()), (std::vector{12, 11, 21, 22}));
   list.erase(0);
-  list.eraseIf([](int item) { return item == 21; });
+  list.erase(1);
   EXPECT_EQ(std::vector(list.begin(), list.end()), (std::vector{11, 22}));
 }
 
