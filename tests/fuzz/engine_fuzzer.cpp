@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "base/record.h"
+#include "fuzz/sound_model.h"
 #include "fuzz/store_fuzzing.h"
 #include "lum/keyboard.h"
 #include "support/keyboard.h"
@@ -406,12 +407,9 @@ constexpr Call kCalls[] = {
 
 void requireSoundStores(Host& host) {
   requireConsistent(host.substitutions, substitutionChecksum);
-  if (!host.usesModel) {
-    requireConsistent(host.dictionary, dictionaryChecksum);
-    return require(host.context.mirror == host.context.image, "every change goes through the callback");
-  }
-  std::array<uint32_t, kModelFaultKinds> counters;
-  require(_LUMAW_DLM_ValidateAllContent(&host.engine, counters.data(), 0, nullptr) <= 0, "the model is sound");
+  if (host.usesModel) return requireSoundModel(host.engine);
+  requireConsistent(host.dictionary, dictionaryChecksum);
+  require(host.context.mirror == host.context.image, "every change goes through the callback");
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "fuzz/facade_world.h"
+#include "fuzz/sound_model.h"
 #include "host/user_words.h"
-#include "learning/model/validate.h"
 #include "lum/word_engine.h"
 
 namespace zo::fuzz {
@@ -357,14 +357,6 @@ void setUp(Caller& caller) {
   Zo_SetMDB(VEL_MDBTYPE_NORMAL);
 }
 
-void requireSoundModel() {
-  dlm::FaultCounters faults{};
-  _LUMAW_DLM_ValidateAllContent(&gIMEInfo.engine, faults.data(), /*repair=*/0, nullptr);
-  // Implausible, not damaged: an edit teaches the n-grams around it without counting their words again.
-  faults[dlm::kFaultSuccessorCount] = 0;
-  require(faults == dlm::FaultCounters{}, "the learned model is sound");
-}
-
 }  // namespace
 
 std::vector<Input> seeds() {
@@ -397,7 +389,7 @@ void run(std::span<const uint8_t> input) {
     (call < std::size(kCalls) ? kCalls[call] : with<Zo_ProcessKeyBySymbol, &C::symbol, &C::flag>)(caller);
   }
   readList(caller);
-  requireSoundModel();
+  requireSoundModel(gIMEInfo.engine);
 }
 
 }  // namespace zo::fuzz

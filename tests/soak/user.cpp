@@ -67,11 +67,12 @@ void User::act() {
     int32_t perThousand;
     void (User::*action)();
   };
+  // Added words are evicted last: many more of them would leave no room for what is learned from writing.
   static constexpr Habit kHabits[] = {
-      {380, &User::tapWord},       {200, &User::drawWord},      {100, &User::commit},      {30, &User::tapAnywhere},
+      {399, &User::tapWord},       {200, &User::drawWord},      {100, &User::commit},      {30, &User::tapAnywhere},
       {15, &User::scribble},       {50, &User::addSymbol},      {50, &User::erase},        {30, &User::shift},
       {10, &User::lock},           {25, &User::moveCursor},     {40, &User::reselect},     {10, &User::cutAndPaste},
-      {3, &User::proofread},       {15, &User::addWord},        {15, &User::deleteWord},   {5, &User::scanArticle},
+      {3, &User::proofread},       {5, &User::addWord},         {10, &User::deleteWord},   {1, &User::scanArticle},
       {3, &User::addSubstitution}, {7, &User::changeLanguages}, {10, &User::changeOption}, {2, &User::saveAndReload},
   };
   int32_t roll = dice_.below(1000);
@@ -182,7 +183,7 @@ void User::deleteWord() {
 
 void User::scanArticle() {
   std::u16string article;
-  for (int count = dice_.below(100); count > 0; --count) article += dice_.among(vocabulary()) + u" ";
+  for (int count = dice_.below(40); count > 0; --count) article += dice_.among(vocabulary()) + u" ";
   note("scan", Zo_ScanArticleForCustomWord(article.data(), static_cast<uint16_t>(article.size())));
 }
 
