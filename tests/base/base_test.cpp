@@ -1,3 +1,4 @@
+// The small tools that every folder uses: byte views, casts, lists, encodings and symbols.
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -32,9 +33,9 @@ TEST(ByteView, NeverReadsBeyondItsEnd) {
 
 TEST(Saturate, StopsAtTheEndsOfTheTarget) {
   constexpr float kInfinity = std::numeric_limits<float>::infinity();
-  EXPECT_EQ(saturate<uint32_t>(4294967296.0F), UINT32_MAX);
-  EXPECT_EQ(saturate<uint32_t>(4294967040.0F), 4294967040U);
-  EXPECT_EQ(saturate<uint32_t>(-0.5F), 0U);
+  EXPECT_EQ(saturate<uint32_t>(4294967296.0f), UINT32_MAX);
+  EXPECT_EQ(saturate<uint32_t>(4294967040.0f), 4294967040U);
+  EXPECT_EQ(saturate<uint32_t>(-0.5f), 0U);
   EXPECT_EQ(saturate<int32_t>(std::nanf("")), 0);
   EXPECT_EQ(saturate<int32_t>(-kInfinity), INT32_MIN);
   EXPECT_EQ(saturate<int16_t>(-2.9), -2);
@@ -151,8 +152,9 @@ TEST(Symbols, SetsAndScripts) {
 
   std::vector<int> scripts;
   for (const LUMSYMB symb : SymbView{u"\u0378"
-                                     u"1aαяաאب"})
+                                     u"1aαяաאب"}) {
     scripts.push_back(scriptOf(symb));
+  }
   EXPECT_THAT(scripts, ElementsAre(0, 1, 2, 3, 4, 5, 6, 7));
 }
 

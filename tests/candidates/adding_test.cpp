@@ -1,3 +1,4 @@
+// A candidate's way into the list: its case, its score, and merging with an equal entry.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -8,7 +9,7 @@
 #include "candidates/scoring.h"
 #include "candidates/store_word.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using Word = LUMAWPrivWordInfo;
@@ -375,4 +376,4 @@ TEST_F(Adding, AnUnconfirmedUserWordIsWeakUntilTheDatabaseKnowsIt) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

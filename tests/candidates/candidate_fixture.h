@@ -10,7 +10,7 @@
 #include "core/match_table.h"
 #include "support/engine_fixture.h"
 
-namespace zo {
+namespace zo::test {
 
 class CandidateFixture : public EngineFixture {
  protected:
@@ -27,7 +27,7 @@ class CandidateFixture : public EngineFixture {
     tap(keys);
     for (size_t i = 0; i < keys.size(); ++i) {
       wordSymb.sPositions[i].bTraceId = 1;
-      wordSymb.sPositions[i].bAnchor = anchors[i] == '0' ? 0 : 255;
+      wordSymb.sPositions[i].bAnchor = anchors[i] == '0' ? 0 : kFullAnchor;
     }
     shared.list.bInputTraced = 1;
     shared.list.bSearchKind = kSearchKindTrace;
@@ -59,15 +59,6 @@ class CandidateFixture : public EngineFixture {
     _LUMAWSelLstTreeToIndexArray(shared);
     return listWords();
   }
-
-  const LUMAWPrivWordInfo& entry(SymbView word) {
-    static const LUMAWPrivWordInfo kMissing{};
-    for (const LUMAWPrivWordInfo& record : list().records()) {
-      if (record.word() == word) return record;
-    }
-    ADD_FAILURE() << "not listed: " << std::string(word.begin(), word.end());
-    return kMissing;
-  }
 };
 
-}  // namespace zo
+}  // namespace zo::test

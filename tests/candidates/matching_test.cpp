@@ -1,3 +1,4 @@
+// The matchers, which decide whether a word fits the keys and with how many errors.
 #include <algorithm>
 #include <random>
 #include <tuple>
@@ -7,7 +8,7 @@
 #include "candidates/spell_match.h"
 #include "ldb/scorers.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 // The counts that are not 0, each after its initial; "-" for a word that does not fit.
@@ -264,4 +265,4 @@ TEST_F(Matching, EqualWeightsAreMadeDistinctOnce) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -1,3 +1,4 @@
+// The order of candidates: the comparison, and the tree that keeps the list in that order.
 #include <algorithm>
 #include <random>
 #include <set>
@@ -8,7 +9,7 @@
 #include "candidates/list_word.h"
 #include "candidates/slot_tree.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using Word = LUMAWPrivWordInfo;
@@ -236,4 +237,4 @@ TEST_F(Ranking, TheExactTypedWordMayDifferInCaseAndApostrophes) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -1,3 +1,4 @@
+// Adding, deleting and locking the symbols of the word being entered, and the start of a sentence.
 #include <gmock/gmock.h>
 
 #include <numeric>
@@ -8,7 +9,7 @@
 #include "core/shift.h"
 #include "core/word_fixture.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using testing::ElementsAre;
@@ -36,8 +37,9 @@ class Editing : public WordFixture {
   }
   std::vector<size_t> lockedEnds() {
     std::vector<size_t> ends;
-    for (size_t i = 0; i < word.bSymbCount; ++i)
+    for (size_t i = 0; i < word.bSymbCount; ++i) {
       if (word.sPositions[i].eLockedEnd != LockedEnd::None) ends.push_back(i);
+    }
     return ends;
   }
 };
@@ -123,8 +125,9 @@ TEST_F(Editing, ACustomSetIsGroupedByFallingWeight) {
 TEST_F(Editing, GroupsAreDeletedWhole) {
   type(u"ab.com.org!");
   for (size_t i = 2; i < 10; ++i) word.sPositions[i].wGroupId = i < 6 ? 1 : 2;
-  for (const auto& [start, count] : {std::pair<uint8_t, uint8_t>{3, 3}, {2, 3}, {11, 0}, {10, 2}, {1, 255}})
+  for (const auto& [start, count] : {std::pair<uint8_t, uint8_t>{3, 3}, {2, 3}, {11, 0}, {10, 2}, {1, 255}}) {
     EXPECT_EQ(LUMDeleteSymbs(&word, start, count), LUMSTATUS_BAD_PARAM) << int{start};
+  }
 
   owner = {};
   EXPECT_EQ(LUMDeleteSymbs(&word, 1, 1), LUMSTATUS_NONE);
@@ -343,4 +346,4 @@ TEST_F(Sentences, AutoCapitalisationAsksTheHostForTheText) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -1,3 +1,4 @@
+// What can be asked of the word being entered: its history, its match table and its shape.
 #include <gmock/gmock.h>
 
 #include <vector>
@@ -9,7 +10,7 @@
 #include "core/word_fixture.h"
 #include "core/word_shapes.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using testing::ElementsAre;
@@ -26,8 +27,9 @@ class History : public WordFixture {
   // One digit for each event: its type.
   std::string eventTypes(const LUMInputHistoryEntry& entry) {
     std::string types;
-    for (const LUMInputEventRecord& event : word.history.eventsOf(entry))
+    for (const LUMInputEventRecord& event : word.history.eventsOf(entry)) {
       types += std::to_string(static_cast<uint32_t>(InputEventType{event.eType}));
+    }
     return types;
   }
 };
@@ -270,4 +272,4 @@ TEST(Diacritics, UpperCaseFamiliesFollowTheCaseTables) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -1,3 +1,4 @@
+// The touch model: what it learns from chosen words, and how it then scores a tap.
 #include "core/touch_model.h"
 
 #include <gmock/gmock.h>
@@ -8,7 +9,7 @@
 #include "core/touch_store.h"
 #include "core/word_fixture.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using testing::ElementsAre;
@@ -40,8 +41,9 @@ class TouchModel : public WordFixture {
 
   std::vector<std::pair<TapOutcome, int>> keysLearned() {
     std::vector<std::pair<TapOutcome, int>> learned;
-    for (const LUMSmartTouchTap& each : block().sTaps)
+    for (const LUMSmartTouchTap& each : block().sTaps) {
       if (each.eOutcome != Empty) learned.emplace_back(each.eOutcome, each.wKeyId);
+    }
     return learned;
   }
 
@@ -205,4 +207,4 @@ TEST_F(TouchModel, NextLettersHelpNearbyKeysForOneTap) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

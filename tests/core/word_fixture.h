@@ -12,7 +12,7 @@
 #include "core/editing.h"
 #include "lum/word_symb.h"
 
-namespace zo {
+namespace zo::test {
 
 class WordFixture : public testing::Test {
  protected:
@@ -112,4 +112,4 @@ class WordFixture : public testing::Test {
   LUMWordSymbChangeFlags owner{};
 };
 
-}  // namespace zo
+}  // namespace zo::test

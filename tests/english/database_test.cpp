@@ -5,15 +5,15 @@
 #include "ldb/ldb_fixture.h"
 #include "support/files.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 class EnglishDatabase : public LdbFixture {
  protected:
-  void SetUp() override { ASSERT_EQ(select(test::readFile(test::englishPath())), LUMSTATUS_NONE); }
+  void SetUp() override { ASSERT_EQ(select(readFile(englishPath())), LUMSTATUS_NONE); }
 
   Words predictionsAfter(SymbView context) {
-    LUMAWFillContextBuffer(&engine, context.data(), static_cast<uint32_t>(context.size()));
+    setContext(context);
     return build();
   }
 };
@@ -53,4 +53,4 @@ TEST_F(EnglishDatabase, KnowsWhatFollows) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -29,10 +29,8 @@ constexpr LdbNum kLanguages[] = {TestEngine::kEnglish, TestEngine::kFrench, kGer
 
 constexpr uint32_t kEnglishPad = 0x0409;
 constexpr uint32_t kFrenchPad = 0x040C;
-constexpr std::pair<uint32_t, uint32_t> kKeyboards[] = {{test::kEnglishKeyboard, 0},
-                                                        {test::kEnglishKeyboard, test::kFrenchKeyboard},
-                                                        {kEnglishPad, 0},
-                                                        {kEnglishPad, kFrenchPad}};
+constexpr std::pair<uint32_t, uint32_t> kKeyboards[] = {
+    {kEnglishKeyboard, 0}, {kEnglishKeyboard, kFrenchKeyboard}, {kEnglishPad, 0}, {kEnglishPad, kFrenchPad}};
 
 constexpr LUMAWGDBWord kSpecialWords[] = {{3, 0, 7, {u'c', u'a', u'r'}}};
 
@@ -51,13 +49,13 @@ writer::Language languageOf(LdbNum number) {
 }
 
 // In the size of the other pages, with keys for multitap and one of each other type.
-test::TestPage phonePad(const std::u16string& firstLetters) {
+TestPage phonePad(const std::u16string& firstLetters) {
   const Words symbols{u".,'-@1", firstLetters, u"defé", u"ghiı", u"jkl", u"mno",
                       u"pqrsß",  u"tuv",       u"wxyz", u"012",  u".co", u" "};
   constexpr KeyType kLastRow[] = {KeyType::NonLetter, KeyType::Sequence, KeyType::Function};
-  test::TestPage page = test::pageOfRows({u"abc", u"abc", u"abc", u"abc"}, 100, 30);
+  TestPage page = pageOfRows({u"abc", u"abc", u"abc", u"abc"}, 100, 30);
   for (size_t index = 0; index < symbols.size(); ++index) {
-    test::TestKey& key = page.keys[index];
+    TestKey& key = page.keys[index];
     key.type = index < 9 ? KeyType::Exact : kLastRow[index - 9];
     key.symbs = symbols[index];
     if (key.type == KeyType::Exact) key.multitap = key.symbs;
@@ -70,9 +68,9 @@ class Host : public TestStores, public Dealer {
  public:
   Host() : Dealer{{}} {
     for (const LdbNum number : std::span{kLanguages}.first(4)) images[number] = writeImage(languageOf(number));
-    const test::TestPage symbols = test::pageOfRows({u"1234567890", u"@-'., ab", u"?!é"});
-    keyboard.define(test::kEnglishKeyboard, {test::pageOfRows({u"qwertyuiop", u"asdfghjkl'", u"zxcvbnm., "}), symbols});
-    keyboard.define(test::kFrenchKeyboard, {test::pageOfRows({u"azertyuiop", u"qsdfghjklm", u"wxcvbné., "}), symbols});
+    const TestPage symbols = pageOfRows({u"1234567890", u"@-'., ab", u"?!é"});
+    keyboard.define(kEnglishKeyboard, {pageOfRows({u"qwertyuiop", u"asdfghjkl'", u"zxcvbnm., "}), symbols});
+    keyboard.define(kFrenchKeyboard, {pageOfRows({u"azertyuiop", u"qsdfghjklm", u"wxcvbné., "}), symbols});
     keyboard.define(kEnglishPad, {phonePad(u"abc"), phonePad(u"cba")});
     keyboard.define(kFrenchPad, {phonePad(u"abcàç"), phonePad(u"cba")});
   }
@@ -82,7 +80,7 @@ class Host : public TestStores, public Dealer {
     clearRecord(wordSymb);
     LUMAWSysInit(&engine, &shared, &wordSymb, /*reset=*/1, input.size() % 2 ? kMaxListSize : kMinListSize, 0);
     LUMAWLdbInit(&engine, readImage);
-    LUMKDB_Init(keyboard.info(), &wordSymb, kEnglishPad, 0, 0, 0, test::TestKeyboard::load, nullptr, &keyboard);
+    LUMKDB_Init(keyboard.info(), &wordSymb, kEnglishPad, 0, 0, 0, TestKeyboard::load, nullptr, &keyboard);
     keyboard.loads.clear();
     dictionary = substitutions = context = {};
     count = defaultIndex = 0;
@@ -122,7 +120,7 @@ class Host : public TestStores, public Dealer {
     return text;
   }
 
-  test::TestKeyboard keyboard{wordSymb};
+  TestKeyboard keyboard{wordSymb};
   bool usesModel = false;
   uint8_t count = 0;  // of the list
 
@@ -153,9 +151,9 @@ void pressWord(Host& host) {
   }
 }
 
-void draw(Host& host, const test::Samples& corners) {
+void draw(Host& host, const Samples& corners) {
   if (corners.empty()) return;
-  const test::Samples samples = test::sampleLines(corners, 15);
+  const Samples samples = sampleLines(corners, 15);
   uint8_t accept = 0;
   LUMKDB_ShouldAutoAcceptBeforeTrace(host.keyboard.info(), samples.data(), static_cast<uint32_t>(samples.size()),
                                      &accept);
@@ -164,7 +162,7 @@ void draw(Host& host, const test::Samples& corners) {
 }
 
 void drawWord(Host& host) {
-  test::Samples corners;
+  Samples corners;
   for (const LUMSYMB letter : host.word()) {
     for (const LUMKDBKey& key : host.keyboard.page().keys()) {
       if (key.symbs().find(letter) != SymbView::npos) corners.push_back({key.dwCentreX, key.dwCentreY});
@@ -174,7 +172,7 @@ void drawWord(Host& host) {
 }
 
 void scribble(Host& host) {
-  test::Samples corners(host.small());
+  Samples corners(host.small());
   for (LUMTracePoint_s& corner : corners) corner = {host.place(), host.place() / 2u};
   draw(host, corners);
 }
@@ -184,7 +182,7 @@ void commit(Host& host) {
   LUMAWWordInfo* entry = nullptr;
   const std::u16string word{LUMAWSelLstGetWord(&host.engine, &entry, index) ? u"" : entry->word()};
   LUMAWSelLstSelWord(&host.engine, index, host.flag());
-  LUMAWNoteWordDone(&host.engine, word.data(), host.lengthOf(word), host.lengthOf(word));
+  LUMAWNoteWordDone(&host.engine, word.data(), lengthOf(word), lengthOf(word));
   host.clearInput();
   buildList(host);
 }
@@ -196,20 +194,20 @@ void reselect(Host& host) {
   uint8_t best = 0;
   uint8_t wasDefault = 0;
   uint8_t fromHistory = 0;
-  LUMAWSmartReselect(&host.engine, host.keyboard.info(), text.data(), host.lengthOf(text), host.lengthOf(before),
-                     host.lengthOf(word), &host.count, &host.defaultIndex, &best, &wasDefault, &fromHistory);
+  LUMAWSmartReselect(&host.engine, host.keyboard.info(), text.data(), lengthOf(text), lengthOf(before),
+                     lengthOf(word), &host.count, &host.defaultIndex, &best, &wasDefault, &fromHistory);
 }
 
 void scanForWords(Host& host) {
   const std::u16string text = host.phrase();
-  const uint16_t length = host.lengthOf(text);
+  const uint16_t length = lengthOf(text);
   LUMAWScanBufForCustomWords(&host.engine, text.data(), length, 0, length - 1, 1, host.flag());
 }
 
 void scanForSlips(Host& host) {
   const std::u16string text = host.phrase();
   const LUMSYMB* start = nullptr;
-  LUMAWScanBufForNextSpellCorrection(&host.engine, text.data(), text.data(), host.lengthOf(text), &host.count, &start,
+  LUMAWScanBufForNextSpellCorrection(&host.engine, text.data(), text.data(), lengthOf(text), &host.count, &start,
                                      nullptr, nullptr);
 }
 
@@ -217,8 +215,8 @@ void replaceWord(Host& host) {
   const std::u16string text = host.phrase();
   const std::u16string word = host.word();
   const uint8_t start = host.u8() % 32;
-  LUMAWNoteWordChanged(&host.engine, text.data(), host.lengthOf(text), start, host.small(), nullptr, word.data(),
-                       host.lengthOf(word));
+  LUMAWNoteWordChanged(&host.engine, text.data(), lengthOf(text), start, host.small(), nullptr, word.data(),
+                       lengthOf(word));
 }
 
 void addCategoryWord(Host& host) {
@@ -229,7 +227,7 @@ void addCategoryWord(Host& host) {
   const uint8_t count = host.u8();
   LUMAWDLMAddCategoryInfo(&host.engine, id, 1, host.small(), 1, u"Name", 4, nullptr, 0);
   LUMAWDLMAddCategoryPrediction(&host.engine, id, languageId(TestEngine::kEnglish), order, before.data(),
-                                host.lengthOf(before), word.data(), host.lengthOf(word), count, host.small());
+                                lengthOf(before), word.data(), lengthOf(word), count, host.small());
 }
 
 void addSubstitution(Host& host) {
@@ -296,7 +294,7 @@ void with(Host& host) {
 template <auto kFunction, auto kText>
 void withText(Host& host) {
   const std::u16string text = (host.*kText)();
-  kFunction(&host.engine, text.data(), host.lengthOf(text));
+  kFunction(&host.engine, text.data(), lengthOf(text));
 }
 
 using Call = void (*)(Host&);
@@ -321,7 +319,7 @@ void addSymbol(Host& host) {
 void addSymbolSet(Host& host) {
   const std::u16string symbols = host.word();
   const Input weights(symbols.size(), host.u8());
-  LUMAddCustomSymbolSet(&host.wordSymb, symbols.data(), weights.data(), host.lengthOf(symbols), 0, host.shift(),
+  LUMAddCustomSymbolSet(&host.wordSymb, symbols.data(), weights.data(), lengthOf(symbols), 0, host.shift(),
                         host.defaultIndex);
 }
 

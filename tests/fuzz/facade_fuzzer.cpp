@@ -128,20 +128,20 @@ void pressWord(Caller& caller) {
   Zo_BuildCandList();
 }
 
-void traceThrough(const test::Samples& corners, double spacing) {
-  test::Samples points = corners.empty() ? corners : test::sampleLines(corners, spacing);
+void traceThrough(const Samples& corners, double spacing) {
+  Samples points = corners.empty() ? corners : sampleLines(corners, spacing);
   points.resize(std::min(points.size(), gTracePoints.size()));
   Zo_ProcessTrace(points.data(), static_cast<uint32_t>(points.size()));
 }
 
 void traceWord(Caller& caller) {
-  test::Samples corners;
+  Samples corners;
   for (const LUMSYMB letter : caller.word()) corners.push_back(placeOf(letter));
   traceThrough(corners, 20);
 }
 
 void traceAnywhere(Caller& caller) {
-  test::Samples points(caller.u8() % 16);
+  Samples points(caller.u8() % 16);
   for (LUMTracePoint_s& point : points) {
     point.x = static_cast<uint32_t>(caller.number(kFirstHostile)) * 2;
     point.y = static_cast<uint32_t>(caller.number(160)) * 2;

@@ -33,7 +33,7 @@ inline constexpr size_t kListedWords = 26;
 inline constexpr uint32_t kLanguages[] = {9, 12, 7, 31, 30, 42, 19, 16};
 
 // QWERTY, its French twin, a phone pad and a text keyboard of two pages. Only the first two make a pair.
-inline constexpr uint32_t kKeyboards[] = {0x0109, 0x010C, 0x0409, test::kExampleTextKeyboard};
+inline constexpr uint32_t kKeyboards[] = {0x0109, 0x010C, 0x0409, kExampleTextKeyboard};
 
 class World {
  public:
@@ -41,7 +41,7 @@ class World {
     setenv("ZO_DATA_DIR", folder_.path().c_str(), 1);
     setenv("ZO_LOG", "off", 0);
     install();
-    test::FakeJvm jvm;
+    FakeJvm jvm;
     host::initAsset(&jvm, jvm.assetManager(folder_.path()));
     require(Zo_Init() == ZO_OK, "the engine starts");
     *first_ = gIMEInfo;
@@ -105,21 +105,21 @@ class World {
   }
 
   static Input frenchKeyboard() {
-    const Input qwerty = test::readFile(test::sourcePath("app/assets/kyr_raw/kdb_0109.cfg"));
+    const Input qwerty = readFile(sourcePath("app/assets/kyr_raw/kdb_0109.cfg"));
     std::string text{qwerty.begin(), qwerty.end()};
     for (const auto& [from, to] : {std::pair{"0x09", "0x0c"}, {"0x61", "0xe0"}, {"0x71", "0x61"}, {"0x2c", "0x27"}}) {
       text.replace(text.find(from), std::strlen(from), to);
     }
-    return test::bytesOf(text);
+    return bytesOf(text);
   }
 
   void install() const {
     std::filesystem::create_directory(folder_ / "app_db");
-    std::filesystem::copy(test::sourcePath("app/assets/kyr_raw"), folder_ / "kyr_raw");
-    test::writeFile(folder_ / "kyr_raw/kdb_0a09.txt", test::bytesOf(test::exampleTextKeyboard()));
-    test::writeFile(folder_ / "kyr_raw/kdb_010c.cfg", frenchKeyboard());
-    test::writeFile(folder_ / "kyr_raw/kdb_0409.cfg", test::bytesOf(kPhonePad));
-    for (const uint32_t id : kLanguages) test::writeFile(imagePath(id), writer::writeImage(languageOf(id)));
+    std::filesystem::copy(sourcePath("app/assets/kyr_raw"), folder_ / "kyr_raw");
+    writeFile(folder_ / "kyr_raw/kdb_0a09.txt", bytesOf(exampleTextKeyboard()));
+    writeFile(folder_ / "kyr_raw/kdb_010c.cfg", frenchKeyboard());
+    writeFile(folder_ / "kyr_raw/kdb_0409.cfg", bytesOf(kPhonePad));
+    for (const uint32_t id : kLanguages) writeFile(imagePath(id), writer::writeImage(languageOf(id)));
   }
 
   std::string imagePath(uint32_t id) const { return folder_ / std::to_string(id & 0xFF); }
@@ -143,7 +143,7 @@ Key,9,3,0,240,159,319,4,2e|63|6f|6d
 Key,10,4,160,240,319,319,1,20
 Key,11,2,320,240,479,319,3,30|34|32)";
 
-  test::ScratchFolder folder_;
+  ScratchFolder folder_;
   std::unique_ptr<IMEInfo> first_ = std::make_unique<IMEInfo>();
   Input model_;
   Input touchModel_;

@@ -8,7 +8,11 @@
 #include <span>
 #include <vector>
 
+namespace zo::test {}
+
 namespace zo::fuzz {
+
+using namespace test;  // the fixtures of support/
 
 using Input = std::vector<uint8_t>;
 

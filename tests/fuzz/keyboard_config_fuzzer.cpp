@@ -11,8 +11,8 @@
 namespace zo::fuzz {
 
 std::vector<Input> seeds() {
-  return {test::readFile(test::sourcePath("app/assets/kyr_raw/kdb_0109.cfg")),
-          test::bytesOf("\n,keyboard,9,1,90,40\r\nKey,65535,3,0,0,9,39,3,2e|63|6f\r\n\nKey,7,2,10,0,89,39,2,31|32,x")};
+  return {readFile(sourcePath("app/assets/kyr_raw/kdb_0109.cfg")),
+          bytesOf("\n,keyboard,9,1,90,40\r\nKey,65535,3,0,0,9,39,3,2e|63|6f\r\n\nKey,7,2,10,0,89,39,2,31|32,x")};
 }
 
 void run(std::span<const uint8_t> input) {

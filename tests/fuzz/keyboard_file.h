@@ -13,7 +13,7 @@ inline Input withPrefix(Input prefix, const std::string& file) {
   return prefix;
 }
 
-inline void checkLoad(test::KeyboardFileHost& host, const test::Bytes& file, LUMStatus status) {
+inline void checkLoad(KeyboardFileHost& host, const Bytes& file, LUMStatus status) {
   const auto breaks =
       std::count_if(file.begin(), file.end(), [](uint8_t byte) { return byte == '\r' || byte == '\n'; });
   require(host.errorLine <= static_cast<uint32_t>(breaks) + 1, "the error line is one of the file");

@@ -10,7 +10,7 @@ void checkCodec(Input bytes) {
   LUM_SYNC_IsHighPriorityEvent(bytes.data(), length);
   LUM_SYNC_EventStruct event{};
   if (LUM_SYNC_ConvertEventToStruct(bytes.data(), length, &event) == LUMSTATUS_NONE) {
-    const EventBytes encoded = encodeEvent(event);
+    const Bytes encoded = encodeEvent(event);
     require(!encoded.empty() && encoded.size() <= length, "what decodes also encodes, from the bytes that were there");
   }
   LUM_SYNC_ConvertEventsFromAdditiveToNonAdditive(bytes.data(), length);

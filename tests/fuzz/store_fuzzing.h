@@ -9,7 +9,7 @@ namespace zo::fuzz {
 
 inline constexpr size_t kStoreChecksumField = 2;
 
-inline void patchAndSeal(StoreBytes& image, Dealer& dealer, uint16_t (*checksumOf)(const StoreBytes&)) {
+inline void patchAndSeal(Bytes& image, Dealer& dealer, uint16_t (*checksumOf)(const Bytes&)) {
   for (uint8_t patches = dealer.u8(); patches > 0; --patches) {
     size_t offset = dealer.u16();
     for (const uint8_t byte : dealer.bytes(dealer.u8())) image[offset++ % image.size()] = byte;
@@ -17,7 +17,7 @@ inline void patchAndSeal(StoreBytes& image, Dealer& dealer, uint16_t (*checksumO
   setStoreField(image, kStoreChecksumField, checksumOf(image));
 }
 
-inline void requireConsistent(const TestStores::Store& store, uint16_t (*checksumOf)(const StoreBytes&)) {
+inline void requireConsistent(const TestStores::Store& store, uint16_t (*checksumOf)(const Bytes&)) {
   require(store.field(kStoreChecksumField) == checksumOf(store.image), "every change keeps the checksum current");
   require(store.mirror == store.image, "every change goes through the callback");
 }

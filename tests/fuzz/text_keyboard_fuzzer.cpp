@@ -6,7 +6,7 @@
 namespace zo::fuzz {
 
 std::vector<Input> seeds() {
-  const std::string example = test::exampleTextKeyboard();
+  const std::string example = exampleTextKeyboard();
   return {
       withPrefix({0}, example),
       withPrefix({1}, example),
@@ -19,8 +19,8 @@ std::vector<Input> seeds() {
 void run(std::span<const uint8_t> input) {
   Dealer dealer{input};
   const uint8_t pageNum = dealer.u8();
-  const test::Bytes file{dealer.rest().begin(), dealer.rest().end()};
-  test::KeyboardFileHost host;
+  const Bytes file{dealer.rest().begin(), dealer.rest().end()};
+  KeyboardFileHost host;
   checkLoad(host, file, host.loadText(file, pageNum));
 }
 

@@ -38,8 +38,9 @@ void score(LUMWordSymbInfo& word, uint16_t x, uint16_t y) {
   std::array<LUMKDBTapCandidate, kLetters.size() + 1> candidates{};
   for (size_t i = 0; i < kLetters.size(); ++i) candidates[i].pKey = &word.sPage.sKeys[i];
   _LUMSmartTouchAdaptKeys(word, false, false, x, y, candidates);
-  for (const LUMKDBTapCandidate& candidate : candidates)
+  for (const LUMKDBTapCandidate& candidate : candidates) {
     require(candidate.fTouchScore >= 0 && candidate.fTouchScore <= 1, "a touch score is a share of 1");
+  }
 }
 
 void tap(LUMWordSymbInfo& word, Dealer& dealer) {
@@ -81,8 +82,9 @@ void run(std::span<const uint8_t> input) {
   patch(*model, dealer);
   require(LUMSmartTouchInit(word.get(), model.get(), sizeof *model) == LUMSTATUS_NONE, "any dump can be attached");
   while (!dealer.empty()) tap(*word, dealer);
-  for (const LUMSmartTouchBlock& block : model->sBlocks)
+  for (const LUMSmartTouchBlock& block : model->sBlocks) {
     require(block.wNextTap < kTapsPerTouchBlock, "ring indexes stay inside their block");
+  }
 }
 
 }  // namespace zo::fuzz

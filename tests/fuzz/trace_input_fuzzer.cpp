@@ -11,8 +11,6 @@
 namespace zo::fuzz {
 namespace {
 
-using namespace zo::test;
-
 constexpr int8_t kJump = -128;
 constexpr int8_t kLift = 127;
 constexpr size_t kMaxSamples = 1000;

@@ -29,8 +29,8 @@ struct Outcome {
 Stroke dealStroke(Dealer& dealer) {
   Stroke stroke{{120, 100}};
   for (int moves = dealer.u8() % kMaxPoints + 2; moves > 0; --moves) {
-    const float x = std::clamp(stroke.back().x + static_cast<int8_t>(dealer.u8()), -20.0F, 260.0F);
-    const float y = std::clamp(stroke.back().y + static_cast<int8_t>(dealer.u8()), -20.0F, 190.0F);
+    const float x = std::clamp(stroke.back().x + static_cast<int8_t>(dealer.u8()), -20.0f, 260.0f);
+    const float y = std::clamp(stroke.back().y + static_cast<int8_t>(dealer.u8()), -20.0f, 190.0f);
     stroke.push_back({x, y, dealer.u8() * 4U});
   }
   stroke.erase(stroke.begin());
@@ -62,7 +62,7 @@ std::vector<Outcome> rescore(TraceEngine& host, const Words& words) {
   host.showList(words);
   if (!_RKCTraceContext_RescoreList(host.engine)) return outcomes;
   for (const LUMAWPrivWordInfo& entry : host.list().records()) {
-    require(entry.fTraceScore >= FLT_MIN && entry.fTraceScore <= 1e9F, "a score is a positive number");
+    require(entry.fTraceScore >= FLT_MIN && entry.fTraceScore <= 1e9f, "a score is a positive number");
     outcomes.push_back({std::u16string{entry.word()}, entry.fTraceScore});
   }
   return outcomes;

@@ -26,7 +26,7 @@ void run(std::span<const uint8_t> input) {
   requireConsistent(host.dictionary, dictionaryChecksum);
   requireConsistent(host.substitutions, substitutionChecksum);
 
-  const StoreBytes stream = host.exported();
+  const Bytes stream = host.exported();
   host.attachDictionary();
   host.attachSubstitutions();
   require(host.exported() == stream, "attaching keeps what was imported");

@@ -26,7 +26,7 @@ void walkList() {
 }  // namespace
 
 std::vector<Input> seeds() {
-  const Input list = test::readFile(test::sourcePath("app/assets/kyr_raw/mdb_url"));
+  const Input list = readFile(sourcePath("app/assets/kyr_raw/mdb_url"));
   std::vector<Input> inputs{{0, 'h', 't'}, {1, 'w', 'w'}};
   for (Input& input : inputs) input.insert(input.end(), list.begin(), list.end());
   return inputs;

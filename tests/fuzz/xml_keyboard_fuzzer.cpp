@@ -40,7 +40,7 @@ void checkLayoutCopy(const LUMKDBXmlLayout& layout, const LUMKDBPage& page) {
 }  // namespace
 
 std::vector<Input> seeds() {
-  const std::string example = test::exampleXmlKeyboard();
+  const std::string example = exampleXmlKeyboard();
   return {
       withPrefix({0, 0, 0, 0, 0}, example),
       withPrefix({1, 4, 56, 2, 0}, example),
@@ -54,8 +54,8 @@ void run(std::span<const uint8_t> input) {
   const uint8_t pageNum = dealer.u8();
   const uint16_t width = dealer.u16();
   const uint16_t height = dealer.u16();
-  const test::Bytes file{dealer.rest().begin(), dealer.rest().end()};
-  test::KeyboardFileHost host;
+  const Bytes file{dealer.rest().begin(), dealer.rest().end()};
+  KeyboardFileHost host;
   const LUMStatus status = host.loadXml(file, pageNum, width, height);
   checkLoad(host, file, status);
   if (!status) checkLayoutCopy(*host.layout, host.keyboard.page());

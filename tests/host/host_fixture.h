@@ -14,11 +14,10 @@
 #include "host/fake_jvm.h"
 #include "ldb_writer/language.h"
 #include "support/files.h"
+#include "support/text.h"
 #include "zo/state.h"
 
 namespace zo::test {
-
-using Words = std::vector<std::u16string>;
 
 inline constexpr uint32_t kEnglish = 9;
 inline constexpr uint32_t kQwerty = 0x0109;

@@ -117,8 +117,9 @@ TEST_F(Persistence, AScanSavesOnlyPlausibleNewWords) {
 
   const auto isValid = [](SymbView word) { return host::isValidWord(word.data(), static_cast<uint16_t>(word.size())); };
   for (const SymbView word : {u"abc", u"e-mail", u"abc12", u"\u00E9t\u00E9"}) EXPECT_TRUE(isValid(word));
-  for (const SymbView word : {u"ab", u"e-ma_il", u"abc123", u"don't", u"\u0434\u043E\u043C"})
+  for (const SymbView word : {u"ab", u"e-ma_il", u"abc123", u"don't", u"\u0434\u043E\u043C"}) {
     EXPECT_FALSE(isValid(word));
+  }
 }
 
 TEST_F(Persistence, TheTouchModelIsSavedOnlyWhileItIsInUse) {

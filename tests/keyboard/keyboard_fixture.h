@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "support/keyboard.h"
+#include "support/text.h"
 
 namespace zo::test {
 
@@ -26,8 +27,6 @@ inline std::u16string ideographs(size_t count, size_t first = 0) {
   while (symbs.size() < count) symbs += static_cast<LUMSYMB>(0x4E00 + first + symbs.size());
   return symbs;
 }
-
-inline std::string narrow(SymbView symbs) { return {symbs.begin(), symbs.end()}; }
 
 class KeyboardTest : public testing::Test {
  protected:

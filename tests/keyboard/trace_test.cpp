@@ -193,8 +193,9 @@ TEST_F(Trace, KeysCountOnceAlongTheirBorder) {
   }
   keypath::_LUMKDB_TraceToKeyPath(*kdb);
   std::string keys;
-  for (const LUMKDBTracePoint& point : kdb->sTrace.points())
+  for (const LUMKDBTracePoint& point : kdb->sTrace.points()) {
     keys += narrow(keyboard.page().keys()[point.wKeyId].symbs());
+  }
   EXPECT_THAT(keys, testing::AnyOf("qwser", "qswer"));
 }
 

@@ -1,3 +1,4 @@
+// The rules that differ by language: spacing, punctuation, one-letter words and traits.
 #include <functional>
 
 #include "language/one_letter_words.h"
@@ -7,7 +8,7 @@
 #include "language/traits.h"
 #include "support/engine_fixture.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using TextRules = EngineFixture;
@@ -208,4 +209,4 @@ TEST_F(Traits, ShortTypedKoreanUsesTwoAlternatives) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -8,7 +8,7 @@
 #include "ldb/model_context.h"
 #include "ldb/model_tables.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using testing::ElementsAre;
@@ -133,7 +133,7 @@ TEST_F(LanguageModel, BacksOffFromTheLongestContext) {
 
 TEST_F(LanguageModel, AnswersInEveryLayoutOfTheNgrams) {
   Words words;
-  for (size_t i = 0; i < 40; ++i) words.push_back(numberedWord(i));
+  for (size_t i = 0; i < 40; ++i) words.push_back(fiveLetterWord(i));
   std::mt19937 random{3};
   const auto below = [&](uint32_t bound) { return static_cast<uint32_t>(random() % bound); };
   std::vector<writer::Context> contexts;
@@ -169,7 +169,7 @@ TEST(PackedValues, OfAnUnknownWidthReadAsZero) {
 
 TEST_F(LanguageModel, ReachesWordsBeyondSixteenBits) {
   Words words;
-  for (size_t i = 0; i < 131'080; ++i) words.push_back(numberedWord(i));
+  for (size_t i = 0; i < 131'080; ++i) words.push_back(fiveLetterWord(i));
   use({.words = words, .ngrams = NGramModel{.contexts = {{{words[0]}, {{7, -1}, {65'541, -2}, {131'075, -3}}}}}});
   after({words[0]});
   EXPECT_THAT(predictions(), ElementsAre(words[7], words[65'541], words[131'075]));
@@ -247,11 +247,11 @@ TEST_F(LanguageModel, ScoresAPairOfWords) {
 
 TEST_F(LanguageModel, PairsOnlyFrequentWordsWithoutNgrams) {
   Words words;
-  for (size_t i = 0; i < 60; ++i) words.push_back(numberedWord(i));
+  for (size_t i = 0; i < 60; ++i) words.push_back(fiveLetterWord(i));
   use({.words = words});
   EXPECT_EQ(_LUMAWLdbIsLMEntriesByIndex(engine, kEnglish, words[1], 1, 2).value().probability, kCertainty / 6);
   EXPECT_FALSE(_LUMAWLdbIsLMEntriesByIndex(engine, kEnglish, words[1], 1, 3));
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -10,8 +10,9 @@
 #include "ldb/load.h"
 #include "ldb/lookup.h"
 #include "support/engine_fixture.h"
+#include "support/files.h"
 
-namespace zo {
+namespace zo::test {
 
 class LdbFixture : public EngineFixture {
  protected:
@@ -45,20 +46,13 @@ class LdbFixture : public EngineFixture {
     _LUMAWLdbGetCandidates(engine, kEnglish, start, wordSymb.bSymbCount - start, 0, mode, true);
     return listWords();
   }
-
-  const LUMAWPrivWordInfo& entry(SymbView word) {
-    for (const LUMAWPrivWordInfo& record : list().records()) {
-      if (record.word() == word) return record;
-    }
-    throw std::out_of_range{"the word is not listed"};
-  }
 };
 
 // The `number`-th of all five-letter words.
-inline std::u16string numberedWord(size_t number) {
+inline std::u16string fiveLetterWord(size_t number) {
   std::u16string word(5, u'a');
   for (size_t i = word.size(); i-- > 0; number /= 26) word[i] = static_cast<char16_t>(u'a' + number % 26);
   return word;
 }
 
-}  // namespace zo
+}  // namespace zo::test

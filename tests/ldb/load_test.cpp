@@ -5,10 +5,8 @@
 #include "ldb/model_load.h"
 #include "ldb/word_cursor.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
-
-using writer::Bytes;
 
 // The letters of the hand-made images.
 enum : uint8_t { kBlank, kA, kB, kEnd, kSkip, kHigh };
@@ -253,4 +251,4 @@ TEST_F(ColumnStream, FollowsASkipRecordOnlyPastItsSpan) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -4,7 +4,7 @@
 #include "ldb/ldb_fixture.h"
 #include "ldb/substitutions.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using testing::ElementsAre;
@@ -104,7 +104,7 @@ TEST_F(Lookup, FormsFitTheKeysAndDifferLittle) {
 
 TEST_F(Lookup, FormsThatTheRingHasOverwrittenAreSearchedAgain) {
   Words words;
-  for (size_t i = 0; i < 1100; ++i) words.push_back(numberedWord(i));
+  for (size_t i = 0; i < 1100; ++i) words.push_back(fiveLetterWord(i));
   useWords(words);
   words.push_back(words[0]);
   for (const std::u16string& word : words) {
@@ -257,4 +257,4 @@ TEST_F(Substitutions, EndAtAnOverlongEntryAndServeOnlyTheirLanguage) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

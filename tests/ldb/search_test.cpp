@@ -9,7 +9,7 @@
 #include "ldb/list_builder.h"
 #include "ldb/scorers.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using testing::ElementsAre;
@@ -345,4 +345,4 @@ TEST_F(Candidates, ByIndexLeaveOutMostLoneSymbols) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -1,7 +1,7 @@
 // The database as the host meets it: through a list build.
 #include "ldb/ldb_fixture.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using testing::Contains;
@@ -13,8 +13,8 @@ class Typing : public LdbFixture {
   const Words words{u"the", u"to", u"and", u"then", u"they", u"than", u"cat", u"dog", u"don't", u"."};
 
   const LUMAWPrivWordInfo& shown(SymbView word) {
-    const Words all = build();
-    return list().at(std::find(all.begin(), all.end(), word) - all.begin());
+    build();
+    return entry(word);
   }
 };
 
@@ -33,7 +33,7 @@ TEST_F(Typing, ALongerWordIsACorrectionUntilTheCompletionPoint) {
 
 TEST_F(Typing, TheContextPredictsAndTheMostFrequentWordsFillUp) {
   useLanguage({.words = words, .ngrams = writer::NGramModel{.order = 2, .contexts = {{{u"the"}, {{6, -1}, {7, -2}}}}}});
-  ASSERT_EQ(LUMAWFillContextBuffer(&engine, u"The ", 4), LUMSTATUS_NONE);
+  ASSERT_EQ(setContext(u"The "), LUMSTATUS_NONE);
   EXPECT_THAT(build(), ElementsAre(u"cat", u"dog", u"and", u"to", u"the"));
   LUMAWSetNextWordPrediction(&engine, 0, 1);
   EXPECT_THAT(build(), ElementsAre(u"cat", u"dog"));
@@ -52,4 +52,4 @@ TEST_F(Typing, ACompoundIsADatabaseWordOnlyWithItsLink) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

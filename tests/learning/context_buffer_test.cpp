@@ -1,18 +1,16 @@
+// The text before the cursor, and the context words that are cut from it.
 #include "learning/context_buffer.h"
 
 #include "base/hash.h"
 #include "support/engine_fixture.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using std::u16string;
 
 class ContextBuffer : public EngineFixture {
  protected:
-  LUMStatus fill(SymbView text) {
-    return LUMAWFillContextBuffer(&engine, text.data(), static_cast<uint32_t>(text.size()));
-  }
   u16string text() const { return {shared.context.awText.data(), shared.context.wTextLen}; }
 
   Words words() const {
@@ -42,7 +40,7 @@ TEST_F(ContextBuffer, TakesTheWordsBeforeTheCursorNearestFirst) {
   };
   for (const auto& [before, expected] : cases) {
     shared.changes = {};
-    ASSERT_EQ(fill(before), LUMSTATUS_NONE);
+    ASSERT_EQ(setContext(before), LUMSTATUS_NONE);
     EXPECT_EQ(words(), expected) << testing::PrintToString(before);
     EXPECT_EQ(text(), before.substr(before.size() - std::min<size_t>(before.size(), 69)));
     EXPECT_TRUE(shared.changes.bContextChanged);
@@ -50,7 +48,7 @@ TEST_F(ContextBuffer, TakesTheWordsBeforeTheCursorNearestFirst) {
 }
 
 TEST_F(ContextBuffer, ANullTextBreaksTheContextOnlyWhenItIsEmpty) {
-  fill(u"so far");
+  setContext(u"so far");
   EXPECT_EQ(LUMAWFillContextBuffer(&engine, nullptr, 1), LUMSTATUS_BAD_POINTER);
   EXPECT_EQ(words(), (Words{u"far", u"so"}));
   EXPECT_EQ(LUMAWFillContextBuffer(&engine, nullptr, 0), LUMSTATUS_NONE);
@@ -66,12 +64,12 @@ TEST_F(ContextBuffer, APushedWordFollowsTheTextAfterOneSpace) {
       {u"123456" + u16string(63, u'x'), u16string(63, u'x') + u" there"},
   };
   for (const auto& [before, after] : cases) {
-    fill(before);
+    setContext(before);
     _LUMAWContextPushWord(engine, u"there");
     EXPECT_EQ(text(), after);
   }
 
-  fill(u"a b c d e f");
+  setContext(u"a b c d e f");
   shared.changes = {};
   _LUMAWContextPushWord(engine, shared.context.asWords[1].text());
   EXPECT_EQ(words(), (Words{u"e", u"f", u"e", u"d", u"c", u"b"}));
@@ -80,11 +78,11 @@ TEST_F(ContextBuffer, APushedWordFollowsTheTextAfterOneSpace) {
 
 TEST_F(ContextBuffer, TheHashSeparatesTheWordsItCovers) {
   EXPECT_EQ(_LUMAWHashContextWords(engine, 1), 183U);
-  fill(u"far ab C");
+  setContext(u"far ab C");
   EXPECT_EQ(_LUMAWHashContextWords(engine, 2), _LUM_HashSymbs(u"\u00B7C\u00B7ab"));
   EXPECT_EQ(_LUMAWHashContextWords(engine, 0), 0U);
   EXPECT_EQ(_LUMAWHashContextWords(engine, 7), 0U);
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

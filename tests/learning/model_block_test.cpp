@@ -9,7 +9,7 @@
 #include "learning/model/word_store.h"
 #include "support/model_fixture.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using namespace dlm;
@@ -68,9 +68,9 @@ class ModelBlock : public ModelFixture {
 
 TEST_F(ModelBlock, ZeroedMemoryBecomesAnEmptyModel) {
   const ByteView bytes{reinterpret_cast<const uint8_t*>(&block), LUMAWDLMGetDataSize()};
-  EXPECT_EQ(EventBytes(bytes.begin(), bytes.begin() + 30),
-            (EventBytes{3,    0x28, 0x14, 0x40, 0x12, 0x13, 0, 32, 0, 0x58, 0x1B, 0x68, 0xBF, 0x20, 0x4E,
-                        0xE0, 0x2E, 0,    0,    0,    0,    0, 0,  0, 0,    0,    0,    0xFE, 0xFF, 0}));
+  EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 30),
+            (Bytes{3,    0x28, 0x14, 0x40, 0x12, 0x13, 0, 32, 0, 0x58, 0x1B, 0x68, 0xBF, 0x20, 0x4E,
+                   0xE0, 0x2E, 0,    0,    0,    0,    0, 0,  0, 0,    0,    0,    0xFE, 0xFF, 0}));
   EXPECT_EQ(bytes.le16(904'030), 49'000);
   EXPECT_EQ(bytes.le16(1'163'034), 1);
   EXPECT_EQ(bytes.le16(1'163'036 + 3), u'U');
@@ -81,10 +81,10 @@ TEST_F(ModelBlock, ZeroedMemoryBecomesAnEmptyModel) {
 }
 
 TEST_F(ModelBlock, EveryRecordLiesWhereStoredDumpsHaveIt) {
-  LUMAWDLMAddCategoryInfoFull(&engine, 0x12C, 2.0F, 7, 0.5F, 1, 9, u"N", 1, u"tx", 2);
+  LUMAWDLMAddCategoryInfoFull(&engine, 0x12C, 2.0f, 7, 0.5f, 1, 9, u"N", 1, u"tx", 2);
   apply(joined({wordEvent(u"a"), wordEvent(u"Hi", 0x203, -1, 0x12C), bigramEvent(0x11223344, wordKey(u"Hi", 0x12C), 5),
-                EventBytes{LUM_SYNC_EVENT_SCANNED_TEXT, 6, 1, 2, 3, 4}}));
-  const std::pair<size_t, EventBytes> expected[] = {
+                Bytes{LUM_SYNC_EVENT_SCANNED_TEXT, 6, 1, 2, 3, 4}}));
+  const std::pair<size_t, Bytes> expected[] = {
       {21, {1, 0, 0x44, 0x33, 0x22, 0x11, 0, 0, 1}},                           // the bigram's entry
       {140'023, {1, 0, 1, 0, 5, 0, 0xFE, 0xFF, 0, 0}},                         // its link
       {140'049, {0xFF, 0xFF}},                                                 // which ends the chain
@@ -98,7 +98,7 @@ TEST_F(ModelBlock, EveryRecordLiesWhereStoredDumpsHaveIt) {
       {1'169'852, {1, 0, 1, 0, 4, 3, 2, 1}}};                                  // the scanned texts
   for (const auto& [offset, bytes] : expected) {
     const uint8_t* stored = reinterpret_cast<const uint8_t*>(&block) + offset;
-    EXPECT_EQ(EventBytes(stored, stored + bytes.size()), bytes) << offset;
+    EXPECT_EQ(Bytes(stored, stored + bytes.size()), bytes) << offset;
   }
 }
 
@@ -256,7 +256,7 @@ TEST_F(ModelBlock, AFullWordTableLosesItsOldestWords) {
   learn(u"zorp");
   EXPECT_EQ(block.wordCount, 6989);
   EXPECT_EQ(record(u"zorp"), &block.words[6300]);
-  EXPECT_EQ(successors(7), narrowed(numberedWord(6987)) + ":1");
+  EXPECT_EQ(successors(7), narrow(numberedWord(6987)) + ":1");
   EXPECT_EQ(fault(), "");
 }
 
@@ -349,4 +349,4 @@ TEST_F(ModelBlock, StaysSoundThroughALongLife) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -5,7 +5,7 @@
 #include "learning/model/ngrams.h"
 #include "support/model_fixture.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using testing::Contains;
@@ -36,13 +36,6 @@ class ModelCandidates : public ModelFixture {
     return build();
   }
 
-  // As the latest build ranked it; an empty record when it is not there.
-  LUMAWPrivWordInfo entry(SymbView word) {
-    for (size_t position = 0; position < list().dwCount; ++position) {
-      if (list().at(position).word() == word) return list().at(position);
-    }
-    return {};
-  }
   float probabilityOf(SymbView input, SymbView word) {
     listFor(input);
     return entry(word).fEntryWordProb / kCertainty;
@@ -53,7 +46,7 @@ TEST_F(ModelCandidates, OffersLearnedWordsAsMatchesCorrectionsAndCompletions) {
   learn(u"zorblat");
   LUMAWSetSpellCorrectionMode(&engine, 2, 0);
   for (const SymbView input : {u"zorblat", u"zorb", u"zirblat", u"mzorblat"}) {
-    EXPECT_THAT(listFor(input), Contains(u"zorblat")) << narrowed(input);
+    EXPECT_THAT(listFor(input), Contains(u"zorblat")) << narrow(input);
   }
   EXPECT_EQ(entry(u"zorblat").source(), LUMAW_SOURCE_DLM);
   LUMAWDLMSetCategoryState(&engine, 0, 0);
@@ -69,30 +62,30 @@ TEST_F(ModelCandidates, LooksForStrayKeysNoFurtherThanTheInputCanReach) {
   shared.search.bMaxEdits = 3;
   shared.search.wMinWordLength = 1;
   _LUMAW_DLM_GetCandidates(engine, kMaxWordLength - 1, 1, 1);
-  EXPECT_EQ(entry(u"zorblat").wWordLen, 0);
+  EXPECT_FALSE(findListed(u"zorblat"));
 }
 
 TEST_F(ModelCandidates, BacksOffFromTrigramToBigramToUnigram) {
   for (const SymbView word : {u"xtri", u"xbi", u"xuni"}) know(word, 4);
-  block.categories[0].backoff = 0.5F;
+  block.categories[0].backoff = 0.5f;
   follow({u"b"}, u"xbi", 3);
   setContext(u"a b ");
-  EXPECT_FLOAT_EQ(probabilityOf(u"", u"xbi"), 0.75F * 3 / 50 * 0.5F) << "no trigram, and a padded bigram";
-  EXPECT_FLOAT_EQ(probabilityOf(u"xun", u"xuni"), 0.8F * 4 / 500 * 0.25F);
+  EXPECT_FLOAT_EQ(probabilityOf(u"", u"xbi"), 0.75f * 3 / 50 * 0.5f) << "no trigram, and a padded bigram";
+  EXPECT_FLOAT_EQ(probabilityOf(u"xun", u"xuni"), 0.8f * 4 / 500 * 0.25f);
 
   follow({u"b", u"a"}, u"xtri", 4);
-  EXPECT_FLOAT_EQ(probabilityOf(u"", u"xtri"), 0.8F * 4 / 50);
+  EXPECT_FLOAT_EQ(probabilityOf(u"", u"xtri"), 0.8f * 4 / 50);
   EXPECT_EQ(entry(u"xtri").bContextOrder, 3);
-  EXPECT_EQ(entry(u"xuni").wWordLen, 0) << "a word's own count predicts nothing";
+  EXPECT_FALSE(findListed(u"xuni")) << "a word's own count predicts nothing";
   LUMAWSetFastAdaptation(&engine);
-  EXPECT_FLOAT_EQ(probabilityOf(u"", u"xtri"), 0.8F);
-  EXPECT_FLOAT_EQ(probabilityOf(u"", u"xbi"), 0.75F * 3 / 50 * 0.5F);
+  EXPECT_FLOAT_EQ(probabilityOf(u"", u"xtri"), 0.8f);
+  EXPECT_FLOAT_EQ(probabilityOf(u"", u"xbi"), 0.75f * 3 / 50 * 0.5f);
 
   follow({u"b", u"a"}, u"xtri", 50);
-  EXPECT_FLOAT_EQ(probabilityOf(u"", u"xbi"), 0.75F * 3 / 50 / 51) << "a reliable trigram leaves what it gives up";
+  EXPECT_FLOAT_EQ(probabilityOf(u"", u"xbi"), 0.75f * 3 / 50 / 51) << "a reliable trigram leaves what it gives up";
   block.categories[0].noSmoothing = 1;
-  block.categories[0].weight = 0.25F;
-  EXPECT_FLOAT_EQ(probabilityOf(u"xun", u"xuni"), 0.25F * 0.8F * 4 / 12 / 51 * 0.5F);
+  block.categories[0].weight = 0.25f;
+  EXPECT_FLOAT_EQ(probabilityOf(u"xun", u"xuni"), 0.25f * 0.8f * 4 / 12 / 51 * 0.5f);
 }
 
 TEST_F(ModelCandidates, DoubtfulWordsAreMarkedAndNeverPredicted) {
@@ -104,10 +97,10 @@ TEST_F(ModelCandidates, DoubtfulWordsAreMarkedAndNeverPredicted) {
   setContext(u"a ");
   for (const std::u16string& word : listFor(u"")) EXPECT_NE(word[0], u'x');
 
-  EXPECT_EQ(probabilityOf(u"xtentativ", u"xtentative") * kCertainty, 1.0F);
+  EXPECT_EQ(probabilityOf(u"xtentativ", u"xtentative") * kCertainty, 1.0f);
   EXPECT_TRUE(entry(u"xtentative").bCorrectionMark3);
   EXPECT_THAT(listFor(u"xscanne"), Not(Contains(u"xscanned")));
-  EXPECT_EQ(probabilityOf(u"xfrenc", u"xfrench") * kCertainty, 1.0F);
+  EXPECT_EQ(probabilityOf(u"xfrenc", u"xfrench") * kCertainty, 1.0f);
   EXPECT_TRUE(entry(u"xfrench").bCorrectionMark);
   EXPECT_THAT(listFor(u"xliste"), Not(Contains(u"xlisted")));
 }
@@ -140,12 +133,12 @@ TEST_F(ModelCandidates, ADeletedWordLeavesTheListAlsoAfterAnImport) {
 }
 
 TEST_F(ModelCandidates, HostCategoriesPredictWithTheirOwnWeight) {
-  addCategory(300, 0.5F);
+  addCategory(300, 0.5f);
   addCategoryWord(300, u"xhost", 4, LUMAW_DLM_WORD_PLAIN, u"dear ");
   setContext(u"dear ");
-  EXPECT_FLOAT_EQ(probabilityOf(u"", u"xhost"), 0.5F * 0.8F * 4 / 50);
+  EXPECT_FLOAT_EQ(probabilityOf(u"", u"xhost"), 0.5f * 0.8f * 4 / 50);
   EXPECT_THAT(listFor(u"xhos"), Contains(u"xhost"));
-  addCategory(300, 0.5F, LUMAW_DLM_CATEGORY_FILTER);
+  addCategory(300, 0.5f, LUMAW_DLM_CATEGORY_FILTER);
   EXPECT_THAT(listFor(u"xhos"), Not(Contains(u"xhost")));
 }
 
@@ -179,13 +172,13 @@ TEST_F(ModelCandidates, WeighsMoreAsItLearnsAndAsTheDatabaseKnowsLess) {
     return weights;
   };
   follow({u"once"}, u"word", 1);
-  EXPECT_EQ(weightsWith(99), (std::vector{0.75F, 0.3F, 0.25F}));
-  EXPECT_EQ(weightsWith(100, 10)[0], 0.75F) << "too few changes to count again";
+  EXPECT_EQ(weightsWith(99), (std::vector{0.75f, 0.3f, 0.25f}));
+  EXPECT_EQ(weightsWith(100, 10)[0], 0.75f) << "too few changes to count again";
   EXPECT_FALSE(LUMAWIsNextWordPredictionSupported(&engine));
-  EXPECT_EQ(weightsWith(100, 1), (std::vector{0.85F, 0.4F, 0.3F}));
+  EXPECT_EQ(weightsWith(100, 1), (std::vector{0.85f, 0.4f, 0.3f}));
   EXPECT_TRUE(LUMAWIsNextWordPredictionSupported(&engine));
-  EXPECT_EQ(weightsWith(1000), (std::vector{0.95F, 0.5F, 0.32F}));
-  EXPECT_EQ(_LUMAW_DLM_GetCandidateWeight(engine, true), 0.55F);
+  EXPECT_EQ(weightsWith(1000), (std::vector{0.95f, 0.5f, 0.32f}));
+  EXPECT_EQ(_LUMAW_DLM_GetCandidateWeight(engine, true), 0.55f);
 
   shared.languages.dwPrimaryLdbNum = kFrench;
   EXPECT_FALSE(_LUMAW_DLM_IsNextWordPredictionReady(engine));
@@ -205,7 +198,7 @@ TEST_F(ModelCandidates, ScoresAWordAfterAnotherAndFindsItsLikeliestCase) {
   EXPECT_FALSE(_LUMAW_DLM_ScoreCandidateInContext(engine, u"new", u"york", score));
   ASSERT_TRUE(_LUMAW_DLM_ScoreCandidateInContext(engine, u"new", u"york", score, &variant));
   EXPECT_EQ(variant.text(), u"YORK");
-  EXPECT_FLOAT_EQ(score.probability / kCertainty, 2.0F / 3 * 2 / 5) << "a trigram miss costs nothing";
+  EXPECT_FLOAT_EQ(score.probability / kCertainty, 2.0f / 3 * 2 / 5) << "a trigram miss costs nothing";
   ASSERT_TRUE(_LUMAW_DLM_ScoreCandidateInContext(engine, u"new", u"York", score, &variant));
   EXPECT_EQ(variant.wLen, 0);
   EXPECT_EQ(score.order, 2);
@@ -225,17 +218,17 @@ TEST_F(ModelCandidates, VouchesToTheEditorForWordsSeenThreeTimesBesidesThisOne) 
     EXPECT_EQ(found.order, order) << +ownDepth;
     EXPECT_FLOAT_EQ(found.probability / kCertainty, probability) << +ownDepth;
   };
-  expect(u"word", 1, 2, 0.75F * 3 / 5 * 0.3F);
-  expect(u"word", 2, 1, 0.75F * 3 / 9 * 0.3F * 0.3F);
+  expect(u"word", 1, 2, 0.75f * 3 / 5 * 0.3f);
+  expect(u"word", 2, 1, 0.75f * 3 / 9 * 0.3f * 0.3f);
   expect(u"Word", 0, 0, 0);
   follow({u"b", u"a"}, u"other", 4);
-  expect(u"other", 3, 3, 0.75F * 3 / 5);
-  expect(u"word", 0, 2, 0.75F * 3 / 5 * (2.0F / 3 / 6 + 4.0F / 5 / 6));
+  expect(u"other", 3, 3, 0.75f * 3 / 5);
+  expect(u"word", 0, 2, 0.75f * 3 / 5 * (2.0f / 3 / 6 + 4.0f / 5 / 6));
 
   LUMAWDLMReset(&engine);
   know(u"only");
   know(u"mot", 4, 0, kFrench);
-  expect(u"mot", 1, 1, 0.75F * 3 * 0.3F * 0.3F);  // nothing is left of the selected language's total
+  expect(u"mot", 1, 1, 0.75f * 3 * 0.3f * 0.3f);  // nothing is left of the selected language's total
 }
 
 using ModelEdits = ModelFixture;
@@ -310,7 +303,7 @@ using HostCategories = ModelFixture;
 
 TEST_F(HostCategories, AreListedReplacedAndSwitched) {
   const std::u16string longName(40, u'n');
-  ASSERT_EQ(LUMAWDLMAddCategoryInfoFull(&engine, 256, 2, 1, 0.5F, 1, 1, longName.data(), 40, u"text", 4), 0);
+  ASSERT_EQ(LUMAWDLMAddCategoryInfoFull(&engine, 256, 2, 1, 0.5f, 1, 1, longName.data(), 40, u"text", 4), 0);
   std::array<LUMSYMB, 64> name;
   std::array<LUMSYMB, 2> text;
   uint16_t id = 0, nameLength = 0, textLength = 0, count = 0;
@@ -324,7 +317,7 @@ TEST_F(HostCategories, AreListedReplacedAndSwitched) {
   EXPECT_EQ(get(1), LUMSTATUS_BAD_PARAM);
 
   for (id = 256; id < 287; ++id) ASSERT_EQ(addCategory(id), LUMSTATUS_NONE);
-  EXPECT_EQ(block.categories[1].backoff, 1.0F);
+  EXPECT_EQ(block.categories[1].backoff, 1.0f);
   EXPECT_EQ(addCategory(287), LUMSTATUS_DLM_CATEGORIES_FULL);
   EXPECT_EQ(addCategory(255), LUMSTATUS_NO_CATEGORY);
   EXPECT_EQ(addCategory(256, 0), LUMSTATUS_BAD_PARAM);
@@ -363,4 +356,4 @@ TEST_F(HostCategories, MakeRoomForTheirWords) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -5,41 +5,39 @@
 #include "learning/events/fields.h"
 #include "support/model_fixture.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 // Pairs of hexadecimal digits, spaced at will; the result is exactly sized, so that the sanitizer sees an overrun.
-EventBytes hex(std::string digits, size_t padTo = 0) {
-  std::erase(digits, ' ');
-  EventBytes bytes(std::max(padTo, digits.size() / 2));
-  for (size_t i = 0; i < digits.size(); i += 2)
-    bytes[i / 2] = static_cast<uint8_t>(std::stoi(digits.substr(i, 2), {}, 16));
+Bytes zeroPadded(std::string_view digits, size_t size) {
+  Bytes bytes = fromHex(digits);
+  bytes.resize(size);
   return bytes;
 }
 
-LUMStatus decode(const EventBytes& bytes, LUM_SYNC_EventStruct& event) {
+LUMStatus decode(const Bytes& bytes, LUM_SYNC_EventStruct& event) {
   return LUM_SYNC_ConvertEventToStruct(bytes.data(), static_cast<uint32_t>(bytes.size()), &event);
 }
 
 TEST(EventFields, FloatsArePackedDecimals) {
   const std::pair<float, const char*> cases[] = {
-      {1.0F, "00 F9 989680"},  {0.0F, "00 C4 000000"}, {-2.5F, "01 FA 2625A0"},    {16777215.0F, "00 00 FFFFFF"},
-      {0.75F, "00 F9 7270E0"}, {NAN, "00 00 000000"},  {-INFINITY, "01 3C FFFFFF"}};
+      {1.0f, "00 F9 989680"},  {0.0f, "00 C4 000000"}, {-2.5f, "01 FA 2625A0"},    {16777215.0f, "00 00 FFFFFF"},
+      {0.75f, "00 F9 7270E0"}, {NAN, "00 00 000000"},  {-INFINITY, "01 3C FFFFFF"}};
   for (const auto& [value, packed] : cases) {
-    EventBytes bytes(kPackedFloatSize);
+    Bytes bytes(kPackedFloatSize);
     _LUM_SYNC_WriteFloat(bytes.data(), value);
-    EXPECT_EQ(bytes, hex(packed)) << value;
+    EXPECT_EQ(bytes, fromHex(packed)) << value;
     if (!std::isnan(value)) {
       EXPECT_EQ(_LUM_SYNC_ReadFloat(bytes.data()), value);
     }
   }
-  EXPECT_TRUE(std::signbit(_LUM_SYNC_ReadFloat(hex("07 00 000000").data())));
+  EXPECT_TRUE(std::signbit(_LUM_SYNC_ReadFloat(fromHex("07 00 000000").data())));
 }
 
 TEST(EventFields, NumbersBecomeDecimalText) {
   for (const uint32_t value : {0U, 10U, UINT32_MAX}) {
     const auto digits = _LUM_U32ToDecimal(value);
-    EXPECT_EQ(narrowed({digits.data(), digits.size()}), std::to_string(value));
+    EXPECT_EQ(narrow({digits.data(), digits.size()}), std::to_string(value));
   }
 }
 
@@ -47,7 +45,7 @@ TEST(EventCodec, PutsEachFieldInItsPlace) {
   const WordKey key{0x11223344, 0x0102, 0x0109};
   const std::pair<LUM_SYNC_EventStruct, const char*> cases[] = {
       {{.eType = LUM_SYNC_EVENT_BATCH, .batch = {2, {40, 2}}}, "01 04 2802"},
-      {{.eType = LUM_SYNC_EVENT_CATEGORY_INFO, .category = {0x101, 0.1F, 7, 2.5F, 1, 3, 1, 1, {u'A'}, {u'x'}}},
+      {{.eType = LUM_SYNC_EVENT_CATEGORY_INFO, .category = {0x101, 0.1f, 7, 2.5f, 1, 3, 1, 1, {u'A'}, {u'x'}}},
        "14 1D 0101 00F8989680 00000007 00FA2625A0 00000001 03 01 0041 01 0078"},
       {{.eType = LUM_SYNC_EVENT_ADD_WORD, .word = {3, 0x109, 1, -2, 2, {u'h', u'i'}}},
        "15 0E 0003 0109 0001 FE 02 0068 0069"},
@@ -64,7 +62,7 @@ TEST(EventCodec, PutsEachFieldInItsPlace) {
        "3C 10 0001 0002 0003 04 05 01 02 0061 0809"},
       {{.eType = LUM_SYNC_EVENT_SCANNED_TEXT, .dwTextHash = 0x47FB8E54}, "50 06 47FB8E54"}};
   for (const auto& [record, wire] : cases) {
-    const EventBytes bytes = hex(wire);
+    const Bytes bytes = fromHex(wire);
     EXPECT_EQ(encodeEvent(record), bytes) << wire;
     LUM_SYNC_EventStruct decoded{};
     EXPECT_EQ(decode(bytes, decoded), LUMSTATUS_NONE) << wire;
@@ -76,30 +74,30 @@ TEST(EventCodec, PutsEachFieldInItsPlace) {
 }
 
 TEST(EventCodec, RefusesMalformedEvents) {
-  const std::pair<EventBytes, LUMStatus> cases[] = {
-      {hex("28"), LUMSTATUS_BAD_PARAM},
-      {hex("02 02"), LUMSTATUS_ERROR},
-      {hex("28 03 00"), LUMSTATUS_ERROR},
-      {hex("50 02"), LUMSTATUS_ERROR},
-      {hex("3C 02"), LUMSTATUS_ERROR},
-      {hex("01 01"), LUMSTATUS_ERROR},
-      {hex("17 11", 18), LUMSTATUS_ERROR},
-      {hex("15 14 0000 0000 0000 00 46", 20), LUMSTATUS_ERROR},
-      {hex("15 96 0000 0000 0000 00 46", 150), LUMSTATUS_OUT_OF_RANGE},
-      {hex("14 5B 0100 0000000000 00000000 0000000000 00000000 01 21", 91), LUMSTATUS_OUT_OF_RANGE},
-      {hex("14 1A", 26), LUMSTATUS_OUT_OF_RANGE},
-      {hex("3C 0C 0000 0000 0000 00 00 01 A1"), LUMSTATUS_OUT_OF_RANGE},
-      {hex("50 02 00000001"), LUMSTATUS_NONE}};  // this type's size byte is not looked at
+  const std::pair<Bytes, LUMStatus> cases[] = {
+      {fromHex("28"), LUMSTATUS_BAD_PARAM},
+      {fromHex("02 02"), LUMSTATUS_ERROR},
+      {fromHex("28 03 00"), LUMSTATUS_ERROR},
+      {fromHex("50 02"), LUMSTATUS_ERROR},
+      {fromHex("3C 02"), LUMSTATUS_ERROR},
+      {fromHex("01 01"), LUMSTATUS_ERROR},
+      {zeroPadded("17 11", 18), LUMSTATUS_ERROR},
+      {zeroPadded("15 14 0000 0000 0000 00 46", 20), LUMSTATUS_ERROR},
+      {zeroPadded("15 96 0000 0000 0000 00 46", 150), LUMSTATUS_OUT_OF_RANGE},
+      {zeroPadded("14 5B 0100 0000000000 00000000 0000000000 00000000 01 21", 91), LUMSTATUS_OUT_OF_RANGE},
+      {zeroPadded("14 1A", 26), LUMSTATUS_OUT_OF_RANGE},
+      {fromHex("3C 0C 0000 0000 0000 00 00 01 A1"), LUMSTATUS_OUT_OF_RANGE},
+      {fromHex("50 02 00000001"), LUMSTATUS_NONE}};  // this type's size byte is not looked at
   for (const auto& [bytes, status] : cases) {
     LUM_SYNC_EventStruct event{};
     EXPECT_EQ(decode(bytes, event), status) << testing::PrintToString(bytes);
   }
-  EXPECT_EQ(LUM_SYNC_GetEventType(hex("28").data(), 1), 203U);
+  EXPECT_EQ(LUM_SYNC_GetEventType(fromHex("28").data(), 1), 203U);
   EXPECT_EQ(LUM_SYNC_GetEventSize(nullptr, 2), 0U);
 }
 
 TEST(EventCodec, RefusesRecordsWithoutWritingAnything) {
-  EventBytes out(kMaxEventSize);
+  Bytes out(kMaxEventSize);
   const auto encode = [&out](const LUM_SYNC_EventStruct& event, uint32_t capacity = kMaxEventSize) {
     uint32_t size = 0;
     return LUM_SYNC_ConvertStructToEvent(&event, out.data(), capacity, &size);
@@ -108,19 +106,19 @@ TEST(EventCodec, RefusesRecordsWithoutWritingAnything) {
   EXPECT_EQ(encode({.eType = static_cast<LUM_SYNC_EventType>(0x128), .batch = {}}), LUMSTATUS_ERROR);
   EXPECT_EQ(encode({.eType = LUM_SYNC_EVENT_BATCH, .batch = {254, {}}}), LUMSTATUS_OUT_OF_RANGE);
   EXPECT_EQ(encode({.eType = LUM_SYNC_EVENT_SET_WORD, .word = {1, 1, 1, 1, 65, {}}}), LUMSTATUS_OUT_OF_RANGE);
-  EXPECT_EQ(out, EventBytes(kMaxEventSize));
+  EXPECT_EQ(out, Bytes(kMaxEventSize));
 }
 
 TEST(EventCodec, KnowsWhichEventsAreUrgent) {
-  const std::pair<EventBytes, bool> cases[] = {{hex("16 02"), true},
-                                               {wordEvent(u"a", 1, 1), true},
-                                               {wordEvent(u"a", 1, 2), false},
-                                               {wordEvent(u"a", 1, 1, 5), false},
-                                               {wordEvent(u"a", 1, 1, 0, 9, LUM_SYNC_EVENT_SET_WORD), false},
-                                               {hex("1A 0B 11223344 0000 0109 03"), true},
-                                               {hex("1A 0B 11223344 0100 0109 F1"), false},
-                                               {hex("3C 0C", 12), true},
-                                               {batchEvent(hex("16 03 00")), false}};
+  const std::pair<Bytes, bool> cases[] = {{fromHex("16 02"), true},
+                                          {wordEvent(u"a", 1, 1), true},
+                                          {wordEvent(u"a", 1, 2), false},
+                                          {wordEvent(u"a", 1, 1, 5), false},
+                                          {wordEvent(u"a", 1, 1, 0, 9, LUM_SYNC_EVENT_SET_WORD), false},
+                                          {fromHex("1A 0B 11223344 0000 0109 03"), true},
+                                          {fromHex("1A 0B 11223344 0100 0109 F1"), false},
+                                          {zeroPadded("3C 0C", 12), true},
+                                          {batchEvent(fromHex("16 03 00")), false}};
   for (const auto& [bytes, urgent] : cases) {
     EXPECT_EQ(LUM_SYNC_IsHighPriorityEvent(bytes.data(), static_cast<uint32_t>(bytes.size())), urgent)
         << testing::PrintToString(bytes);
@@ -128,13 +126,13 @@ TEST(EventCodec, KnowsWhichEventsAreUrgent) {
 }
 
 TEST(EventCodec, RewritesBetweenAddingAndSetting) {
-  const EventBytes additive = hex("1502 1802 170300 01041502");
-  EventBytes bytes = additive;
+  const Bytes additive = fromHex("1502 1802 170300 01041502");
+  Bytes bytes = additive;
   EXPECT_EQ(LUM_SYNC_ConvertEventsFromAdditiveToNonAdditive(bytes.data(), 11), LUMSTATUS_NONE);
-  EXPECT_EQ(bytes, hex("1B02 1802 1C0300 01041502"));
+  EXPECT_EQ(bytes, fromHex("1B02 1802 1C0300 01041502"));
   EXPECT_EQ(LUM_SYNC_ConvertEventsFromNonAdditiveToAdditive(bytes.data(), 11), LUMSTATUS_NONE);
   EXPECT_EQ(bytes, additive);
-  for (EventBytes broken : {hex("1500"), hex("1503"), hex("1502 17")}) {
+  for (Bytes broken : {fromHex("1500"), fromHex("1503"), fromHex("1502 17")}) {
     EXPECT_EQ(LUM_SYNC_ConvertEventsFromAdditiveToNonAdditive(broken.data(), static_cast<uint32_t>(broken.size())),
               LUMSTATUS_ERROR);
   }
@@ -147,8 +145,8 @@ TEST_F(ModelEvents, ReportAddingAndDeletingOnce) {
   addWord(u"zorp");
   addWord(u"zorp");
   deleteWord(u"ZORP");
-  EXPECT_EQ(events,
-            (std::vector{hex("15 12 0000 FFFF 0001 0F 04 007A 006F 0072 0070"), hex("16 0B 04 005A 004F 0052 0050")}));
+  EXPECT_EQ(events, (std::vector{fromHex("15 12 0000 FFFF 0001 0F 04 007A 006F 0072 0070"),
+                                 fromHex("16 0B 04 005A 004F 0052 0050")}));
   EXPECT_EQ(words(), "ZORP:1:-15");
 }
 
@@ -196,12 +194,13 @@ TEST_F(ModelEvents, ExportRebuildsTheModelOrOneCategory) {
 }
 
 TEST_F(ModelEvents, AreAppliedUpToABadSizeByte) {
-  const EventBytes nested = batchEvent(joined({wordEvent(u"b"), batchEvent(wordEvent(u"c")), wordEvent(u"d")}));
-  EXPECT_EQ(apply(joined({wordEvent(u"a"), hex("50 02"), hex("63 03 00"), nested, hex("28 03")})), LUMSTATUS_BAD_PARAM);
+  const Bytes nested = batchEvent(joined({wordEvent(u"b"), batchEvent(wordEvent(u"c")), wordEvent(u"d")}));
+  EXPECT_EQ(apply(joined({wordEvent(u"a"), fromHex("50 02"), fromHex("63 03 00"), nested, fromHex("28 03")})),
+            LUMSTATUS_BAD_PARAM);
   EXPECT_EQ(words(), "d:1:0 c:1:0 b:1:0 a:1:0");
-  EXPECT_EQ(apply(joined({batchEvent(hex("28")), hex("28 02")})), LUMSTATUS_BAD_PARAM);
+  EXPECT_EQ(apply(joined({batchEvent(fromHex("28")), fromHex("28 02")})), LUMSTATUS_BAD_PARAM);
   EXPECT_EQ(block.wordCount, 4);
-  EXPECT_EQ(apply(hex("28 02")), LUMSTATUS_NONE);
+  EXPECT_EQ(apply(fromHex("28 02")), LUMSTATUS_NONE);
   EXPECT_EQ(words(), "");
   EXPECT_FALSE(shared.model.bDLMApplyingEvents);
 }
@@ -214,10 +213,10 @@ TEST_F(ModelEvents, ChangeWordsByTheirType) {
   const auto remove = [](uint16_t count, uint16_t category = 0) {
     return bigramEvent(7, wordKey(u"w", category), count, LUM_SYNC_EVENT_REMOVE_NGRAM, true);
   };
-  const EventBytes demote = encodeEvent({.eType = LUM_SYNC_EVENT_DEMOTE_WORD, .demotedWord = wordKey(u"w")});
-  const EventBytes marker = wordEvent(u"w", 1, -15, 0, dlm::kAnyLanguage);
+  const Bytes demote = encodeEvent({.eType = LUM_SYNC_EVENT_DEMOTE_WORD, .demotedWord = wordKey(u"w")});
+  const Bytes marker = wordEvent(u"w", 1, -15, 0, dlm::kAnyLanguage);
 
-  const std::pair<std::vector<EventBytes>, const char*> cases[] = {
+  const std::pair<std::vector<Bytes>, const char*> cases[] = {
       {{wordEvent(u"w", 0)}, "w:1:0"},
       {{wordEvent(u"a b"), wordEvent(u"")}, ""},
       {{wordEvent(u"w", 2, -5), wordEvent(u"w", 3, -2)}, "w:5:-2"},
@@ -247,11 +246,11 @@ TEST_F(ModelEvents, DeleteTheWordsOfHostCategories) {
   apply(joined({categoryEvent(300), categoryEvent(301), wordEvent(u"own"), wordEvent(u"a", 1, 3, 300),
                 wordEvent(u"b", 1, 3, 300, kFrench), wordEvent(u"c", 1, 3, 301), wordEvent(u"d", 1, 3, 301, kFrench),
                 bigramEvent(7, wordKey(u"a", 300))}));
-  apply(hex("2B 06 012D 000C"));
+  apply(fromHex("2B 06 012D 000C"));
   EXPECT_EQ(words(), "c:1:3 b:1:3 a:1:3 own:1:0");
-  apply(hex("2A 04 0109"));
+  apply(fromHex("2A 04 0109"));
   EXPECT_EQ(words(), "b:1:3 own:1:0");
-  apply(hex("29 04 012C  29 04 0000  29 04 0999"));
+  apply(fromHex("29 04 012C  29 04 0000  29 04 0999"));
   EXPECT_EQ(words(), "own:1:0");
   EXPECT_EQ(block.categoryCount, 2);
   EXPECT_EQ(block.categories[1].id, 301);
@@ -260,4 +259,4 @@ TEST_F(ModelEvents, DeleteTheWordsOfHostCategories) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

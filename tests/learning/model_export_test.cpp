@@ -7,22 +7,13 @@
 #include "learning/model/validate.h"
 #include "support/model_stream.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using namespace dlm;
 
-Bytes hex(std::string digits) {
-  std::erase(digits, ' ');
-  Bytes bytes;
-  for (size_t at = 0; at < digits.size(); at += 2) {
-    bytes.push_back(static_cast<uint8_t>(std::stoi(digits.substr(at, 2), nullptr, 16)));
-  }
-  return bytes;
-}
-
 bool holds(const Bytes& stream, const std::string& digits) {
-  const Bytes part = hex(digits);
+  const Bytes part = fromHex(digits);
   return std::search(stream.begin(), stream.end(), part.begin(), part.end()) != stream.end();
 }
 
@@ -31,7 +22,7 @@ class ModelExport : public ModelFixture {
   // Something in every section, with a chain of two links and slots that differ from their record indexes.
   void learnALittle() {
     scan(u"a b a c a d a e a f a g a h a b");
-    addCategory(300, 0.5F);
+    addCategory(300, 0.5f);
     addCategoryWord(300, u"host", 3, LUMAW_DLM_WORD_PLAIN, u"b");
     deleteWord(u"gone");
   }
@@ -120,8 +111,8 @@ TEST_F(ModelExport, ImportPacksCategoriesBehindTheBuiltInOne) {
   std::vector<uint16_t> ids;
   for (const auto& category : categoriesOf(block)) ids.push_back(category.id);
   EXPECT_THAT(ids, testing::ElementsAre(0, 300, 301));
-  EXPECT_EQ(block.categories[0].weight, 1.0F);
-  EXPECT_EQ(block.categories[1].weight, 2.0F);
+  EXPECT_EQ(block.categories[0].weight, 1.0f);
+  EXPECT_EQ(block.categories[1].weight, 2.0f);
   EXPECT_EQ(block.categories[1].nameLength, 32);
   EXPECT_EQ(block.updateCounter, 9U);
 }
@@ -349,4 +340,4 @@ TEST_F(ModelCheck, AFullModelStaysValidAndSurvivesExportThroughALongLife) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

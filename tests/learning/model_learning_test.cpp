@@ -3,7 +3,7 @@
 #include "learning/model/tokens.h"
 #include "support/model_fixture.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using enum LearnOrigin;
@@ -134,7 +134,7 @@ TEST_F(ModelLearning, AWordIsCreditedToTheLanguageThatKnowsIt) {
   for (const Case& test : cases) {
     learn(test.word, test.origin);
     const LUMAWDLMWordRecord& newest = block.words[1];  // behind the explicit word
-    EXPECT_EQ(spelling(newest), narrowed(test.word));
+    EXPECT_EQ(spelling(newest), narrow(test.word));
     EXPECT_EQ(newest.language, test.language) << spelling(newest);
     EXPECT_EQ(newest.source, test.level) << spelling(newest);
   }
@@ -160,8 +160,9 @@ TEST_F(ModelLearning, TheHostDecidesWhenItIsAsked) {
 
   EXPECT_EQ(LUMAWDLMExplicitLearningAddRecentWord(&engine, 1), LUMSTATUS_NONE);
   EXPECT_EQ(LUMAWDLMExplicitLearningAddLastWord(&engine), LUMSTATUS_NONE);
-  for (const uint32_t id : {0, 1, 3, 4})
+  for (const uint32_t id : {0, 1, 3, 4}) {
     EXPECT_EQ(LUMAWDLMExplicitLearningAddRecentWord(&engine, id), LUMSTATUS_BAD_PARAM);
+  }
 
   fails = false;
   answer = true;
@@ -193,9 +194,9 @@ TEST_F(ModelLearning, TokensLoseThePunctuationAroundThem) {
                         {u"a..b", u"", 0, 0},       {u"(555)123-4567", u"(555)123-4567", 0, 0}};
   for (const Case& test : cases) {
     const dlm::TrimmedToken trimmed = dlm::_LUMAW_DLM_TrimToken(engine, kEnglish, test.token, Chosen);
-    EXPECT_EQ(std::tuple(narrowed(trimmed.word), trimmed.leading, trimmed.trailing),
-              std::tuple(narrowed(test.word), test.leading, test.trailing))
-        << narrowed(test.token);
+    EXPECT_EQ(std::tuple(narrow(trimmed.word), trimmed.leading, trimmed.trailing),
+              std::tuple(narrow(test.word), test.leading, test.trailing))
+        << narrow(test.token);
   }
   EXPECT_EQ(dlm::_LUMAW_DLM_TrimToken(engine, kEnglish, u"x=y", Edit).word, u"x=y");
 }
@@ -221,7 +222,7 @@ TEST_F(ModelLearning, ContextWordsAreNormalised) {
     setContext(text);
     std::string result;
     for (const auto& each : dlm::_LUMAW_DLM_GetContextWords(engine, language, marked)) {
-      result += narrowed(each.word.text()) + ' ';
+      result += narrow(each.word.text()) + ' ';
     }
     return result;
   };
@@ -331,4 +332,4 @@ TEST_F(ModelLearning, OnlyTheUsersOwnWordsAreEnumerated) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

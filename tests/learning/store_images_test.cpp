@@ -7,7 +7,7 @@
 #include "learning/stores/dictionary.h"
 #include "support/store_fixture.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 constexpr size_t kChecksum = 2;
@@ -39,7 +39,7 @@ class Dictionary : public StoreFixture {
   void expectKeptOnAttach() {
     EXPECT_TRUE(dictionary.mirror == dictionary.image);
     EXPECT_EQ(dictionary.field(kChecksum), dictionaryChecksum(dictionary.image));
-    const StoreBytes before = dictionary.image;
+    const Bytes before = dictionary.image;
     attachDictionary();
     EXPECT_TRUE(dictionary.image == before);
   }
@@ -47,15 +47,15 @@ class Dictionary : public StoreFixture {
 
 TEST_F(Dictionary, StoresWordsInTheFileFormat) {
   EXPECT_EQ(dictionary.field(kChecksum), 6268);
-  EXPECT_EQ(dictionary.bytesAt(40, 3), (StoreBytes{0xA0, 0x83, 0xFB}));
+  EXPECT_EQ(dictionary.bytesAt(40, 3), (Bytes{0xA0, 0x83, 0xFB}));
   EXPECT_EQ(addWord(u"cat"), LUMSTATUS_NONE);
-  EXPECT_EQ(dictionary.bytesAt(40, 12), (StoreBytes{0xA0, 3, 0, 160, 0, 'c', 0, 'a', 0, 't', 0x83, 0xF2}));
+  EXPECT_EQ(dictionary.bytesAt(40, 12), (Bytes{0xA0, 3, 0, 160, 0, 'c', 0, 'a', 0, 't', 0x83, 0xF2}));
   EXPECT_EQ(dictionary.field(kFreeBytes), 10181);
   EXPECT_EQ(dictionary.field(kChecksum), 6726);
   addWord(u"cat");
   EXPECT_EQ(dictionary.field(kChecksum), 6790);
   addReorder(u"at", 54);
-  EXPECT_EQ(dictionary.bytesAt(50, 8), (StoreBytes{0xC2, 0, 54, 9, 0, 'a', 0, 't'}));
+  EXPECT_EQ(dictionary.bytesAt(50, 8), (Bytes{0xC2, 0, 54, 9, 0, 'a', 0, 't'}));
 }
 
 TEST_F(Dictionary, ChecksWhatItIsGiven) {
@@ -63,7 +63,7 @@ TEST_F(Dictionary, ChecksWhatItIsGiven) {
   EXPECT_EQ(LUMAWRUDBInit(&engine, image, 0, nullptr), LUMSTATUS_BAD_POINTER);
   EXPECT_EQ(LUMAWRUDBInit(&engine, image, kMinRUDBSize - 1, nullptr), LUMSTATUS_BAD_SIZE);
   EXPECT_EQ(LUMAWRUDBInit(&engine, image, kMinRUDBSize, nullptr), LUMSTATUS_NONE);
-  StoreBytes other(kMinRUDBSize);
+  Bytes other(kMinRUDBSize);
   EXPECT_EQ(LUMAWRUDBInit(&engine, reinterpret_cast<LUMAWRUDBInfo*>(other.data()), kMinRUDBSize, nullptr),
             LUMSTATUS_DB_REINIT);
 
@@ -171,7 +171,7 @@ TEST_F(Dictionary, LosesNothingWhileItsRegionsTravelRoundTheRing) {
 
 TEST_F(Dictionary, RebuildsADamagedImageEvenIfItsChecksumFits) {
   addWord(u"cat");
-  const StoreBytes sound = dictionary.image;
+  const Bytes sound = dictionary.image;
   const std::pair<size_t, uint16_t> damages[] = {
       {kFirstMarker, 10200},        // beyond the ring
       {kFirstMarker + 2, 1021},     // not on a marker
@@ -220,10 +220,10 @@ class Substitutions : public StoreFixture {
 TEST_F(Substitutions, StoresEntriesInTheImageFormat) {
   attachSubstitutions(20480);
   EXPECT_EQ(substitutions.field(kChecksum), 26028);
-  EXPECT_EQ(substitutions.bytesAt(472, 3), (StoreBytes{0x40, 0x6D, 0x05}));
+  EXPECT_EQ(substitutions.bytesAt(472, 3), (Bytes{0x40, 0x6D, 0x05}));
   EXPECT_EQ(addEntry(u"brb", u"be right back"), LUMSTATUS_NONE);
-  EXPECT_EQ(substitutions.bytesAt(3807, 6), (StoreBytes{0x80, 0, 3, 13, 0, 'b'}));
-  EXPECT_EQ(substitutions.bytesAt(3843, 2), (StoreBytes{0x6C, 0xE1}));
+  EXPECT_EQ(substitutions.bytesAt(3807, 6), (Bytes{0x80, 0, 3, 13, 0, 'b'}));
+  EXPECT_EQ(substitutions.bytesAt(3843, 2), (Bytes{0x6C, 0xE1}));
   EXPECT_EQ(substitutions.field(6), 19966);
   EXPECT_EQ(substitutions.field(kChecksum), 27872);
 }
@@ -271,7 +271,7 @@ TEST_F(Substitutions, FillsEveryByteOfAnyImageSize) {
 TEST_F(Substitutions, ResetsADamagedImage) {
   useList({{u"im", u"I'm"}});
   addEntry(u"ab", u"cd");
-  const StoreBytes sound = substitutions.image;
+  const Bytes sound = substitutions.image;
   // A symbol; a marker beyond the ring; a shortcut of 65 symbols.
   for (const auto& [offset, value] : {std::pair{477, 0x7800}, {kFirstMarker + 2, 60000}, {475, 0x0241}}) {
     substitutions.image = sound;
@@ -368,7 +368,7 @@ class Transfer : public StoreFixture {
     attachSubstitutions();
   }
 
-  static Outcome importInto(TestStores& target, const StoreBytes& stream, LUMAWTUDBReadCallback read = nullptr) {
+  static Outcome importInto(TestStores& target, const Bytes& stream, LUMAWTUDBReadCallback read = nullptr) {
     Outcome outcome{};
     outcome.status = LUMAWTUDBImport(&target.engine, stream.data(), static_cast<uint32_t>(stream.size()), read,
                                      &outcome.accepted, &outcome.rejected);
@@ -376,9 +376,9 @@ class Transfer : public StoreFixture {
   }
 
   // A record from its fields, each given as the tag and the value.
-  static StoreBytes record(uint8_t type, const std::vector<StoreBytes>& fields) {
-    StoreBytes bytes{type, 0, 0};
-    for (const StoreBytes& field : fields) {
+  static Bytes record(uint8_t type, const std::vector<Bytes>& fields) {
+    Bytes bytes{type, 0, 0};
+    for (const Bytes& field : fields) {
       bytes.insert(bytes.end(), {field[0], 0, static_cast<uint8_t>(field.size() - 1)});
       bytes.insert(bytes.end(), field.begin() + 1, field.end());
     }
@@ -400,14 +400,14 @@ TEST_F(Transfer, WritesEachTypeOfRecord) {
   _LUMAWRUDBAddReorderWord(engine, the, 54, 9, false);
   addEntry(u"é", u"€5");
 
-  StoreBytes bitmap(33, 0xFF);
+  Bytes bitmap(33, 0xFF);
   bitmap[0] = 4;
   bitmap[1] = 0xFE;
-  StoreBytes expected;
-  for (const StoreBytes& bytes : {record(3, {{1, 0, 3}, {2, 0, 160}, {3, 'c', 'a', 't'}}),
-                                  record(4, {{1, 3}, {2, 0, 54}, {3, 0, 9}, {4, 't', 'h', 'e'}}),
-                                  record(5, {{1, 0, 9}, {2, 0, 2}, {3, 0, 1}, bitmap}),
-                                  record(6, {{1, 0, 1}, {2, 0xC3, 0xA9}, {3, 0, 2}, {4, 0xE2, 0x82, 0xAC, '5'}})}) {
+  Bytes expected;
+  for (const Bytes& bytes : {record(3, {{1, 0, 3}, {2, 0, 160}, {3, 'c', 'a', 't'}}),
+                             record(4, {{1, 3}, {2, 0, 54}, {3, 0, 9}, {4, 't', 'h', 'e'}}),
+                             record(5, {{1, 0, 9}, {2, 0, 2}, {3, 0, 1}, bitmap}),
+                             record(6, {{1, 0, 1}, {2, 0xC3, 0xA9}, {3, 0, 2}, {4, 0xE2, 0x82, 0xAC, '5'}})}) {
     expected.insert(expected.end(), bytes.begin(), bytes.end());
   }
   EXPECT_EQ(exported(), expected);
@@ -428,12 +428,12 @@ TEST_F(Transfer, ResumesThroughCallbacksAndRestoresEverything) {
     std::copy_n(bytes, count, static_cast<uint8_t*>(handle) + offset);
     return LUMSTATUS_NONE;
   };
-  StoreBytes joined;
+  Bytes joined;
   std::set<int> phases;
   for (LUMAWTUDBExportState state{}, before{1, 0};
        state.bPhase != before.bPhase || state.wPosition != before.wPosition;) {
     before = state;
-    StoreBytes piece(256);
+    Bytes piece(256);
     uint32_t written = 0;
     uint16_t count = 0;
     ASSERT_EQ(LUMAWTUDBExport(&engine, piece.data(), 256, &written, write, &state, &count), LUMSTATUS_NONE);
@@ -460,7 +460,7 @@ TEST_F(Transfer, RefusesWhatItCannotExport) {
   addWord(u"cat");
   addEntry(std::u16string(64, u'€'), std::u16string(64, u'€'));
   const auto exportFrom = [&](LUMAWTUDBExportState state, uint32_t capacity = 256) {
-    StoreBytes buffer(capacity);
+    Bytes buffer(capacity);
     uint32_t written = 0;
     uint16_t count = 0;
     return LUMAWTUDBExport(&engine, buffer.data(), capacity, &written, nullptr, &state, &count);
@@ -475,7 +475,7 @@ TEST_F(Transfer, RefusesWhatItCannotExport) {
 }
 
 TEST_F(Transfer, RejectsMalformedRecordsOneByOne) {
-  const StoreBytes malformed[] = {
+  const Bytes malformed[] = {
       record(7, {{1, 0}}),
       record(3, {{3, 'a', 'b'}, {1, 0, 2}}),                            // the length comes too late
       record(3, {{1, 0, 2}, {3, 'a', 'b', 'c'}}),                       // too many symbols
@@ -487,12 +487,12 @@ TEST_F(Transfer, RejectsMalformedRecordsOneByOne) {
       record(4, {{1, 2}, {2, 0, 9}, {3, 0, 9}, {4, 'a', 0xE2, 0x82}}),  // cut off
       record(4, {{1, 2}, {2, 0, 9}, {3, 0, 0}, {4, 'a', 'b'}}),         // no language
       record(4, {{1, 2}, {2, 0, 0}, {3, 0, 9}, {4, 'a', 'b'}}),         // no frequency
-      record(5, {{1, 0, 9}, {2, 0, 2}, StoreBytes(34, 4)}),             // a bitmap of 33 bytes
+      record(5, {{1, 0, 9}, {2, 0, 2}, Bytes(34, 4)}),                  // a bitmap of 33 bytes
       record(6, {{1, 0, 1}, {2, 'a'}}),
       {3, 0, 4, 3, 0, 9, 'a'},  // a field longer than its record
   };
-  const StoreBytes sound = record(1, {{9, 1}, {1, 0, 2}, {3, 0}, {4, 'o', 'k'}});
-  for (StoreBytes stream : malformed) {
+  const Bytes sound = record(1, {{9, 1}, {1, 0, 2}, {3, 0}, {4, 'o', 'k'}});
+  for (Bytes stream : malformed) {
     LUMAWRUDBReset(&engine);
     stream.insert(stream.end(), sound.begin(), sound.end());
     stream.insert(stream.end(), {6, 0, 64, 1});  // runs past the end
@@ -509,7 +509,7 @@ TEST_F(Transfer, MergesFrequenciesOfKnownWords) {
   for (const auto& [current, imported, merged] : cases) {
     LUMAWRUDBReset(&engine);
     _LUMAWRUDBAddUserWord(engine, u"ab", current);
-    const StoreBytes frequency{2, static_cast<uint8_t>(imported >> 8), static_cast<uint8_t>(imported)};
+    const Bytes frequency{2, static_cast<uint8_t>(imported >> 8), static_cast<uint8_t>(imported)};
     EXPECT_EQ(importInto(*this, record(3, {{1, 0, 2}, frequency, {3, 'a', 'b'}})).accepted, 1);
     EXPECT_EQ(records(), (DictionaryWords{{u"ab", merged}}));
   }
@@ -528,4 +528,4 @@ TEST_F(Transfer, TakesABitmapOnlyForTheSameList) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

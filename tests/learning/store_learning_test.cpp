@@ -7,7 +7,7 @@
 #include "learning/stores/trim_punctuation.h"
 #include "support/store_fixture.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using testing::Contains;
@@ -29,11 +29,6 @@ class StoreLearning : public StoreFixture {
     clearInput();
     tap(text);
     return build();
-  }
-
-  const LUMAWPrivWordInfo& entryOf(SymbView word) {
-    const Words words = listWords();
-    return list().at(std::find(words.begin(), words.end(), word) - words.begin());
   }
 };
 
@@ -108,7 +103,7 @@ TEST_F(StoreLearning, OffersItsWordsAndShortcuts) {
   addWord(u"zorp");
   addEntry(u"brb", u"be right back");
   ASSERT_THAT(listFor(u"xorp"), Contains(u"zorp"));
-  EXPECT_EQ(entryOf(u"zorp").bWordSrcType, LUMAW_SRC_TYPE_USER);
+  EXPECT_EQ(entry(u"zorp").bWordSrcType, LUMAW_SRC_TYPE_USER);
   EXPECT_THAT(listFor(u"brb"), Contains(u"be right back"));
 
   LUMAWDisableDBs(&engine, LUMAW_DB_RUDB | LUMAW_DB_ASDB);
@@ -146,8 +141,8 @@ TEST_F(StoreLearning, WeighsItsWordsByBuildMode) {
   for (const auto& [mode, confirmed, unconfirmed] : cases) {
     shared.settings.dwForcedBuildMode = static_cast<uint32_t>(mode);
     ASSERT_THAT(listFor(u"xorp"), testing::IsSupersetOf({u"zorp", u"corp"}));
-    EXPECT_EQ(entryOf(u"zorp").fEntryWordProb, confirmed);
-    EXPECT_EQ(entryOf(u"corp").fEntryWordProb, unconfirmed);
+    EXPECT_EQ(entry(u"zorp").fEntryWordProb, confirmed);
+    EXPECT_EQ(entry(u"corp").fEntryWordProb, unconfirmed);
   }
 }
 
@@ -162,7 +157,6 @@ class ContextStore : public StoreLearning {
   void TearDown() override { EXPECT_TRUE(context.mirror == context.image); }
 
   void commit(SymbView text) { learn(text, LearningMode::Typed, LUMAW_SOURCE_NONE, /*traced=*/true); }
-  void moveCursorAfter(SymbView text) { LUMAWFillContextBuffer(&engine, text.data(), lengthOf(text)); }
 
   std::u16string ring(size_t count) const {
     std::u16string text;
@@ -172,7 +166,7 @@ class ContextStore : public StoreLearning {
   std::u16string written() const { return ring(context.field(4)); }
 
   Words predictionsAfter(SymbView text) {
-    moveCursorAfter(text);
+    setContext(text);
     return build();
   }
 };
@@ -180,9 +174,9 @@ class ContextStore : public StoreLearning {
 TEST_F(ContextStore, FollowsCommitsAndTheCursor) {
   commit(u"See you");
   EXPECT_EQ(context.field(2), 8);
-  moveCursorAfter(u"see you ");
+  setContext(u"see you ");
   EXPECT_EQ(written(), u"See you ");
-  moveCursorAfter(u"and see");
+  setContext(u"and see");
   _LUMAWCDBNoteSubstitution(engine, freshCandidate(u"u"));
   EXPECT_EQ(written(), u"See you  and see u  see ");
   deleteWord(u"SEE");
@@ -202,7 +196,7 @@ TEST_F(ContextStore, BlanksTheRestOfAnOverwrittenWord) {
 
 TEST_F(ContextStore, PredictsSuccessorsWithinOneContext) {
   commit(u"we see them, I see you. See (this) we see ! see");
-  moveCursorAfter(u"");
+  setContext(u"");
   commit(u"nothing");
   EXPECT_EQ(predictionsAfter(u"see"), (Words{u"you", u"them"}));
   EXPECT_EQ(list().at(0).bWordSrcType, LUMAW_SRC_TYPE_CONTEXT);
@@ -212,7 +206,7 @@ TEST_F(ContextStore, PredictsSuccessorsWithinOneContext) {
 
 TEST_F(ContextStore, CompletesATypedSuccessorUntilItIsReset) {
   commit(u"see zorpish see Blip");
-  moveCursorAfter(u"see");
+  setContext(u"see");
   EXPECT_THAT(listFor(u"zorp"), Contains(u"zorpish"));
   clearInput();
   LUMSetDownshiftDefault(&engine);
@@ -271,7 +265,7 @@ TEST_F(StoreLearning, LearnsOnlyTheCustomWordsInsideARange) {
 
 TEST_F(StoreLearning, LeavesWordsToALearnedModel) {
   LUMAWRUDBInit(&engine, nullptr, 0, nullptr);
-  StoreBytes model(LUMAWDLMGetDataSize());
+  Bytes model(LUMAWDLMGetDataSize());
   ASSERT_EQ(LUMAWDLMInit(&engine, model.data(), LUMAWDLMGetDataSize()), LUMSTATUS_NONE);
   EXPECT_EQ(attachDictionary(), LUMSTATUS_STORE_EXCLUSIVE);
   EXPECT_EQ(attachContext(), LUMSTATUS_STORE_EXCLUSIVE);
@@ -286,4 +280,4 @@ TEST_F(StoreLearning, LeavesWordsToALearnedModel) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -4,7 +4,7 @@
 #include "list_fixture.h"
 #include "sellist/stem_memory.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using std::u16string;
@@ -44,7 +44,7 @@ TEST_F(ListBuild, CorrectsSlipsButLeavesDeliberateTextAlone) {
 
   LUMAWSetSelectionListMode(&engine, static_cast<uint32_t>(SelectionListMode::High));
   EXPECT_EQ(defaultFor(u"cart"), u"carton");
-  EXPECT_EQ(find(u"carton")->wCompletionLen, 2);
+  EXPECT_EQ(findListed(u"carton")->wCompletionLen, 2);
   LUMAWSetSpellCorrectionMode(&engine, 0, 0);
   EXPECT_EQ(defaultFor(u"teh"), u"teh");
 }
@@ -168,9 +168,9 @@ TEST_F(ListBuild, OneKeyOffersItsLetterItsDigitsAndTheDomains) {
   LUMAWSetExactInList(&engine, LUMAW_EXACT_IN_LIST_OFF);
   press({{u'a', 9}, {u'7', 9}, {u'b', 9}, {u'2', 9}}, ShiftState::Shift);
   EXPECT_EQ(build().at(0), u"A");
-  ASSERT_TRUE(find(u"7") && find(u"2"));
-  EXPECT_GT(find(u"7")->fWordProb, find(u"2")->fWordProb);
-  EXPECT_FALSE(find(u"B"));
+  ASSERT_TRUE(findListed(u"7") && findListed(u"2"));
+  EXPECT_GT(findListed(u"7")->fWordProb, findListed(u"2")->fWordProb);
+  EXPECT_FALSE(findListed(u"B"));
   EXPECT_EQ(defaultFor(u".nwt"), u".net");
 }
 
@@ -182,14 +182,14 @@ TEST_F(ListBuild, PunctuationFollowsTheWordThatWasTheDefault) {
   EXPECT_EQ(typeOf(u"vat!"), LUMAW_SRC_TYPE_CONSTRUCTED);
   type(u"?");
   build();
-  EXPECT_TRUE(find(u"vat!?"));
+  EXPECT_TRUE(findListed(u"vat!?"));
 
   clearInput();
   enter(u"cat");
   press({{u',', 200}, {u';', 100}});
   build();
   EXPECT_EQ(typeOf(u"vat,"), LUMAW_SRC_TYPE_TERM_PUNCT);
-  EXPECT_FALSE(find(u"vat;"));
+  EXPECT_FALSE(findListed(u"vat;"));
 }
 
 TEST_F(ListBuild, ANonLetterKeyOffersTheTerminalMarksInTheirOrder) {
@@ -218,13 +218,13 @@ TEST_F(ListBuild, AutoSpaceSeparatesATypedLetterFromTheTracedWord) {
   tap(u"cat");
   markAsTrace();
   enter(u"a");
-  EXPECT_FALSE(find(u"cat a"));
+  EXPECT_FALSE(findListed(u"cat a"));
 
   LUMAWSetAutoSpace(&engine);
   build();
-  EXPECT_TRUE(find(u"cat a"));
+  EXPECT_TRUE(findListed(u"cat a"));
   enter(u"b");
-  EXPECT_FALSE(find(u"cat ab"));
+  EXPECT_FALSE(findListed(u"cat ab"));
 }
 
 TEST_F(ListBuild, AReselectedWordThatTheKeysCannotGiveBecomesTheInput) {
@@ -270,4 +270,4 @@ TEST_F(ListBuild, AnyEditingLeavesAListThatTheHostCanRead) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -5,7 +5,7 @@
 #include "support/keyboard.h"
 #include "support/model_fixture.h"
 
-namespace zo {
+namespace zo::test {
 
 class ChoosingFixture : public ModelFixture {
  protected:
@@ -39,7 +39,7 @@ class ChoosingFixture : public ModelFixture {
     return {total, defaultIndex, wasDefault == 1, fromHistory == 1};
   }
 
-  test::TestKeyboard keyboard{wordSymb};
+  TestKeyboard keyboard{wordSymb};
 };
 
-}  // namespace zo
+}  // namespace zo::test

@@ -6,7 +6,7 @@
 #include "sellist/stem_memory.h"
 #include "support/store_fixture.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using testing::ElementsAre;
@@ -237,8 +237,8 @@ TEST_F(GoingBack, ReplaysTapsKeysAndSymbolsOnTheKeyboardOfThatTime) {
   keyboard.pressText(u"a7");
   const auto before = finishAs(u"Da7");
 
-  keyboard.define(test::kFrenchKeyboard, {test::pageOfRows({u"abc", u"def"})});
-  keyboard.select(test::kFrenchKeyboard);
+  keyboard.define(kFrenchKeyboard, {pageOfRows({u"abc", u"def"})});
+  keyboard.select(kFrenchKeyboard);
   LUMKDB_SetKeyboardSize(keyboard.info(), 900, 500);
   LUMKDB_SetKeyboardOffset(keyboard.info(), 10, 20);
   LUMKDB_SetMultiTapMode(keyboard.info(), 0, 0);
@@ -248,12 +248,12 @@ TEST_F(GoingBack, ReplaysTapsKeysAndSymbolsOnTheKeyboardOfThatTime) {
   const LUMKDBInfo& kdb = *keyboard.info();
   EXPECT_THAT(
       std::tuple(kdb.dwKdbNum, kdb.wDisplayWidth, kdb.wDisplayHeight, kdb.wOffsetX, kdb.wOffsetY, kdb.dwStateBits),
-      FieldsAre(test::kFrenchKeyboard, 900, 500, 10, 20, kKdbMultitapMode));
+      FieldsAre(kFrenchKeyboard, 900, 500, 10, 20, kKdbMultitapMode));
 }
 
 TEST_F(GoingBack, ReplaysTheSecondLanguagesKeyboardFirstWhenItWasActive) {
-  keyboard.define(test::kFrenchKeyboard, {test::pageOfRows({u"azertyuiop", u"qsdfghjkl", u"wxcvbnm"})});
-  ASSERT_EQ(keyboard.select(test::kEnglishKeyboard, test::kFrenchKeyboard), LUMSTATUS_NONE);
+  keyboard.define(kFrenchKeyboard, {pageOfRows({u"azertyuiop", u"qsdfghjkl", u"wxcvbnm"})});
+  ASSERT_EQ(keyboard.select(kEnglishKeyboard, kFrenchKeyboard), LUMSTATUS_NONE);
   wordSymb.bSecondLanguageActive = true;
   keyboard.tap(15, 20);
   const auto before = finishAs(u"a");
@@ -272,23 +272,23 @@ TEST_F(GoingBack, ReplaysATrace) {
 
 TEST_F(GoingBack, TypesTheWordAgainWhenItsKeyboardIsGone) {
   choose(u"xat", {u"cat", u"vat"});
-  keyboard.defineBuilder(test::kEnglishKeyboard, [](LUMKDBInfo*, uint16_t) { return LUMSTATUS_READ_DB_FAIL; });
-  keyboard.define(test::kFrenchKeyboard, {test::qwertyPage()});
-  keyboard.select(test::kFrenchKeyboard);
+  keyboard.defineBuilder(kEnglishKeyboard, [](LUMKDBInfo*, uint16_t) { return LUMSTATUS_READ_DB_FAIL; });
+  keyboard.define(kFrenchKeyboard, {qwertyPage()});
+  keyboard.select(kFrenchKeyboard);
   LUMKDB_SetKeyboardSize(keyboard.info(), 900, 500);
   LUMSetLocale(&wordSymb, kFrench);  // drops the cached pages
 
   EXPECT_THAT(reselect(u"cat"), FieldsAre(1, 0, true, false));
   EXPECT_EQ(exactWord(), u"cat");
-  EXPECT_EQ(wordSymb.sPositions[0].sFirstKeyboard.dwKdbNum, test::kFrenchKeyboard);
+  EXPECT_EQ(wordSymb.sPositions[0].sFirstKeyboard.dwKdbNum, kFrenchKeyboard);
   EXPECT_EQ(keyboard.info()->wDisplayWidth, 900);
 }
 
 TEST_F(GoingBack, TypesAnUnrecordedWordKeyByKey) {
-  test::TestPage page = test::qwertyPage();
+  TestPage page = qwertyPage();
   page.keys[2].symbs = u"eèé";
-  keyboard.define(test::kFrenchKeyboard, {page});
-  keyboard.select(test::kFrenchKeyboard);
+  keyboard.define(kFrenchKeyboard, {page});
+  keyboard.select(kFrenchKeyboard);
 
   EXPECT_THAT(reselect(u"Été2"), FieldsAre(1, 0, true, false));
   EXPECT_EQ(listWords(), Words{u"Été2"});
@@ -309,11 +309,11 @@ TEST_F(GoingBack, TypesAnUnrecordedWordKeyByKey) {
 }
 
 TEST_F(GoingBack, NeverTypesASequenceKeyForOneOfItsSymbols) {
-  test::TestPage page = test::pageOfRows({u"abx"});
+  TestPage page = pageOfRows({u"abx"});
   page.keys[2].type = KeyType::Sequence;
   page.keys[2].symbs = u".com";
-  keyboard.define(test::kFrenchKeyboard, {page});
-  ASSERT_EQ(keyboard.select(test::kFrenchKeyboard), LUMSTATUS_NONE);
+  keyboard.define(kFrenchKeyboard, {page});
+  ASSERT_EQ(keyboard.select(kFrenchKeyboard), LUMSTATUS_NONE);
 
   for (const std::u16string& word : Words{u"a.B", u"cab", std::u16string(63, u'a') + u'm'}) {
     reselect(word);
@@ -376,4 +376,4 @@ TEST_F(Recasing, RefusesBadArgumentsAndAStaleList) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -2,7 +2,7 @@
 #include "sellist/build/score_passes.h"
 #include "support/engine_fixture.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 class DictionaryBuild : public EngineFixture {
@@ -12,13 +12,11 @@ class DictionaryBuild : public EngineFixture {
     useLanguage({.words = {u"the", u"to", u"and", u"cat", u"big", u"vat"},
                  .ngrams = writer::NGramModel{.contexts = {{{u"big"}, {{5, -0.5f}}, -3.0f}}}});
   }
-
-  void follow(SymbView text) { LUMAWFillContextBuffer(&engine, text.data(), static_cast<uint32_t>(text.size())); }
 };
 
 TEST_F(DictionaryBuild, PredictsFromTheContextAndFillsInWithFrequentWords) {
   useModel();
-  follow(u"big ");
+  setContext(u"big ");
   EXPECT_EQ(build(), (Words{u"vat", u"the", u"and", u"to"}));  // of equals, the longer first
   EXPECT_EQ(list().at(0).bWordSrcType, LUMAW_SRC_TYPE_LDB);
 
@@ -31,7 +29,7 @@ TEST_F(DictionaryBuild, PredictsFromTheContextAndFillsInWithFrequentWords) {
 TEST_F(DictionaryBuild, APredictionThatRepeatsARecentWordScoresATenth) {
   useModel();
   const auto inputScoreAfter = [&](SymbView text) {
-    follow(text);
+    setContext(text);
     build();
     LUMAWPrivWordInfo& word = list().at(0);
     EXPECT_EQ(word.word(), u"vat");
@@ -45,7 +43,7 @@ TEST_F(DictionaryBuild, APredictionThatRepeatsARecentWordScoresATenth) {
 
 TEST_F(DictionaryBuild, AWordIsScoredAfterItsOwnPrefix) {
   useModel();
-  follow(u"the ");
+  setContext(u"the ");
   type(u"v");
   build();
   showList({u"vat", u"bigvat", u"thevat"});
@@ -74,4 +72,4 @@ TEST_F(DictionaryBuild, TheLanguageNotInUseIsSearchedButCorrectedOnlyOnRequest) 
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

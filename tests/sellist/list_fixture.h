@@ -5,7 +5,7 @@
 
 #include "support/engine_fixture.h"
 
-namespace zo {
+namespace zo::test {
 
 class ListFixture : public EngineFixture {
  protected:
@@ -28,18 +28,13 @@ class ListFixture : public EngineFixture {
   void markAsTrace() {
     for (LUMSymbInfo& position : wordSymb.positions()) {
       position.bTraceId = 1;
-      position.bAnchor = 255;
+      position.bAnchor = kFullAnchor;
     }
   }
 
-  const LUMAWPrivWordInfo* find(SymbView word) {
-    for (size_t position = 0; position < list().dwCount; ++position) {
-      if (list().at(position).word() == word) return &list().at(position);
-    }
-    return nullptr;
+  LUMAWWordSrcType typeOf(SymbView word) {
+    return findListed(word) ? findListed(word)->bWordSrcType : LUMAW_SRC_TYPE_NONE;
   }
-
-  LUMAWWordSrcType typeOf(SymbView word) { return find(word) ? find(word)->bWordSrcType : LUMAW_SRC_TYPE_NONE; }
 
   // The list in one line, with the default starred: "teh *the".
   std::string shown() {
@@ -54,4 +49,4 @@ class ListFixture : public EngineFixture {
   }
 };
 
-}  // namespace zo
+}  // namespace zo::test

@@ -3,7 +3,7 @@
 #include "sellist/build/stages.h"
 #include "support/engine_fixture.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 class ScorePasses : public EngineFixture {
@@ -74,7 +74,7 @@ struct Scene : TestEngine {
 
   void capitalizeAfter(SymbView context) {
     wordSymb.sPositions[0].eShiftState = ShiftState::Shift;
-    LUMAWFillContextBuffer(&engine, context.data(), static_cast<uint32_t>(context.size()));
+    setContext(context);
   }
 
   LUMAWPrivWordInfo& typed = list().at(0);
@@ -126,4 +126,4 @@ TEST(DefaultChoice, WeighsTheBestWordAgainstTheTypedText) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -16,7 +16,7 @@
 #include "sellist/stem_memory.h"
 #include "support/keyboard.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using Entry = LUMAWPrivWordInfo;
@@ -132,10 +132,10 @@ TEST_F(Rules, AFullListGivesUpAnOrdinaryEntryThenAStemThenItsLast) {
   EXPECT_EQ(at(3).word(), u"w3");
 
   for (const auto& [word, victim] : {std::pair{u"x", u"w7"}, {u"y", u"w9"}, {u"z", u"y"}}) {
-    ASSERT_TRUE(find(victim));
+    ASSERT_TRUE(findListed(victim));
     newcomer.setWord(word);
     _LUMAWSelLstInsertWord(shared, kMaxCandidates, newcomer);
-    EXPECT_FALSE(find(victim));
+    EXPECT_FALSE(findListed(victim));
     EXPECT_EQ(at(kMaxCandidates - 1).word(), word);
   }
   EXPECT_EQ(list().dwCount, kMaxCandidates);
@@ -385,7 +385,7 @@ TEST_F(Rules, InputScoresFallWithErrorPointsAndKeyScore) {
 }
 
 TEST_F(Rules, WordsGainForTheLengthAndTheTurnsOfATrace) {
-  test::TestKeyboard keyboard{wordSymb};
+  TestKeyboard keyboard{wordSymb};
   clearInput();
   keyboard.tapText(u"wit");
   markAsTrace();
@@ -457,4 +457,4 @@ TEST_F(Rules, OneAutoSpaceEntryOrTheReselectedWordBecomesTheDefault) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

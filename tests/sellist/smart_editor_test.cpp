@@ -7,7 +7,7 @@
 #include "sellist/editor/availability.h"
 #include "sellist/editor/tokenizer.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using testing::ElementsAre;
@@ -271,7 +271,7 @@ TEST_F(SmartEditor, SmartReselectionOrdersTheOtherEntriesByBothContexts) {
   };
   for (const auto& [text, order] : cases) {
     EXPECT_EQ(smartReselect(text, 4, 3), LUMSTATUS_NONE);
-    EXPECT_EQ(listWords(), order) << narrowed(text);
+    EXPECT_EQ(listWords(), order) << narrow(text);
     EXPECT_THAT(std::pair(defaultIndex, bestIndex), FieldsAre(0, 1));
     LUMAWWordInfo* word = nullptr;
     EXPECT_EQ(LUMAWSelLstGetWord(&engine, &word, 0), LUMSTATUS_NONE);
@@ -287,4 +287,4 @@ TEST_F(SmartEditor, SmartReselectionOrdersTheOtherEntriesByBothContexts) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -6,7 +6,7 @@
 #include "core/word_symb.h"
 #include "sellist/spell_check.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using testing::EndsWith;
@@ -15,13 +15,6 @@ using testing::MatchesRegex;
 class SpecialLists : public ChoosingFixture {
  protected:
   SpecialLists() { useWords({u"the", u"cat", u"cart", u"Paris"}); }
-
-  const LUMAWPrivWordInfo* entry(SymbView word) {
-    for (const uint32_t slot : list().order()) {
-      if (list().pRecords[slot].word() == word) return &list().pRecords[slot];
-    }
-    return nullptr;
-  }
 
   LUMStatus spellCheck(SymbView word) {
     clearInput();
@@ -52,7 +45,7 @@ class SpecialLists : public ChoosingFixture {
     std::string text;
     for (const uint32_t slot : list().order()) {
       const LUMAWPrivWordInfo& word = list().pRecords[slot];
-      if (word.source() == LUMAW_SOURCE_DIAGNOSTIC) text += narrowed(word.word()) + '\n';
+      if (word.source() == LUMAW_SOURCE_DIAGNOSTIC) text += narrow(word.word()) + '\n';
     }
     return text;
   }
@@ -78,34 +71,34 @@ TEST_F(SpecialLists, ASpellCheckAsksBothLanguagesAndMarksAnExactSpellingThatHasR
   useLanguages({.ldbNum = kEnglish, .words = {u"Paris", u"London"}}, {.ldbNum = kFrench, .words = {u"parts"}});
   LUMAWSetSpellCorrectionMode(&engine, 1, true);
   spellCheck(u"paris");
-  ASSERT_TRUE(entry(u"Paris") && entry(u"parts"));
-  EXPECT_EQ(entry(u"Paris")->bWordSource, kBestExactFlag | LUMAW_SOURCE_LDB);
-  EXPECT_EQ(entry(u"parts")->bWordSource, LUMAW_SOURCE_LDB);
+  ASSERT_TRUE(findListed(u"Paris") && findListed(u"parts"));
+  EXPECT_EQ(findListed(u"Paris")->bWordSource, kBestExactFlag | LUMAW_SOURCE_LDB);
+  EXPECT_EQ(findListed(u"parts")->bWordSource, LUMAW_SOURCE_LDB);
 
   spellCheck(u"london");
-  ASSERT_TRUE(entry(u"London"));
-  EXPECT_EQ(entry(u"London")->bWordSource, LUMAW_SOURCE_LDB);
+  ASSERT_TRUE(findListed(u"London"));
+  EXPECT_EQ(findListed(u"London")->bWordSource, LUMAW_SOURCE_LDB);
 }
 
 TEST_F(SpecialLists, ATraceThatEndsOnSpaceOffersSymbolsWithASpace) {
   LUMAWClearSpmScoring(&engine);
   enter(u"a ", true);
-  ASSERT_TRUE(entry(u"a "));
-  EXPECT_EQ(entry(u"a ")->fEntryWordProb, 3435973888.0f);
-  EXPECT_TRUE(entry(u"a ")->bShortWordExempt);  // or the build would take it for a special word and empty the list
+  ASSERT_TRUE(findListed(u"a "));
+  EXPECT_EQ(findListed(u"a ")->fEntryWordProb, 3435973888.0f);
+  EXPECT_TRUE(findListed(u"a ")->bShortWordExempt);  // or the build would take it for a special word and empty the list
 
   LUMAWSetCustomTermPuncts(&engine, u"!.?", 3);
   enter(u" ! ", true);
-  ASSERT_TRUE(entry(u" ! "));
-  EXPECT_EQ(entry(u" ! ")->fEntryWordProb, 2576980736.0f);
-  EXPECT_TRUE(entry(u" ! ")->bShortWordExempt);
+  ASSERT_TRUE(findListed(u" ! "));
+  EXPECT_EQ(findListed(u" ! ")->fEntryWordProb, 2576980736.0f);
+  EXPECT_TRUE(findListed(u" ! ")->bShortWordExempt);
 
   enter(u"a ", false);
   for (const LUMAWPrivWordInfo& word : list().records()) EXPECT_NE(word.source(), LUMAW_SOURCE_GDB);
 
   useLanguage({.ldbNum = kFrench, .words = {u"le"}});
   enter(u" ! ", true);
-  EXPECT_TRUE(entry(u"\u00A0! "));
+  EXPECT_TRUE(findListed(u"\u00A0! "));
 }
 
 TEST_F(SpecialLists, TracingASpecialWordReportsItsCode) {
@@ -145,7 +138,7 @@ TEST_F(SpecialLists, TheDiagnosticSequencesShowVersionsSettingsAndTheModel) {
   ASSERT_GT(length, 0);
   std::string shown = diagnosis(7);
   std::erase(shown, '\n');
-  EXPECT_THAT(shown, testing::StartsWith(narrowed({statusLine.data(), length})));
+  EXPECT_THAT(shown, testing::StartsWith(narrow({statusLine.data(), length})));
   EXPECT_EQ(diagnosis(6), "");
 
   useLanguage({.ldbNum = 0x0100 | language::kJapanese, .words = {u"the"}});
@@ -153,4 +146,4 @@ TEST_F(SpecialLists, TheDiagnosticSequencesShowVersionsSettingsAndTheModel) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -1,7 +1,8 @@
+// Finding the misspelt words of a text.
 #include "learning/stores/dictionary.h"
 #include "support/store_fixture.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 class SpellScan : public StoreFixture {
@@ -67,4 +68,4 @@ TEST_F(SpellScan, TrustsOnlyConfirmedUserWords) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -1,10 +1,11 @@
+// The stems, prefixes and recent words that one build leaves for the next.
 #include "sellist/stem_memory.h"
 
 #include "sellist/recent_stems.h"
 #include "sellist/typed_input.h"
 #include "support/engine_fixture.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using std::u16string;
@@ -65,8 +66,9 @@ TEST_F(StemMemory, StemsShareThePoolWithoutOverwritingEachOther) {
 TEST_F(StemMemory, AFullPoolStartsOverAndLosesOnlyWhatItCovers) {
   for (size_t keyCount = 2; keyCount <= 10; ++keyCount) store(keyCount, u16string(64, LUMSYMB(u'a' + keyCount)));
   EXPECT_EQ(stem(2), u"(none)");
-  for (size_t keyCount = 3; keyCount <= 10; ++keyCount)
+  for (size_t keyCount = 3; keyCount <= 10; ++keyCount) {
     EXPECT_EQ(stem(keyCount), u16string(64, LUMSYMB(u'a' + keyCount)));
+  }
 }
 
 TEST_F(StemMemory, ARebuildKeepsAStemAndCutsANewOneToItsKeys) {
@@ -169,4 +171,4 @@ TEST_F(StemMemory, TheTrailingSegmentEndsAtTheLastBoundaryThatWasAimedAt) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

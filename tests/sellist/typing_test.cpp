@@ -6,7 +6,7 @@
 #include "list_fixture.h"
 #include "support/keyboard.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 class Typing : public ListFixture {
@@ -51,7 +51,7 @@ class Typing : public ListFixture {
 
   std::string predictionsAfter(SymbView text) {
     clearInput();
-    LUMAWFillContextBuffer(&engine, text.data(), static_cast<uint32_t>(text.size()));
+    setContext(text);
     build();
     return shown();
   }
@@ -81,9 +81,9 @@ TEST_F(Typing, TheTypedTextLeadsAndIsTheDefaultUnlessANearWordIsBetter) {
 
   useHostWords({u"the", u"don't"});
   EXPECT_EQ(listFor(u"teh"), "teh *the");
-  EXPECT_TRUE(find(u"the")->bIsSpellCorrection);
+  EXPECT_TRUE(findListed(u"the")->bIsSpellCorrection);
   EXPECT_EQ(listFor(u"dont"), "dont *don't");
-  EXPECT_FALSE(find(u"don't")->bIsSpellCorrection || find(u"don't")->wCompletionLen);
+  EXPECT_FALSE(findListed(u"don't")->bIsSpellCorrection || findListed(u"don't")->wCompletionLen);
 }
 
 TEST_F(Typing, ACapitalisedDefaultIsOfferedInLowerCaseToo) {
@@ -114,22 +114,23 @@ TEST_F(Typing, TheLongestWordIsMatchedAndRanked) {
   EXPECT_EQ(listFor(u"aa"), "*aa");
   clearInput();
   EXPECT_EQ(enter(longest.substr(1) + u's').at(defaultIndex), longest);
-  EXPECT_GT(find(longest)->fRankScore, 0.0f);
+  EXPECT_GT(findListed(longest)->fRankScore, 0.0f);
 }
 
 TEST_F(Typing, ALongerWordIsACorrectionUntilTheCompletionPoint) {
   useWords(english().words);
   spell(u"the");
-  ASSERT_TRUE(find(u"then")) << shown();
-  EXPECT_EQ(std::tuple(find(u"then")->wCompletionLen, find(u"then")->bIsSpellCorrection), std::tuple(0, 1));
+  ASSERT_TRUE(findListed(u"then")) << shown();
+  EXPECT_EQ(std::tuple(findListed(u"then")->wCompletionLen, findListed(u"then")->bIsSpellCorrection), std::tuple(0, 1));
   LUMAWSetWordCompletionPoint(&engine, 3);
   EXPECT_EQ(build(), (Words{u"the", u"then", u"they"}));
-  EXPECT_EQ(std::tuple(find(u"then")->wCompletionLen, find(u"then")->bIsSpellCorrection), std::tuple(1, 0));
+  EXPECT_EQ(std::tuple(findListed(u"then")->wCompletionLen, findListed(u"then")->bIsSpellCorrection), std::tuple(1, 0));
 
   clearInput();
   spell(u"dont");
-  ASSERT_TRUE(find(u"don't")) << shown();
-  EXPECT_EQ(std::tuple(find(u"don't")->wCompletionLen, find(u"don't")->bIsSpellCorrection), std::tuple(0, 0));
+  ASSERT_TRUE(findListed(u"don't")) << shown();
+  EXPECT_EQ(std::tuple(findListed(u"don't")->wCompletionLen, findListed(u"don't")->bIsSpellCorrection),
+            std::tuple(0, 0));
 }
 
 TEST_F(Typing, TheContextPredictsAndOutweighsANearMiss) {
@@ -155,10 +156,10 @@ TEST_F(Typing, AMissingSpaceIsPutBackBetweenAKnownPair) {
   }
 
   listFor(u"thebdog");
-  EXPECT_FALSE(find(u"the dog"));
+  EXPECT_FALSE(findListed(u"the dog"));
   wordSymb.sPositions[3].sAlternatives[1].sLower[0] = u' ';  // the tap was near the space bar
   build();
-  EXPECT_TRUE(find(u"the dog")) << shown();
+  EXPECT_TRUE(findListed(u"the dog")) << shown();
 
   LUMAWClearSpaceSegmentation(&engine);
   EXPECT_EQ(defaultFor(u"thecat"), u"thecat");
@@ -199,7 +200,7 @@ TEST_F(Typing, APairThatWouldNotFitIsNotOffered) {
     clearInput();
     tap(half + second);
     build();
-    EXPECT_EQ(find(half + u' ' + second) != nullptr, secondLength < half.size()) << shown();
+    EXPECT_EQ(findListed(half + u' ' + second) != nullptr, secondLength < half.size()) << shown();
   }
 }
 
@@ -214,7 +215,7 @@ TEST_F(Typing, WordsOnBothSidesOfABoundaryAreCorrected) {
   enter(u"cst");
   ASSERT_EQ(LUMAWLockWord(&engine, defaultIndex), LUMSTATUS_NONE);
   enter(u"dpg");
-  EXPECT_TRUE(find(u"catdog")) << shown();
+  EXPECT_TRUE(findListed(u"catdog")) << shown();
 }
 
 TEST_F(Typing, ABoundaryKeyMayEndTheFirstWordOrStartTheSecond) {
@@ -229,14 +230,14 @@ TEST_F(Typing, ABoundaryKeyMayEndTheFirstWordOrStartTheSecond) {
   enter(u"cat");
   spell(u".");
   enter(u"cpm");
-  EXPECT_TRUE(find(u"cat.com")) << shown();
+  EXPECT_TRUE(findListed(u"cat.com")) << shown();
 }
 
 TEST_F(Typing, OnlyASingleTraceWithoutAnExpandedShortcutIsRescored) {
   writer::Language language = english();
   language.substitutions = {{u"ct", u"court"}};
   useLanguage(language);
-  test::TestKeyboard keyboard{wordSymb};
+  TestKeyboard keyboard{wordSymb};
   keyboard.traceText(u"cat");
   EXPECT_EQ(build().at(defaultIndex), u"cat");
   EXPECT_TRUE(shared.list.bListTraceScored);
@@ -250,7 +251,7 @@ TEST_F(Typing, OnlyASingleTraceWithoutAnExpandedShortcutIsRescored) {
   LUMAWSetLDBAutoSubstitution(&engine);
   keyboard.traceText(u"ct");
   build();
-  EXPECT_TRUE(find(u"court")) << shown();
+  EXPECT_TRUE(findListed(u"court")) << shown();
   EXPECT_FALSE(shared.list.bListTraceScored);
 }
 
@@ -264,11 +265,11 @@ TEST_F(Typing, OnAKeypadTheLettersOfAKeyAreAppendedToTheLastDefault) {
   EXPECT_EQ(typeOf(u"catx"), LUMAW_SRC_TYPE_AUTO_APPEND) << shown();
   LUMAWClearAutoAppendInList(&engine);
   build();
-  EXPECT_FALSE(find(u"catx"));
+  EXPECT_FALSE(findListed(u"catx"));
 }
 
 TEST_F(Typing, TheTouchModelIsToldWhichLettersMayFollow) {
-  const test::TestKeyboard keyboard{wordSymb};
+  const TestKeyboard keyboard{wordSymb};
   const auto model = std::make_unique<LUMSmartTouchInfo>();
   ASSERT_EQ(LUMSmartTouchInit(&wordSymb, model.get(), sizeof *model), LUMSTATUS_NONE);
   useWords({u"carts", u"carton", u"carry", u"cart"});
@@ -285,9 +286,9 @@ TEST_F(Typing, AShortcutGivesWayToTheWordThatItStandsFor) {
   EXPECT_EQ(listFor(u"brb"), "brb *be right back");
   LUMAWClearExpandAutoSubstitutions(&engine);
   EXPECT_EQ(defaultFor(u"teh"), u"the");
-  EXPECT_EQ(find(u"teh")->wSubstitutionLen, 0);
+  EXPECT_EQ(findListed(u"teh")->wSubstitutionLen, 0);
   EXPECT_EQ(defaultFor(u"brb"), u"brb");
-  EXPECT_EQ(find(u"brb")->substitution(), u"be right back");
+  EXPECT_EQ(findListed(u"brb")->substitution(), u"be right back");
 }
 
 TEST_F(Typing, AShortcutWhoseTextIsListedLeavesOnlyThatWord) {
@@ -296,8 +297,8 @@ TEST_F(Typing, AShortcutWhoseTextIsListedLeavesOnlyThatWord) {
   LUMAWSetLDBAutoSubstitution(&engine);
   LUMAWClearExpandAutoSubstitutions(&engine);
   listForCat();
-  EXPECT_TRUE(find(u"car") && find(u"vst")) << shown();
-  EXPECT_FALSE(find(u"var")) << shown();
+  EXPECT_TRUE(findListed(u"car") && findListed(u"vst")) << shown();
+  EXPECT_FALSE(findListed(u"var")) << shown();
 }
 
 TEST_F(Typing, AnyEditingInTwoLanguagesLeavesASoundList) {
@@ -336,4 +337,4 @@ TEST_F(Typing, AnyEditingInTwoLanguagesLeavesASoundList) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

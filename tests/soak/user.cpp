@@ -30,8 +30,9 @@ void printList(FILE* file) {
   std::fprintf(file, " default %d:", Zo_GetActiveWordIndex());
   for (int32_t index = 0; index < Zo_GetCandWordCount(); ++index) {
     std::fputc(' ', file);
-    for (const LUMSYMB unit : candidate(index))
+    for (const LUMSYMB unit : candidate(index)) {
       std::fprintf(file, unit >= u' ' && unit <= u'~' ? "%c" : "\\u%04X", unit);
+    }
     std::fprintf(file, "=%a", double{gIMEInfo.shared.storage.pSelLst->at(index).fRankScore});
   }
   std::fputc('\n', file);

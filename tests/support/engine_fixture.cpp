@@ -4,7 +4,7 @@
 
 #include "base/symbols.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 constexpr SymbView kQwertyRows = u" qwertyuiop asdfghjkl zxcvbnm ";
@@ -108,4 +108,18 @@ Words TestEngine::listWords() {
   return words;
 }
 
-}  // namespace zo
+const LUMAWPrivWordInfo* TestEngine::findListed(SymbView word) {
+  for (size_t i = 0; i < list().dwCount; ++i) {
+    if (list().at(i).word() == word) return &list().at(i);
+  }
+  return nullptr;
+}
+
+const LUMAWPrivWordInfo& TestEngine::entry(SymbView word) {
+  static const LUMAWPrivWordInfo kMissing{};
+  if (const LUMAWPrivWordInfo* listed = findListed(word)) return *listed;
+  ADD_FAILURE() << "not listed: " << narrow(word);
+  return kMissing;
+}
+
+}  // namespace zo::test

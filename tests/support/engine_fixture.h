@@ -11,10 +11,9 @@
 #include "ldb_writer/language.h"
 #include "lum/engine.h"
 #include "lum/word_engine.h"
+#include "support/text.h"
 
-namespace zo {
-
-using Words = std::vector<std::u16string>;
+namespace zo::test {
 
 // Also serves fuzzers, and tests that need a second engine.
 class TestEngine {
@@ -50,6 +49,7 @@ class TestEngine {
   void press(const std::vector<WeightedSymb>& symbs, ShiftState shift = ShiftState::None, uint8_t shown = kNoListIndex);
   void tap(SymbView text);  // each letter with its two neighbours in a QWERTY row as unlikely alternatives
   void clearInput() { LUMClearAllSymbs(&wordSymb); }
+  LUMStatus setContext(SymbView text) { return LUMAWFillContextBuffer(&engine, text.data(), lengthOf<uint32_t>(text)); }
   std::u16string exactWord();
 
   // Builds the list, sets `defaultIndex`, and returns the words that the host may show.
@@ -65,7 +65,9 @@ class TestEngine {
   // Puts these words in the list as if a build had, with the first as the default. The trees stay empty.
   void showList(const Words& words);
   LUMAWSelLstInfo& list() { return *shared.storage.pSelLst; }
-  Words listWords();  // in display order
+  Words listWords();                                   // in display order
+  const LUMAWPrivWordInfo* findListed(SymbView word);  // or null
+  const LUMAWPrivWordInfo& entry(SymbView word);       // a word that is not listed fails the test
 
  private:
   std::unique_ptr<LUMAWSharedInfo> sharedStorage_ = std::make_unique<LUMAWSharedInfo>();
@@ -84,4 +86,4 @@ class TestEngine {
 
 class EngineFixture : public testing::Test, public TestEngine {};
 
-}  // namespace zo
+}  // namespace zo::test

@@ -9,21 +9,20 @@
 #include "learning/model/successors.h"
 #include "learning/model/word_search.h"
 #include "support/engine_fixture.h"
+#include "support/files.h"
 
-namespace zo {
+namespace zo::test {
 
-using EventBytes = std::vector<uint8_t>;
-
-inline EventBytes encodeEvent(const LUM_SYNC_EventStruct& event) {
-  EventBytes bytes(kMaxEventSize);
+inline Bytes encodeEvent(const LUM_SYNC_EventStruct& event) {
+  Bytes bytes(kMaxEventSize);
   uint32_t size = 0;
   LUM_SYNC_ConvertStructToEvent(&event, bytes.data(), kMaxEventSize, &size);
   return {bytes.begin(), bytes.begin() + size};
 }
 
-inline EventBytes joined(const std::vector<EventBytes>& events) {
-  EventBytes bytes;
-  for (const EventBytes& event : events) bytes.insert(bytes.end(), event.begin(), event.end());
+inline Bytes joined(const std::vector<Bytes>& events) {
+  Bytes bytes;
+  for (const Bytes& event : events) bytes.insert(bytes.end(), event.begin(), event.end());
   return bytes;
 }
 
@@ -31,24 +30,23 @@ inline WordKey wordKey(SymbView word, uint16_t category = 0, uint16_t language =
   return {_LUM_HashSymbs(word), category, language};
 }
 
-inline EventBytes wordEvent(SymbView word, uint16_t count = 1, int8_t level = 0, uint16_t category = 0,
-                            uint16_t language = TestEngine::kEnglish,
-                            LUM_SYNC_EventType type = LUM_SYNC_EVENT_ADD_WORD) {
+inline Bytes wordEvent(SymbView word, uint16_t count = 1, int8_t level = 0, uint16_t category = 0,
+                       uint16_t language = TestEngine::kEnglish, LUM_SYNC_EventType type = LUM_SYNC_EVENT_ADD_WORD) {
   LUM_SYNC_EventStruct event{.eType = type, .word = {category, language, count, level, 0, {}}};
   event.word.bWordLen = static_cast<uint8_t>(word.copy(event.word.sWord.data(), kMaxWordLength));
   return encodeEvent(event);
 }
 
-inline EventBytes bigramEvent(uint32_t context, WordKey word, uint16_t count = 1,
-                              LUM_SYNC_EventType type = LUM_SYNC_EVENT_ADD_NGRAM, bool countWord = false) {
+inline Bytes bigramEvent(uint32_t context, WordKey word, uint16_t count = 1,
+                         LUM_SYNC_EventType type = LUM_SYNC_EVENT_ADD_NGRAM, bool countWord = false) {
   return encodeEvent({.eType = type, .nGram = {2, context, word, count, countWord}});
 }
 
-inline EventBytes categoryEvent(uint16_t id) {
-  return encodeEvent({.eType = LUM_SYNC_EVENT_CATEGORY_INFO, .category = {id, 0.5F, 0, 1.0F, 0, 1, 1, 0, {u'C'}, {}}});
+inline Bytes categoryEvent(uint16_t id) {
+  return encodeEvent({.eType = LUM_SYNC_EVENT_CATEGORY_INFO, .category = {id, 0.5f, 0, 1.0f, 0, 1, 1, 0, {u'C'}, {}}});
 }
 
-inline EventBytes batchEvent(EventBytes events) {
+inline Bytes batchEvent(Bytes events) {
   events.insert(events.begin(), {LUM_SYNC_EVENT_BATCH, static_cast<uint8_t>(events.size() + kEventHeaderSize)});
   return events;
 }
@@ -59,8 +57,6 @@ inline std::u16string numberedWord(size_t number, size_t length = 4) {
   for (; word.size() < length; number /= 13) word += static_cast<char16_t>(u'a' + word.size() % 2 * 13 + number % 13);
   return word;
 }
-
-inline std::string narrowed(SymbView text) { return {text.begin(), text.end()}; }
 
 // English is selected, but has no database.
 class TestModel : public TestEngine {
@@ -78,10 +74,7 @@ class TestModel : public TestEngine {
   LUMStatus addWord(SymbView word) { return LUMAWDLMAddWord(&engine, word.data(), lengthOf(word)); }
   LUMStatus deleteWord(SymbView word) { return LUMAWDLMDeleteWord(&engine, word.data(), lengthOf(word)); }
   LUMStatus findWord(SymbView word) { return LUMAWDLMFindWord(&engine, word.data(), lengthOf(word)); }
-  LUMStatus apply(const EventBytes& bytes) {
-    return LUMAWDLMHandleEvents(&engine, bytes.data(), lengthOf<uint32_t>(bytes));
-  }
-  void setContext(SymbView text) { LUMAWFillContextBuffer(&engine, text.data(), lengthOf(text)); }
+  LUMStatus apply(const Bytes& bytes) { return LUMAWDLMHandleEvents(&engine, bytes.data(), lengthOf<uint32_t>(bytes)); }
 
   LUMStatus learn(SymbView span, LearnOrigin origin = LearnOrigin::Chosen, int change = 1) {
     return _LUMAW_DLM_ScanSpan(engine, span, {.change = change, .origin = origin, .withContext = true});
@@ -103,7 +96,7 @@ class TestModel : public TestEngine {
     return LUMAWDLMImport(&engine, stream.data(), lengthOf<uint32_t>(stream));
   }
 
-  LUMStatus addCategory(uint16_t id, float weight = 1.0F, uint32_t flags = 0) {
+  LUMStatus addCategory(uint16_t id, float weight = 1.0f, uint32_t flags = 0) {
     return LUMAWDLMAddCategoryInfo(&engine, id, weight, flags, 1, u"Name", 4, nullptr, 0);
   }
   // After a context, as a bigram.
@@ -123,7 +116,7 @@ class TestModel : public TestEngine {
     std::vector<LUMSYMB> text(capacity);
     uint16_t length = 0;
     _LUMAW_DLM_GetMagicString(&engine, text.data(), capacity, &length);
-    return narrowed({text.data(), length});
+    return narrow({text.data(), length});
   }
 
   // From now on, `events` collects what the model reports.
@@ -141,7 +134,7 @@ class TestModel : public TestEngine {
     return const_cast<LUMAWDLMWordRecord*>(found);
   }
 
-  std::string spelling(const LUMAWDLMWordRecord& word) const { return narrowed(dlm::spellingOf(block, word).text()); }
+  std::string spelling(const LUMAWDLMWordRecord& word) const { return narrow(dlm::spellingOf(block, word).text()); }
 
   // "word:count:level" for each record, in order.
   std::string words() const {
@@ -210,19 +203,14 @@ class TestModel : public TestEngine {
   }
 
  private:
-  template <typename T = uint16_t>
-  static T lengthOf(const auto& text) {
-    return static_cast<T>(text.size());
-  }
-
   // One byte more, to put the block at an odd address.
   std::unique_ptr<uint8_t[]> memory_ = std::make_unique<uint8_t[]>(sizeof(LUMAWDLMInfo) + 1);
 
  public:
   LUMAWDLMInfo& block = *reinterpret_cast<LUMAWDLMInfo*>(memory_.get() + 1);
-  std::vector<EventBytes> events;
+  std::vector<Bytes> events;
 };
 
 class ModelFixture : public testing::Test, public TestModel {};
 
-}  // namespace zo
+}  // namespace zo::test

@@ -8,9 +8,7 @@
 #include "support/files.h"
 #include "support/model_fixture.h"
 
-namespace zo {
-
-using test::Bytes;
+namespace zo::test {
 
 struct StreamBuilder {
   Bytes bytes;
@@ -84,4 +82,4 @@ inline OldExport exportOld(const Bytes& block) {
   return {bound, status, {stream.begin(), stream.begin() + written}};
 }
 
-}  // namespace zo
+}  // namespace zo::test

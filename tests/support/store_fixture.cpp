@@ -4,17 +4,17 @@
 
 #include "learning/stores/dictionary_image.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 template <typename Image>
 Image* imageOfSize(TestStores::Store& store, uint16_t size) {
-  if (store.image.size() != size) store.image = StoreBytes(size);
+  if (store.image.size() != size) store.image = Bytes(size);
   store.mirror = store.image;
   return reinterpret_cast<Image*>(store.image.data());
 }
 
-uint32_t sumOfFields(const StoreBytes& image, size_t from, size_t to, size_t stride = 2) {
+uint32_t sumOfFields(const Bytes& image, size_t from, size_t to, size_t stride = 2) {
   uint32_t sum = 0;
   for (size_t offset = from; offset < to; offset += stride) sum += loadLE16(&image[offset]);
   return sum;
@@ -27,7 +27,7 @@ struct Extent {
 
 // `extentOf` is given the first four bytes of a record.
 template <typename ExtentOf>
-uint32_t sumOfRing(const StoreBytes& image, size_t headerSize, ExtentOf extentOf) {
+uint32_t sumOfRing(const Bytes& image, size_t headerSize, ExtentOf extentOf) {
   const size_t length = image.size() - headerSize;
   const size_t start = loadLE16(&image[20]);
   const auto byte = [&](size_t at) -> size_t { return image[headerSize + (start + at) % length]; };
@@ -73,8 +73,9 @@ TestStores::DictionaryWords TestStores::records() {
   for (const RingRecord& record : image->all()) {
     if (record.free) continue;
     found.push_back({std::u16string{image->word(record).text()}, image->frequency(record)});
-    if (image->_LUMAWRUDBGetRecordKind(record) == LUMAWRUDBRecordKind::Reorder)
+    if (image->_LUMAWRUDBGetRecordKind(record) == LUMAWRUDBRecordKind::Reorder) {
       found.back().language = image->language(record);
+    }
   }
   return found;
 }
@@ -109,11 +110,11 @@ TestStores::Entries TestStores::entries(bool forward) {
   return found;
 }
 
-StoreBytes TestStores::exported() {
+Bytes TestStores::exported() {
   uint32_t size = 0;
   uint32_t count = 0;
   LUMAWTUDBGetSize(&engine, &size, &count);
-  StoreBytes stream(size);
+  Bytes stream(size);
   LUMAWTUDBExportState state{};
   uint32_t written = 0;
   uint16_t records = 0;
@@ -123,7 +124,7 @@ StoreBytes TestStores::exported() {
   return stream;
 }
 
-uint16_t dictionaryChecksum(const StoreBytes& image) {
+uint16_t dictionaryChecksum(const Bytes& image) {
   const uint32_t ring = sumOfRing(image, 40, [](size_t lead, size_t second, size_t, size_t) -> Extent {
     if (lead == 0xA0) return {1, 1};
     if (lead >= 0x80 && lead < 0xC0) return {(lead & 0x1F) << 8 | second, 2};
@@ -134,7 +135,7 @@ uint16_t dictionaryChecksum(const StoreBytes& image) {
                                ring);
 }
 
-uint16_t substitutionChecksum(const StoreBytes& image) {
+uint16_t substitutionChecksum(const Bytes& image) {
   uint32_t sum = sumOfRing(image, 472, [](size_t lead, size_t second, size_t shortcut, size_t text) -> Extent {
     if (lead >> 5 == 2) return {1, 1};
     if (lead >> 5 == 3) return {(lead & 0x1F) << 8 | second, 2};
@@ -149,6 +150,6 @@ uint16_t substitutionChecksum(const StoreBytes& image) {
   return static_cast<uint16_t>(sum);
 }
 
-void setStoreField(StoreBytes& image, size_t offset, uint32_t value) { storeLE16(&image[offset], value); }
+void setStoreField(Bytes& image, size_t offset, uint32_t value) { storeLE16(&image[offset], value); }
 
-}  // namespace zo
+}  // namespace zo::test

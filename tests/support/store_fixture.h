@@ -6,19 +6,18 @@
 #include <vector>
 
 #include "support/engine_fixture.h"
+#include "support/files.h"
 
-namespace zo {
-
-using StoreBytes = std::vector<uint8_t>;
+namespace zo::test {
 
 class TestStores : public TestEngine {
  public:
   struct Store {
-    StoreBytes image;
-    StoreBytes mirror;  // sees only what the callback is told
+    Bytes image;
+    Bytes mirror;  // sees only what the callback is told
 
     uint16_t field(size_t offset) const { return static_cast<uint16_t>(image[offset] | image[offset + 1] << 8); }
-    StoreBytes bytesAt(size_t offset, size_t count) const { return {&image[offset], &image[offset] + count}; }
+    Bytes bytesAt(size_t offset, size_t count) const { return {&image[offset], &image[offset] + count}; }
   };
 
   struct DictionaryWord {
@@ -52,9 +51,7 @@ class TestStores : public TestEngine {
   std::u16string substitutionOf(SymbView shortcut);  // empty when there is none
   Entries entries(bool forward = true);
 
-  StoreBytes exported();
-
-  static uint16_t lengthOf(SymbView text) { return static_cast<uint16_t>(text.size()); }
+  Bytes exported();
 
   Store dictionary;
   Store substitutions;
@@ -68,8 +65,8 @@ class TestStores : public TestEngine {
 class StoreFixture : public testing::Test, public TestStores {};
 
 // What an image's checksum should be, worked out without the engine and from any bytes.
-uint16_t dictionaryChecksum(const StoreBytes& image);
-uint16_t substitutionChecksum(const StoreBytes& image);
-void setStoreField(StoreBytes& image, size_t offset, uint32_t value);
+uint16_t dictionaryChecksum(const Bytes& image);
+uint16_t substitutionChecksum(const Bytes& image);
+void setStoreField(Bytes& image, size_t offset, uint32_t value);
 
-}  // namespace zo
+}  // namespace zo::test

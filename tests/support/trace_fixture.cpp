@@ -4,7 +4,7 @@
 
 #include "trace/feed.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 const LUMSYMB* addToPool(LUMKDBPage& page, const std::u16string& symbs) {
@@ -98,4 +98,4 @@ std::string TraceEngine::ips() {
   return text;
 }
 
-}  // namespace zo
+}  // namespace zo::test

@@ -10,7 +10,7 @@
 #include "trace/path/ip_table.h"
 #include "trace/path/trace_path.h"
 
-namespace zo {
+namespace zo::test {
 
 struct PageKey {
   std::u16string symbs;
@@ -60,4 +60,4 @@ class TraceEngine : public TestEngine {
 
 class TraceFixture : public testing::Test, public TraceEngine {};
 
-}  // namespace zo
+}  // namespace zo::test

@@ -9,9 +9,10 @@
 #include "ldb_compiler/sources.h"
 #include "support/files.h"
 
-namespace zo::writer {
+namespace zo::test {
 namespace {
 
+using namespace writer;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::ThrowsMessage;
@@ -46,18 +47,18 @@ ngram 3=1
 class Compiler : public LdbFixture {
  protected:
   std::string fileOf(std::string_view text) {
-    test::writeFile(folder / "in", test::bytesOf(text));
+    writeFile(folder / "in", bytesOf(text));
     return folder / "in";
   }
 
   double log10After(SymbView context, SymbView word) {
-    LUMAWFillContextBuffer(&engine, context.data(), static_cast<uint32_t>(context.size()));
+    setContext(context);
     shared.list.bCtxPredictionAvailable = true;
     _LUMAWLdbLMRefreshContext(engine, kEnglish);
     return std::log10(_LUMAWLdbLMGetWordProbability(engine, kEnglish, find(word).wordIndex()).probability / 0x1p32);
   }
 
-  test::ScratchFolder folder;
+  ScratchFolder folder;
 };
 
 TEST_F(Compiler, AnArpaModelComesBackThroughTheEngine) {
@@ -70,8 +71,9 @@ TEST_F(Compiler, AnArpaModelComesBackThroughTheEngine) {
       {u"", u"the", -0.1},          {u"", u"cat", -0.3 - 1.5}, {u"The ", u"café", -0.05}, {u"the ", u"cat", -0.7},
       {u"cat the ", u"café", -1.4}, {u"12 ", u"cat", -0.6},    {u"zzz ", u"the", -1},     {u"cat ", u".", -0.5},
   };
-  for (const auto& [context, word, expected] : cases)
+  for (const auto& [context, word, expected] : cases) {
     EXPECT_NEAR(log10After(context, word), expected, 0.04) << expected;
+  }
 }
 
 TEST_F(Compiler, BadInputIsReportedWithItsLine) {
@@ -98,7 +100,7 @@ TEST_F(Compiler, BadInputIsReportedWithItsLine) {
 
 TEST_F(Compiler, WordsThatDoNotFitAreCounted) {
   Corpus corpus = readWordCounts(fileOf("a 2\nb 3\na 2\n\xF0\x9F\x98\x80 9\n" + std::string(33, 'a') + " 9\n"));
-  for (char16_t i = 0; i < 135; ++i) corpus.addTerm({static_cast<char16_t>(u'一' + i)}, -10.0F - i);
+  for (char16_t i = 0; i < 135; ++i) corpus.addTerm({static_cast<char16_t>(u'一' + i)}, -10.0f - i);
 
   const Compiled compiled = compile(corpus, {});
   EXPECT_EQ(compiled.omitted.tooLong, 1U);
@@ -113,7 +115,7 @@ TEST_F(Compiler, EveryWordIsFoundNearItsRank) {
   std::mt19937 random{1};
   Corpus corpus;
   for (size_t rank = 0; rank < 3000; ++rank) {
-    corpus.addTerm(numberedWord(random() % 3000 * 3000 + rank), -1 - static_cast<float>(rank) / 200);
+    corpus.addTerm(fiveLetterWord(random() % 3000 * 3000 + rank), -1 - static_cast<float>(rank) / 200);
   }
   ASSERT_EQ(select(compile(corpus, {}).image), LUMSTATUS_NONE);
   for (size_t rank = 0; rank < 3000; ++rank) {
@@ -124,9 +126,9 @@ TEST_F(Compiler, EveryWordIsFoundNearItsRank) {
 
 TEST(Pruning, KeepsWhatAddsMostAndRenormalises) {
   Corpus corpus{.order = 2};
-  for (const char16_t* word : {u"a", u"b", u"c", u"d"}) corpus.addTerm(word, std::log(0.25F));
+  for (const char16_t* word : {u"a", u"b", u"c", u"d"}) corpus.addTerm(word, std::log(0.25f));
   const WordIds history{0};
-  corpus.histories[history] = {{{1, std::log(0.25F)}, {2, std::log(0.7F)}}, std::log(0.1F)};
+  corpus.histories[history] = {{{1, std::log(0.25f)}, {2, std::log(0.7f)}}, std::log(0.1f)};
 
   prune(corpus, kBytesPerContext + kBytesPerSuccessor);
   ASSERT_EQ(corpus.histories[history].successors.size(), 1U);
@@ -135,4 +137,4 @@ TEST(Pruning, KeepsWhatAddsMostAndRenormalises) {
 }
 
 }  // namespace
-}  // namespace zo::writer
+}  // namespace zo::test

@@ -8,7 +8,7 @@
 #include "trace/path/loop_ips.h"
 #include "trace/path/loop_links.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using enum IPType;
@@ -92,8 +92,8 @@ TEST_F(IPTable, ThinsDetectionsOut) {
 
 TEST_F(IPTable, WeighsEachIPByWhatItSays) {
   offer({{Turn, 2}, {Turn, 10, kGentle}, {Turn, 20}, {Turn, 22, 450}, {Pause, 30}, {PenUp, 32}});
-  const std::tuple<uint8_t, float, float> expected[] = {{0x23, 6, 3},        {0x23, 4, 0.35F}, {0x23, 7, 1},
-                                                        {0x26, 3.35F, 0.2F}, {0x24, 3, 0.25F}, {0x22, 1.125F, 0.16F}};
+  const std::tuple<uint8_t, float, float> expected[] = {{0x23, 6, 3},        {0x23, 4, 0.35f}, {0x23, 7, 1},
+                                                        {0x26, 3.35f, 0.2f}, {0x24, 3, 0.25f}, {0x22, 1.125f, 0.16f}};
   ASSERT_EQ(table().count(), 6);
   for (int index = 0; const auto& [flags, keyWeight, skipCost] : expected) {
     const RKCIPData& weighed = ip(index++);
@@ -231,4 +231,4 @@ TEST_F(IPTable, AnEmptyTableOffersATap) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

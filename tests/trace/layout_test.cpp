@@ -8,7 +8,7 @@
 #include "trace/arena.h"
 #include "trace/entries.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using testing::ElementsAre;
@@ -113,8 +113,8 @@ TEST_F(TraceContext, TunesOnceAndKeepsItsObjects) {
   ASSERT_TRUE(ready());
   const uint32_t used = shared.trace.dwUsed;
   EXPECT_THAT(searchDB().knobLevels, ElementsAre(1, 2, 3));
-  EXPECT_EQ(searchDB().stepLimit, 5.25F);
-  EXPECT_EQ(searchDB().repairCostLimit, 3.5625F);
+  EXPECT_EQ(searchDB().stepLimit, 5.25f);
+  EXPECT_EQ(searchDB().repairCostLimit, 3.5625f);
   EXPECT_EQ(searchDB().speedClass, 1);
   EXPECT_EQ(penDownLimit(), 444);  // with the tuned factor, 0.8425
 
@@ -270,4 +270,4 @@ TEST_F(TraceLayout, HoldsThreeHundredCharacters) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

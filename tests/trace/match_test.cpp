@@ -17,7 +17,7 @@
 #include "trace/match/word_case.h"
 #include "trace/match/word_match.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using testing::ElementsAre;
@@ -149,7 +149,7 @@ TEST_F(Matching, ATransitionMustRunForwardAndPaysForADetour) {
   };
   EXPECT_NEAR(check(0, 20, 50).lengthFactor, 2.5, 0.01);
   EXPECT_NEAR(match.stepExtra, 0.75, 0.16);
-  EXPECT_EQ(check(0, 40, 20).lengthFactor, 3.75F);
+  EXPECT_EQ(check(0, 40, 20).lengthFactor, 3.75f);
   EXPECT_NEAR(match.stepExtra, 1.0375, 0.001);
   EXPECT_FALSE(check(20, 0, 50).accepted);
   EXPECT_TRUE(check(7, 7, 0).accepted);
@@ -174,7 +174,7 @@ TEST_F(Matching, KeysThatDetourFromAStraightTraceRaiseTheTurnFactor) {
 TEST_F(Matching, KeysThatTheTraceLacksAreOmittedAtAPrice) {
   feedKeys(u"qctnp");
   const std::pair<SymbView, float> cases[] = {
-      {u"qctnp", 0},           {u"qctanp", 1.5F},       {u"qctaanp", 3},       {u"qlctanp", 3},
+      {u"qctnp", 0},           {u"qctanp", 1.5f},       {u"qctaanp", 3},       {u"qlctanp", 3},
       {u"qctaaanp", kNoMatch}, {u"qlctanzp", kNoMatch}, {u"lqctnp", kNoMatch},
   };
   for (const auto& [word, cost] : cases) EXPECT_NEAR(rawCost(word), cost, 0.1) << testing::PrintToString(word);
@@ -202,7 +202,7 @@ TEST_F(Matching, AKeyMetEarlierMovesBackAndIsOmittedWhenThatDoesNotHelp) {
   int position = 0;
   for (const int ip : {0, 1, 2, 4}) {
     match.booked[position].ip = ip;
-    match.booked[position].cost = 1.6F;
+    match.booked[position].cost = 1.6f;
     wordPath.matchedSample[position++] = static_cast<uint16_t>(listed(ip).m_PathCentre);
   }
   const auto repairKeyAt = [&](int current) {
@@ -248,7 +248,7 @@ TEST_F(Matching, AWordThatEndsEarlyPaysForTheRestOfTheTrace) {
 TEST_F(Matching, KeysThatSpreadWiderThanTheTraceCostMore) {
   feedKeys(u"qw");
   // The two keys span 25 units.
-  for (const auto& [traceWidth, cost] : {std::pair{24, 0.0F}, {15, 0.0F}, {10, 1.0F}, {0, 10.0F}}) {
+  for (const auto& [traceWidth, cost] : {std::pair{24, 0.0f}, {15, 0.0f}, {10, 1.0f}, {0, 10.0f}}) {
     searchDB().endBox.width = traceWidth;
     EXPECT_FLOAT_EQ(rawCost(u"qw"), cost) << traceWidth;
   }
@@ -256,7 +256,7 @@ TEST_F(Matching, KeysThatSpreadWiderThanTheTraceCostMore) {
 
 TEST_F(Matching, ManyDoubledLettersRaiseTheCostLimit) {
   feedKeys(u"qp");
-  for (const auto& [word, limit] : {std::pair{u"aabbc", 5.25F}, {u"aabbcc", 5.4F}, {u"aabbccddd", 5.55F}}) {
+  for (const auto& [word, limit] : {std::pair{u"aabbc", 5.25f}, {u"aabbcc", 5.4f}, {u"aabbccddd", 5.55f}}) {
     WordMatch match = matchAt(word);
     _RKCSearchDB_SetMarkedKeys(match);
     EXPECT_FLOAT_EQ(match.runCostLimit, limit);
@@ -356,22 +356,23 @@ TEST_F(Matching, OddCapitalsCostMore) {
   } cases[] = {
       {u"words", {0}, true, u"Words", 0},
       {u"words", {0}, false, u"Words", 10},
-      {u"we", {0}, false, u"We", 3.25F},
-      {u"word", {1}, false, u"wOrd", 3.5F},
+      {u"we", {0}, false, u"We", 3.25f},
+      {u"word", {1}, false, u"wOrd", 3.5f},
       {u"word", {1}, true, u"wOrd", 7},
-      {u"word", {3}, false, u"worD", 2.5F},
-      {u"itch", {1}, false, u"iTch", 0.25F},
-      {u"word", {1, 2}, false, u"wORd", 4.5F},
-      {u"words", {0, 2}, true, u"WoRds", 2.5F},
-      {u"words", {0, 2, 3, 4}, true, u"WoRDS", 5.5F},
+      {u"word", {3}, false, u"worD", 2.5f},
+      {u"itch", {1}, false, u"iTch", 0.25f},
+      {u"word", {1, 2}, false, u"wORd", 4.5f},
+      {u"words", {0, 2}, true, u"WoRds", 2.5f},
+      {u"words", {0, 2, 3, 4}, true, u"WoRDS", 5.5f},
       {u"was", {0, 1, 2}, false, u"WAS", 0},
       {u"w", {0}, true, u"w", 0},
       {u"a", {0}, true, u"A", 0},
   };
   for (const auto& [word, exitsAfterKeys, straightExit, recased, cost] : cases) {
     const WordMatch match = matchAt(word);
-    for (uint16_t position = 0; position < wordPath.keyCount; ++position)
+    for (uint16_t position = 0; position < wordPath.keyCount; ++position) {
       wordPath.matchedSample[position] = 2 * position;
+    }
     searchDB().straightExit = straightExit;
     searchDB().exits.clear();
     for (const int position : exitsAfterKeys) searchDB().exits.push({static_cast<int16_t>(2 * position + 1), 1, 1, 0});
@@ -381,4 +382,4 @@ TEST_F(Matching, OddCapitalsCostMore) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -7,7 +7,7 @@
 #include "support/trace_fixture.h"
 #include "trace/path/key_distances.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using testing::ElementsAre;
@@ -100,7 +100,7 @@ TEST_F(TracePath, RecordsExcursionsAboveTheKeyboard) {
   EXPECT_THAT((std::array{ip(2).m_ExitLink, ip(3).m_ExitLink, ip(4).m_ExitLink}), ElementsAre(1, 1, -1));
   EXPECT_EQ(ip(1).m_KeyCost[key(u'q')], 0);
   EXPECT_TRUE(table().m_StraightExitFlag);
-  EXPECT_EQ(ip(5).m_KeyWeight, 0.75F);
+  EXPECT_EQ(ip(5).m_KeyWeight, 0.75f);
   EXPECT_THAT(ip(5).m_Box, FieldsAre(0, 200, 0, 60));
 
   ASSERT_TRUE(draw(arc(100, 0, 60, 90, -30, 20)));
@@ -119,19 +119,19 @@ TEST_F(TracePath, ALoopOnTheKeysDoublesALetter) {
   ASSERT_EQ(table()._RKCIPTable_GetDoubleLetterCount(), 1);
   const RKCIPData& loop = *table().lastDoubleLetter();
   EXPECT_THAT(loop.m_Point, FieldsAre(203, 24));
-  EXPECT_FLOAT_EQ(loop.m_LoopMean, 24.0F / 27);
+  EXPECT_FLOAT_EQ(loop.m_LoopMean, 24.0f / 27);
   EXPECT_NEAR(loop.m_LoopSpread, 0.985, 0.001);
   EXPECT_THAT((std::array{loop.m_LinkedFirst, loop.m_LinkedLast, loop.m_LinkedCount}), ElementsAre(1, 5, 5));
   const RKCIPData& penUp = ip(5);
   EXPECT_TRUE(penUp.is(IPType::PenUpMerged) && penUp.m_StrongLoop && !penUp.isCounted());
   EXPECT_EQ(penUp.m_AnchorPoint, loop.m_Point);
-  EXPECT_EQ(penUp.m_KeyWeight, 3.0F);
+  EXPECT_EQ(penUp.m_KeyWeight, 3.0f);
   EXPECT_FALSE(shared.list.bTraceDoubleLetter || ip(0).m_SameKeyFlag);
 
   ASSERT_TRUE(draw(loopOnG(14, 3)));
   EXPECT_EQ(table()._RKCIPTable_GetDoubleLetterCount(), 1);
   EXPECT_TRUE(ip(0).m_SameKeyFlag);
-  for (const float radius : {5.0F, 45.0F}) {
+  for (const float radius : {5.0f, 45.0f}) {
     ASSERT_TRUE(draw(loopOnG(radius)));
     EXPECT_EQ(table()._RKCIPTable_GetDoubleLetterCount(), 0) << radius;
   }
@@ -155,7 +155,7 @@ TEST_F(TracePath, AbandonsWhatOutgrowsATableAndRecovers) {
     for (int step = 0; step <= times; ++step) stroke.push_back(step % 2 ? to : from);
     return stroke;
   };
-  EXPECT_FALSE(draw({{10, 10}, {10, 4294967280.0F}, {20, 10}}));
+  EXPECT_FALSE(draw({{10, 10}, {10, 4294967280.0f}, {20, 10}}));
   EXPECT_TRUE(path().points.full());
   EXPECT_TRUE(draw(backAndForth({10, 50}, {110, 50}, 95)));  // 96 IPs
   EXPECT_FALSE(draw(backAndForth({10, 50}, {110, 50}, 96)));
@@ -216,7 +216,7 @@ TEST_F(KeyFit, AKeyAtABendWeighsMore) {
   EXPECT_EQ(ip(1).m_ApproachIndex[t], 19);
   EXPECT_EQ(ip(1).m_ApproachBendIndex[t], 20);
   EXPECT_NEAR(ip(1).m_ApproachWeight[t], 3.3, 0.1);
-  EXPECT_EQ(ip(1).m_ApproachWeight[key(u'e')], 2.5F);
+  EXPECT_EQ(ip(1).m_ApproachWeight[key(u'e')], 2.5f);
 }
 
 TEST_F(KeyFit, CirclingAKeyCountsAsComingNear) {
@@ -240,4 +240,4 @@ TEST_F(KeyFit, BelowTheKeyboardTheBottomRowCountsFromTheEdge) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -8,14 +8,14 @@
 #include "support/trace_fixture.h"
 #include "trace/entries.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using testing::Each;
 using testing::ElementsAre;
 using testing::Lt;
 
-constexpr float kBest = 1e9F;
+constexpr float kBest = 1e9f;
 constexpr float kUnmatched = FLT_MIN;
 
 const Stroke kCat{{95, 99}, {23, 59}, {107, 19}};
@@ -42,7 +42,7 @@ class Rescoring : public TraceFixture {
 
 TEST_F(Rescoring, ScoresWordsRelativeToTheBestFit) {
   EXPECT_THAT(scoresOf(kCat, {u"cat", u"cart", u"car", u"vat", u"pop"}),
-              ElementsAre(kBest, about(357.8F), about(1.572F), about(0.0976F), kUnmatched));
+              ElementsAre(kBest, about(357.8f), about(1.572f), about(0.0976f), kUnmatched));
   EXPECT_THAT(scoresOf({{11, 19}, {227, 19}}, {u"qp", u"quip", u"zap"}), ElementsAre(kBest, kBest, kUnmatched));
 }
 
@@ -66,7 +66,7 @@ TEST_F(Rescoring, ALoopDoublesALetter) {
 
 TEST_F(Rescoring, RelaxedRepeatsPutAPriceOnADoubleLetterWithoutALoop) {
   ASSERT_EQ(LUMSetFreeDoubleLetters(&wordSymb, 3), LUMSTATUS_NONE);
-  EXPECT_THAT(scoresOf(kTo, {u"to", u"too"}), ElementsAre(kBest, about(6.55e6F)));
+  EXPECT_THAT(scoresOf(kTo, {u"to", u"too"}), ElementsAre(kBest, about(6.55e6f)));
 }
 
 TEST_F(Rescoring, WordsThatCannotBeTracedAreUnmatched) {
@@ -80,7 +80,7 @@ TEST_F(Rescoring, AFreeCharacterMayBeDrawnOrLeftOut) {
 
   usePage(keyRows({u"qwertyuiop", u"asdfghjkl", u"zxcvbnm'"}));
   EXPECT_THAT(scoresOf(kCat, {u"ca't", u"cat"}), ElementsAre(kBest, kBest));
-  EXPECT_THAT(scoresOf({{95, 99}, {23, 59}, {215, 99}, {107, 19}}, {u"ca't", u"cat"}), ElementsAre(kBest, Lt(1e6F)));
+  EXPECT_THAT(scoresOf({{95, 99}, {23, 59}, {215, 99}, {107, 19}}, {u"ca't", u"cat"}), ElementsAre(kBest, Lt(1e6f)));
 }
 
 TEST_F(Rescoring, EachLanguageScoresItsOwnWords) {
@@ -109,13 +109,13 @@ TEST_F(Rescoring, OnlyAMatchedCompletionBecomesAWholeWord) {
 
 TEST_F(Rescoring, DeclinesWhatItCannotMatchAndRecovers) {
   Stroke endless;
-  for (int turn = 0; turn < 120; ++turn) endless.push_back({turn % 2 ? 20.0F : 80.0F, 59});
+  for (int turn = 0; turn < 120; ++turn) endless.push_back({turn % 2 ? 20.0f : 80.0f, 59});
   showList({u"cat"});
   for (const Stroke& stroke : {Stroke{{95, 99}}, endless}) {
     storeTrace(stroke);
     EXPECT_FALSE(_RKCTraceContext_RescoreList(engine)) << stroke.size();
   }
-  storeTrace({{95, 99}, {23, 4294967280.0F}, {107, 19}});
+  storeTrace({{95, 99}, {23, 4294967280.0f}, {107, 19}});
   _RKCTraceContext_RescoreList(engine);
 
   storeTrace(kCat);
@@ -170,7 +170,7 @@ class Tracing : public EngineFixture {};
 
 TEST_F(Tracing, ADrawnWordBecomesTheDefault) {
   useWords({u"to", u"the", u"tie", u"help", u"hello", u"word", u"world", u"would", u"don't", u"keyboard"});
-  test::TestKeyboard keyboard{wordSymb, test::qwertyPage(test::RowAlignment::Centred)};
+  TestKeyboard keyboard{wordSymb, qwertyPage(RowAlignment::Centred)};
   const std::pair<SymbView, SymbView> cases[] = {{u"the", u"the"},   {u"helo", u"hello"}, {u"world", u"world"},
                                                  {u"word", u"word"}, {u"dont", u"don't"}, {u"keyboard", u"keyboard"}};
   for (const auto& [drawn, meant] : cases) {
@@ -183,4 +183,4 @@ TEST_F(Tracing, ADrawnWordBecomesTheDefault) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -1,10 +1,11 @@
+// The setters and getters of the settings: what they accept, and when they make the list stale.
 #include "wordengine/settings.h"
 
 #include <utility>
 
 #include "support/engine_fixture.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 class SettingsTest : public EngineFixture {
@@ -222,4 +223,4 @@ TEST_F(SettingsTest, TheHostsEmbeddedPunctuationReplacesEveryLanguages) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -4,7 +4,7 @@
 #include "ldb/load.h"
 #include "support/engine_fixture.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 using StartUp = EngineFixture;
@@ -228,4 +228,4 @@ TEST_F(LanguageChoice, AHandleReloadsAfterAJoinedOneChangedTheLanguage) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

@@ -5,7 +5,7 @@
 #include "candidates/search_setup.h"
 #include "support/engine_fixture.h"
 
-namespace zo {
+namespace zo::test {
 namespace {
 
 class WordLock : public EngineFixture {
@@ -199,4 +199,4 @@ TEST_F(HostWordList, SkipsAWordWhoseLengthExceedsTheBuffer) {
 }
 
 }  // namespace
-}  // namespace zo
+}  // namespace zo::test

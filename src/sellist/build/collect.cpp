@@ -80,9 +80,7 @@ void preparePrefix(Build& build) {
 
 void searchDatabases(Build& build, size_t start, size_t count) {
   const Settings& settings = build.shared.settings;
-  const Languages& languages = build.shared.languages;
-  const bool secondActive = build.wordSymb.bSecondLanguageActive;
-  const LdbNum other = secondActive ? languages.dwPrimaryLdbNum : languages.dwSecondaryLdbNum;
+  const LdbNum other = otherLanguage(build.shared);
 
   _LUMAWLdbGetCandidates(build.engine, preferredLanguage(build.shared), start, count, kPassPlain, build.spellMode,
                          /*markPredicted=*/true);
