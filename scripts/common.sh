@@ -32,7 +32,7 @@ configure() {
 # build PRESET [TARGET...]
 build() {
   configure "$1"
-  ninja -C "build/$1" -j "$JOBS" "${@:2}" </dev/null | show_progress "$1"
+  ninja -C "build/$1" -j "$JOBS" -k 8 "${@:2}" </dev/null | show_progress "$1"
 }
 
 # Keeps what the compiler and the tools say, and turns the build's own chatter into a counter.

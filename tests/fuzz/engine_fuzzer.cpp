@@ -194,8 +194,8 @@ void reselect(Host& host) {
   uint8_t best = 0;
   uint8_t wasDefault = 0;
   uint8_t fromHistory = 0;
-  LUMAWSmartReselect(&host.engine, host.keyboard.info(), text.data(), lengthOf(text), lengthOf(before),
-                     lengthOf(word), &host.count, &host.defaultIndex, &best, &wasDefault, &fromHistory);
+  LUMAWSmartReselect(&host.engine, host.keyboard.info(), text.data(), lengthOf(text), lengthOf(before), lengthOf(word),
+                     &host.count, &host.defaultIndex, &best, &wasDefault, &fromHistory);
 }
 
 void scanForWords(Host& host) {

@@ -9,6 +9,7 @@
 #include "english/trigram_trie.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "base/byte_view.h"
