@@ -29,7 +29,7 @@ struct WordListLayout {
   size_t columns = 0;               // 0: the longest word and three more, so over-long input still gets corrections
   std::vector<uint8_t> visitOrder;  // empty: left to right
   size_t codeCount = 255;           // runs without a one-byte code are spelled out
-  size_t runsPerSkip = 32;          // 0: no skip records
+  size_t runsPerSkip = 64;          // 0: no skip records
   size_t skipsPerOuterSkip = 16;
 };
 
