@@ -95,7 +95,8 @@ bool isLongEnough(const Search& search, std::span<const Unit> units, uint8_t ord
 
 LUMAWPrivWordInfo makeCandidate(const Search& search, const LUMAWDLMWordRecord& word, float probability, uint8_t order,
                                 uint8_t slot) {
-  LUMAWPrivWordInfo candidate = freshCandidate(spellingOf(search.block, word).text());
+  LUMAWPrivWordInfo candidate = freshCandidate();
+  for (const LUMSYMB symb : unitsOf(search.block, word)) candidate.awWord[candidate.wWordLen++] = symb;
   candidate.bWordSource = LUMAW_SOURCE_DLM;
   candidate.bSearchLanguage = slot;
   candidate.bRankFirst = candidate.bContextOrder = candidate.bExactRank = order;
@@ -109,8 +110,8 @@ LUMAWPrivWordInfo makeCandidate(const Search& search, const LUMAWDLMWordRecord& 
   return candidate;
 }
 
-// Takes a copy, since matching gives a word the input's case.
-void addToList(const Search& search, LUMAWPrivWordInfo candidate) {
+// Matching gives the candidate the input's case.
+void addToList(const Search& search, LUMAWPrivWordInfo& candidate) {
   if (search.inputLength == 0 || _LUMAWSelLstQualifyWord(search.engine, candidate, search.start, search.inputLength)) {
     _LUMAWSelLstAddWord(search.engine, candidate, search.inputLength, search.pass);
   }
@@ -119,14 +120,14 @@ void addToList(const Search& search, LUMAWPrivWordInfo candidate) {
 void offer(const Search& search, const LUMAWDLMWordRecord& word, float probability, uint8_t order) {
   const std::optional<uint8_t> slot = languageSlotOf(search, word);
   if (!slot || !isLongEnough(search, unitsOf(search.block, word), order, *slot)) return;
-  const LUMAWPrivWordInfo candidate = makeCandidate(search, word, probability, order, *slot);
+  LUMAWPrivWordInfo candidate = makeCandidate(search, word, probability, order, *slot);
   addToList(search, candidate);
   if (word.source != kLevelDeleted) return;
 
   // The word may have been deleted at the start of a sentence, with a capital that the databases do not have.
-  LUMAWPrivWordInfo lowered = candidate;
+  LUMAWPrivWordInfo lowered = makeCandidate(search, word, probability, order, *slot);
   _LUM_SymbsToLower(lowered.wordSymbs(), search.languages.first);
-  if (lowered.word() != candidate.word()) addToList(search, lowered);
+  if (lowered.word() != spellingOf(search.block, word).text()) addToList(search, lowered);
 }
 
 void offerSuccessors(const Search& search, BackOff& backOff) {
