@@ -1,6 +1,8 @@
 #include "candidates/storage.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <span>
 
 #include "base/record.h"
 
@@ -28,10 +30,9 @@ void _LUMAWSelLstInitStorage(LUMAWEngineInfo& engine, uint32_t requested, bool s
 void _LUMAWSelLstReset(LUMAWEngineInfo& engine) {
   LUMAWSelLstInfo& list = activeList(*engine.pShared);
   // The rules look at the first entries without asking how many there are, so the unused ones must be blank.
-  for (uint32_t slot = 0; slot < list.dwCapacity; ++slot) {
-    clearRecord(list.pRecords[slot]);
-    list.pdwOrder[slot] = slot;
-  }
+  const std::span<std::byte> records = std::as_writable_bytes(std::span{list.pRecords, list.dwCapacity});
+  std::fill(records.begin(), records.end(), std::byte{});
+  for (uint32_t slot = 0; slot < list.dwCapacity; ++slot) list.pdwOrder[slot] = slot;
   list.dwListFlags = 0;
   list.bLockOverride = false;
   list.dwCount = 0;
