@@ -4,6 +4,7 @@
 #include "ldb/edit_sieve.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace zo {
@@ -48,6 +49,10 @@ class EditSieve::Alignments {
 
   Lanes unedited() const { return reached_[0]; }
   Lanes withinLimit() const { return reached_[kEdits]; }
+  bool isAnyOpen() const {
+    const auto halves = std::bit_cast<std::array<uint64_t, 2>>(withinLimit());
+    return (halves[0] | halves[1]) != 0;
+  }
 
  private:
   std::array<Lanes, kEdits + 1> reached_;  // by the edits that they may have used
@@ -64,16 +69,25 @@ EditSieve::EditSieve(const WordCursor& start, const PositionsByLetter& keysOf, s
   }
 }
 
-std::optional<uint32_t> EditSieve::next() {
+bool EditSieve::next(WordCursor& cursor) {
   do {
     const auto* passed = reinterpret_cast<const uint8_t*>(passed_.data());
     const void* mark = std::memchr(passed + (nextWord_ - blockStart_), kMark, blockEnd_ - nextWord_);
     if (mark != nullptr) {
       nextWord_ = blockStart_ + static_cast<uint32_t>(static_cast<const uint8_t*>(mark) - passed);
-      return nextWord_++;
+      return handOver(nextWord_++, cursor);
     }
   } while (sieveNextBlock());
-  return std::nullopt;
+  return false;
+}
+
+// Few words pass, so the cursor would have far to go in every column to read the letters again.
+bool EditSieve::handOver(uint32_t word, WordCursor& cursor) const {
+  const size_t place = word - blockStart_;
+  const size_t count = knownColumns_[place / kLaneWords];
+  std::array<LdbLetter, kLdbMaxColumns> known;
+  for (size_t column = 0; column < count; ++column) known[column] = letters_[column][place];
+  return cursor.moveTo(word, {known.data(), count});
 }
 
 bool EditSieve::sieveNextBlock() {
@@ -94,45 +108,60 @@ void EditSieve::sieveBlock() {
   for (Alignments<kEdits>& alignments : block) alignments.start();
   passed_ = {};
 
-  for (size_t column = 0; column <= keyCount_ + kEdits; ++column) {
-    spreadColumn(column);
+  // The words that stay open have a start in common, so they lie close together.
+  LaneRange open{0, kBlockLanes};
+  uint8_t known = 0;
+  for (size_t column = 0; column <= keyCount_ + kEdits && open.begin < open.end; ++column) {
+    if (spreadColumn(column, open) && column == known) ++known;
     if (column + kEdits >= keyCount_) {
       const size_t allKeysUsed = kLevel + keyCount_ - column;
       const uint32_t completes = column == keyCount_ ? UINT32_MAX : 0;
-      for (size_t i = 0; i < kBlockLanes; ++i) {
+      for (size_t i = open.begin; i < open.end; ++i) {
         const Lanes aligned = (block[i].withinLimit() << (kMarkBit - allKeysUsed)) & column_[i];
         const Lanes completed = (block[i].unedited() << (kMarkBit - kLevel)) & completes;
         passed_[i] |= (aligned | completed) & kMark * kEveryByte;
       }
     }
 
-    Lanes open{};
-    for (size_t i = 0; i < kBlockLanes; ++i) {
+    uint32_t openLanes = 0;
+    for (size_t i = open.begin; i < open.end; ++i) {
       block[i].addLetters(column_[i]);
-      open |= block[i].withinLimit();
+      openLanes |= uint32_t{block[i].isAnyOpen()} << i;
+      knownColumns_[i] = known;
     }
-    if ((open[0] | open[1] | open[2] | open[3]) == 0) return;
+    open = {static_cast<uint32_t>(std::countr_zero(openLanes)), static_cast<uint32_t>(std::bit_width(openLanes))};
   }
 }
 
-void EditSieve::spreadColumn(size_t column) {
-  auto* const bytes = reinterpret_cast<uint8_t*>(column_.data());
+// Fills in column_ and letters_ for these lanes. False when the list has no letters for some of their words.
+bool EditSieve::spreadColumn(size_t column, LaneRange lanes) {
+  auto* const met = reinterpret_cast<uint8_t*>(column_.data());
   if (column >= columns_.columnCount()) {
-    std::memset(bytes, kMark, kBlockWords);
-    return;
+    std::memset(met, kMark, kBlockWords);
+    return false;
   }
 
+  LdbLetter* const letters = letters_[column].data();
   const uint8_t* const keysMet = keysMet_[column].data();
-  const uint32_t first = blockStart_;
-  uint32_t filled = 0;
-  columns_.visitRuns(column, first, blockEnd_, [&](LdbLetter letter, uint32_t start, uint32_t end) {
-    // One store serves for most runs; the next run overwrites what was too much.
-    std::memset(bytes + (start - first), keysMet[letter], sizeof(Lanes));
-    filled = std::min(end - first, kBlockWords);
-    if (end - start > sizeof(Lanes)) std::memset(bytes + (start - first), keysMet[letter], filled - (start - first));
+  const uint32_t origin = blockStart_;
+  const uint32_t first = origin + lanes.begin * kLaneWords;
+  const uint32_t last = origin + lanes.end * kLaneWords;
+  const auto spreadRun = [=](LdbLetter letter, uint32_t word, uint32_t end) {
+    // One round serves for most runs; the next run overwrites what was too much.
+    const Lanes keys = Lanes{} + keysMet[letter] * kEveryByte;
+    const Lanes copies = Lanes{} + letter * kEveryByte;
+    do {
+      std::memcpy(met + (word - origin), &keys, kLaneWords);
+      std::memcpy(letters + (word - origin), &copies, kLaneWords);
+      word += kLaneWords;
+    } while (word < end && word < last);
     return true;
-  });
-  if (filled < kBlockWords) std::memset(bytes + filled, 0, kBlockWords - filled);  // the list has ended
+  };
+  if (columns_.visitRuns(column, first, last, spreadRun)) return true;
+
+  const uint32_t listEnd = std::clamp(columns_.runEnd(column), first, last);
+  std::memset(met + (listEnd - origin), 0, last - listEnd);
+  return false;
 }
 
 }  // namespace zo

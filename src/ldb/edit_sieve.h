@@ -7,13 +7,12 @@
 //
 // With edits allowed, nearly every start of a word is viable, and following them one by one is all mispredicted
 // branches. So the sieve takes a block of words at a time, a byte for each, and advances them all together, column by
-// column, until none has an alignment left.
+// column, until none has an alignment left. Words at the ends of the block drop out as soon as they have none.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "ldb/column_search.h"
 #include "ldb/word_cursor.h"
@@ -26,22 +25,29 @@ class EditSieve {
   // `start` is a cursor that has not moved. `keysOf` gives the keys that allow each letter.
   EditSieve(const WordCursor& start, const PositionsByLetter& keysOf, size_t keyCount, size_t maxEdits);
 
-  // The index of the next such word.
-  std::optional<uint32_t> next();
+  // Moves the cursor, which no one else may move, to the next such word.
+  bool next(WordCursor& cursor);
 
  private:
   // The bytes of sixteen words: one register where the processor has vectors, else four.
   using Lanes = uint32_t __attribute__((vector_size(16)));
-  static constexpr uint32_t kBlockWords = 128;
-  static constexpr size_t kBlockLanes = kBlockWords / sizeof(Lanes);
+  static constexpr uint32_t kLaneWords = sizeof(Lanes);
+  static constexpr uint32_t kBlockLanes = 8;
+  static constexpr uint32_t kBlockWords = kBlockLanes * kLaneWords;
+
+  struct LaneRange {
+    uint32_t begin;
+    uint32_t end;
+  };
 
   template <size_t kEdits>
   class Alignments;
 
+  bool handOver(uint32_t word, WordCursor& cursor) const;
   bool sieveNextBlock();
   template <size_t kEdits>
   void sieveBlock();
-  void spreadColumn(size_t column);
+  bool spreadColumn(size_t column, LaneRange lanes);
 
   WordCursor columns_;
   size_t keyCount_;
@@ -53,6 +59,8 @@ class EditSieve {
   uint32_t nextWord_ = 0;
   std::array<Lanes, kBlockLanes + 1> column_;  // keysMet_ of each word's letter, and room for writing past the end
   std::array<Lanes, kBlockLanes> passed_;
+  std::array<std::array<LdbLetter, sizeof column_>, kLdbMaxColumns> letters_;  // [column][word of the block]
+  std::array<uint8_t, kBlockLanes> knownColumns_;  // so many of a lane's first columns are in letters_
 };
 
 }  // namespace zo

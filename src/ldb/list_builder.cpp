@@ -1,8 +1,6 @@
 // Makes candidate records of database words and hands them to the list.
 #include "ldb/list_builder.h"
 
-#include <algorithm>
-
 #include "base/symbols.h"
 #include "candidates/add_word.h"
 #include "candidates/input_case.h"
@@ -36,7 +34,7 @@ ListBuilder::ListBuilder(LUMAWEngineInfo& engine, const CandidateRequest& reques
       presented_{databaseCandidate(*engine.pShared, request.pass)} {}
 
 LUMAWPrivWordInfo& ListBuilder::present(const WordCursor& found) {
-  std::copy_n(found.letters().begin(), found.length(), engine_.pShared->ldb.abWordLetters.begin());
+  found.copyLetters(engine_.pShared->ldb.abWordLetters);
   presented_.setWord(found.word());
   presented_.awWord[found.length()] = 0;
   presented_.dwWordId = found.nextIndex();

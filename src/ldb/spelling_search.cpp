@@ -90,8 +90,7 @@ bool SpellingSearch::fits(std::span<const LdbLetter> word) const {
 }
 
 bool SpellingSearch::next(WordCursor& cursor) {
-  while (const std::optional<uint32_t> word = sieve_.next()) {
-    if (!cursor.moveTo(*word)) break;
+  while (sieve_.next(cursor)) {
     if (fits(cursor.letters())) return true;
   }
   return false;

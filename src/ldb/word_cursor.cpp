@@ -40,15 +40,18 @@ inline void WordCursor::stepIfBehind(LUMAWLdbColumnCursor& cursor, uint32_t word
   cursor.letter = static_cast<LdbLetter>(cursor.letter + behind * (code.bLetter - cursor.letter));
 }
 
-bool WordCursor::moveTo(uint32_t word) {
+bool WordCursor::moveTo(uint32_t word, std::span<const LdbLetter> known) {
   if (word >= kMaxWordCount) return false;
   size_t column = 0;
   for (; column < columnCount_; ++column) {
-    stepIfBehind(columns_[column], word);
-    if (!seek(column, word)) return false;
-    if (isBlank(column)) break;
-    letters_[column] = letter(column);
-    symbols_[column] = alphabet_.awSymbols[letter(column)];
+    if (column >= known.size()) {
+      stepIfBehind(columns_[column], word);
+      if (!seek(column, word)) return false;
+    }
+    const LdbLetter found = column < known.size() ? known[column] : letter(column);
+    if (found == blank_) break;
+    letters_[column] = found;
+    symbols_[column] = alphabet_.awSymbols[found];
   }
   length_ = column;
   nextIndex_ = word + 1;

@@ -69,13 +69,17 @@ class WordCursor {
   uint32_t prefixEnd(size_t count) const;
 
   // Makes `word` the current one by reading all its letters; false when the list has no such word.
-  bool moveTo(uint32_t word);
+  bool moveTo(uint32_t word) { return moveTo(word, {}); }
+  // The same, given what its first columns hold. These stay behind, so only the word itself may be asked for.
+  bool moveTo(uint32_t word, std::span<const LdbLetter> known);
 
   uint32_t index() const { return nextIndex_ - 1; }
   uint32_t nextIndex() const { return nextIndex_; }  // 0 before the first word
   size_t length() const { return length_; }
   std::span<const LdbLetter> letters() const { return {letters_.data(), length_}; }
   SymbView word() const { return {symbols_.data(), length_}; }
+  // Copies what lies behind the word as well: a fixed size is much the faster.
+  void copyLetters(std::array<LdbLetter, kLdbMaxColumns>& letters) const { letters = letters_; }
 
  private:
   static constexpr uint8_t kEscape = 255;
@@ -98,7 +102,7 @@ class WordCursor {
 
   uint32_t nextIndex_ = 0;
   size_t length_ = 0;
-  std::array<LdbLetter, kLdbMaxColumns> letters_;
+  std::array<LdbLetter, kLdbMaxColumns> letters_{};
   std::array<LUMSYMB, kLdbMaxColumns> symbols_;
 };
 
