@@ -69,7 +69,7 @@ void rewindToFirstChange(LUMAWEngineInfo& engine) {
   if (unchanged == built) return;
 
   if (unchanged > 0) {
-    buildFirstKeys(engine, unchanged, /*stemOnly=*/false);
+    buildFirstKeys(engine, unchanged, /*bStemOnly=*/false);
   } else {
     shared.list.bListBuiltLength = 0;
     shared.stems.bResetPending = true;
@@ -103,7 +103,7 @@ BuildResult buildChangedLengths(LUMAWEngineInfo& engine) {
     buildFirstKeys(engine, static_cast<uint8_t>(shorter), isStemOnly(shared, shorter));
   }
   shared.changes.bRestored = false;
-  const BuildResult result = buildFirstKeys(engine, length, /*stemOnly=*/false);
+  const BuildResult result = buildFirstKeys(engine, length, /*bStemOnly=*/false);
 
   uint32_t& flags = activeList(shared).dwListFlags;
   flags = _LUMAWSelLstWantExactWord(shared) && length > 0 ? flags | kListWantsExactWord : flags & ~kListWantsExactWord;
