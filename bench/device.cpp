@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kQwerty = 0x0109;
-constexpr float kProtectedKeyFraction = 0.5F;
+constexpr float kProtectedKeyFraction = 0.5f;
 
 }  // namespace
 

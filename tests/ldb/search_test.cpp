@@ -102,6 +102,15 @@ struct TapRule {
     for (int i = 0; i < length; ++i) budget -= variantAllows(length - count() + edits, i, word[i]) ? 0 : 1;
     return (budget >= 0 || (differ && spellsUnedited(word))) && distance(word) <= edits;
   }
+
+  Indexes acceptedAmong(const Words& words) const {
+    const bool differ = masksDiffer();
+    Indexes accepted;
+    for (uint32_t index = 0; index < words.size(); ++index) {
+      if (accepts(words[index], differ)) accepted.push_back(index);
+    }
+    return accepted;
+  }
 };
 
 class RandomLists : public LdbFixture {
@@ -183,16 +192,45 @@ TEST_F(RandomLists, ATapSearchFindsJustTheWordsThatFit) {
 
       const ScopedSearch search{engine, 0, rule.keys.size(), rule.mode, kSearchKindPlain};
       rule.edits = shared.search.bMaxEdits;
-      const bool differ = rule.masksDiffer();
-      Indexes expected;
-      for (uint32_t index = 0; index < words.size(); ++index) {
-        if (rule.accepts(words[index], differ)) expected.push_back(index);
-      }
+      const Indexes expected = rule.acceptedAmong(words);
       ASSERT_EQ(drain(TapSearch{engine, 0, rule.keys.size()}, words), expected) << "round " << round;
       hits += expected.size();
     }
   }
   EXPECT_GT(hits, 3000U);
+}
+
+TEST_F(RandomLists, ASpellingSearchReachesTheLastColumnAndTheLastLetter) {
+  Words words;
+  for (LUMSYMB ideograph = u'\u4E00'; words.size() + kLetters.size() < writer::kMaxRealSymbols; ++ideograph) {
+    words.emplace_back(1, ideograph);
+  }
+  const LUMSYMB lastLetter = words.back()[0];
+  std::u16string model(kLdbMaxColumns, u' ');
+  for (LUMSYMB& symbol : model) symbol = kLetters[below(4)];
+  for (int count = 0; count < 200; ++count) {
+    std::u16string& word = words.emplace_back(model);
+    for (size_t cuts = below(4); cuts > 0; --cuts) word.erase(below(word.size()), 1);
+    word[below(word.size())] = below(2) == 0 ? lastLetter : kLetters[below(kLetters.size())];
+  }
+  useLanguage({.words = words});
+  ASSERT_EQ(shared.ldb.alphabet.bSize, kLdbMaxAlphabet);
+
+  shared.settings.dwSpellCorrSearchFilter = kFilterNone;
+  for (size_t round = 0; round < 10; ++round) {
+    const std::u16string typed = words[words.size() - 1 - round].substr(0, kLdbMaxColumns - round % 5);
+    TapRule rule{.mode = SpellMode::Regional};
+    clearInput();
+    for (const LUMSYMB symbol : typed) {
+      press(std::vector<WeightedSymb>{{symbol, 200}});
+      rule.keys.emplace_back(1, symbol);
+    }
+    const ScopedSearch search{engine, 0, typed.size(), rule.mode, kSearchKindPlain};
+    rule.edits = shared.search.bMaxEdits;
+    const Indexes expected = rule.acceptedAmong(words);
+    EXPECT_THAT(expected, testing::Not(IsEmpty()));
+    ASSERT_EQ(drain(TapSearch{engine, 0, typed.size()}, words), expected) << "round " << round;
+  }
 }
 
 // The search drops the words beyond the edit limit unscored, which is sound only while this holds.

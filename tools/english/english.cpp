@@ -16,7 +16,7 @@ struct Mark {
   float logProb;
   bool endsSentence;
 };
-constexpr Mark kMarks[] = {{u",", -3.5F, false}, {u"?", -5.0F, true}, {u"!", -5.5F, true}};
+constexpr Mark kMarks[] = {{u",", -3.5f, false}, {u"?", -5.0f, true}, {u"!", -5.5f, true}};
 
 // The dictionary has the usual contractions only, and lacks "that'll" and "must've".
 constexpr SymbView kContractionEndings[] = {u"'d", u"'ll", u"'re", u"'ve"};
