@@ -24,7 +24,7 @@ class ClassModelWriter {
 
   // Embedded, certainty is the highest value that both tables can hold.
   void writeEmbedded() {
-    image_.reserve(4);  // where a module has its type and size
+    image_.unused(4);  // where a module has its type and size
     const size_t tablesField = writeHead(kEmbeddedVersion);
     const int narrowest = std::min(model_.wordBits, model_.pairBits);
     const double scale = writeDecimal(image_, idealScale());
@@ -44,9 +44,9 @@ class ClassModelWriter {
 
   size_t writeHead(uint8_t version) {
     image_.u8(version);
-    image_.reserve(1);
+    image_.unused(1);
     const size_t tablesField = image_.reserve(3);
-    image_.reserve(3);
+    image_.unused(3);
     image_.be24(wordCount_);
     image_.be16(model_.classCount);
     image_.be16(model_.wordBits);

@@ -82,9 +82,9 @@ void writeFrequencyCodes(ImageBuilder& image, const Compounds& compounds, size_t
               compounds.escapeThreshold < 256 >> compounds.attributeBits,
           "the frequency codes leave no room for their values");
   image.u8(kModuleVersion);
-  image.reserve(9);
+  image.unused(9);
   image.append(Bytes{compounds.attributeBits, compounds.escapeThreshold});
-  image.reserve(4);
+  image.unused(4);
 
   std::vector<std::vector<FrequencyCode>> entries;
   for (const Ending& ending : compounds.endings) entries.push_back(ending.codes);
@@ -116,7 +116,7 @@ void writeModules(ImageBuilder& image, const Language& language, const WordListW
                 [&] { writeFrequencyCodes(image, *language.compounds, language.words.size()); });
     writeModule(Module::Endings, [&] {
       image.u8(kModuleVersion);
-      image.reserve(5);
+      image.unused(5);
       lists.writeEndings(image);
     });
   }

@@ -36,6 +36,7 @@ class ImageBuilder {
     bytes_.resize(size() + count);
     return size() - count;
   }
+  void unused(size_t count) { reserve(count); }  // zeros that carry nothing
   void padTo(size_t offset) { bytes_.resize(offset); }
 
   void fill(size_t offset, size_t value, size_t width) {

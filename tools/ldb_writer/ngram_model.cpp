@@ -115,13 +115,13 @@ class NGramWriter {
 
   void writeHead() {
     image_.append(Bytes{1, 0});  // version 1.0
-    image_.reserve(8);
+    image_.unused(8);
     image_.append(Bytes{model_.valueBits, model_.backoffBits, model_.order});
     image_.be16(kModelId);
-    image_.reserve(3);
+    image_.unused(3);
     image_.append(Bytes{kDecimalDigits, model_.lowerCase, 0, model_.keyBytes});
     image_.u8(flagArrays_);
-    image_.reserve(33);
+    image_.unused(33);
   }
 
   // Narrows an eight-bit scale. The reader multiplies the stored numbers by the square of that narrowing.

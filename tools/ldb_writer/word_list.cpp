@@ -172,7 +172,7 @@ void WordListWriter::writeColumnOrder(ImageBuilder& image) const {
   require(order.empty() || order.size() == columns_, "the visit order must name every column");
   image.u8(columns_);
   for (size_t i = 0; i < columns_; ++i) image.u8(order.empty() ? i : order[i]);
-  image.reserve(3 * columns_);
+  image.unused(3 * columns_);
 }
 
 void WordListWriter::writeColumns(ImageBuilder& image, const std::vector<Word>& words) const {
