@@ -68,12 +68,13 @@ LUMStatus _LUMAWLearnWord(LUMAWEngineInfo& engine, SymbView word, const WordUse&
                       .origin = delayed ? LearnOrigin::TypedDelayed : LearnOrigin::Chosen,
                       .noCreate = use.traced,
                       .withContext = true};
-  // The model goes first: it needs the context as it was before the word joined it.
-  const LUMStatus modelStatus = _LUMAW_DLM_ScanSpan(engine, word, lesson);
+  // The model goes first: it needs the context as it was before the word joined it. Switched off, it learns nothing.
+  const bool modelTakesPart = shared.modelInUse();
+  const LUMStatus modelStatus = modelTakesPart ? _LUMAW_DLM_ScanSpan(engine, word, lesson) : LUMSTATUS_NONE;
   const LUMStatus storeStatus = _LUMAWUDBLearnWord(engine, word, use.source, use.languageSlot, use.mode, use.traced);
 
   if (!shared.stores.pRUDBInfo && !shared.model.pDLM) return LUMSTATUS_NO_USER_STORE;
-  return shared.modelInUse() ? modelStatus : storeStatus;
+  return modelTakesPart ? modelStatus : storeStatus;
 }
 
 LUMStatus _LUMAWLearnSelectedWord(LUMAWEngineInfo& engine, uint8_t index) {

@@ -53,6 +53,14 @@ TEST_F(Selection, AWordThatTheTraceMatcherRewroteIsNeverNew) {
   EXPECT_EQ(words(), "");
 }
 
+TEST_F(Selection, AModelThatIsSwitchedOffLearnsNothing) {
+  LUMAWDisableDBs(&engine, LUMAW_DB_DLM);
+  choose(u"zork", {u"zork"});
+  commit(u"big blorb");
+  commit(u"blorb");
+  EXPECT_EQ(words(), "");
+}
+
 TEST_F(Selection, TheKnownPiecesOfAJoinedWordAreLearnedToo) {
   for (const SymbView rest : {u"-vat", u"-zzz"}) {
     keyboard.tapText(u"big");
