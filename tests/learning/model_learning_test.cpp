@@ -229,6 +229,7 @@ TEST_F(ModelLearning, ContextWordsAreNormalised) {
   EXPECT_EQ(prepared(u""), ". ");
   EXPECT_EQ(prepared(u"a b", kEnglish, false), "b a ");
   EXPECT_EQ(prepared(u"no! (yes) ~ #Tag @"), "@ #tag yes ! ");
+  EXPECT_EQ(prepared(u"no! \"yes"), "\"yes ! ") << "a wrapper that ends sentences stays";
   EXPECT_EQ(prepared(u"21 11 3 2 4.5 a=b"), "<UNK> <NUMPUNCT> <NUM-ND> <NUM-RD> <NUM-TH> <NUM-ST> ");
   EXPECT_EQ(prepared(u"a; 21", kFrench, false), "<NUM> ");
   useDatabases({u"etc."}, {u"chat"});

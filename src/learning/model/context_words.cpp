@@ -63,10 +63,11 @@ class ContextBuilder {
     push(wordClass.value_or(word), wordClass.has_value());
   }
 
+  // A wrapper that is also a terminal mark of the language stays, at either end.
   SymbView unwrap(SymbView word) const {
-    while (!word.empty() && isOneOf(word.back(), kWrappers) && !isTerminal(word.back())) word.remove_suffix(1);
-    // What is last now is no wrapper, or a terminal mark, and stays either way.
-    while (word.size() > 1 && isOneOf(word.front(), kWrappers)) word.remove_prefix(1);
+    const auto isWrapper = [this](LUMSYMB unit) { return isOneOf(unit, kWrappers) && !isTerminal(unit); };
+    while (!word.empty() && isWrapper(word.back())) word.remove_suffix(1);
+    while (word.size() > 1 && isWrapper(word.front())) word.remove_prefix(1);
     return word;
   }
 
