@@ -347,6 +347,16 @@ TEST_F(HostCategories, TakeWordsByKind) {
   EXPECT_EQ(record(u"plain")->language, 0x0109);
 }
 
+TEST_F(HostCategories, LeaveTheContextAsItWasWhenNoneIsGiven) {
+  addCategory(300);
+  LUMAWFillContextBuffer(&engine, u"dear", 4);
+  EXPECT_EQ(LUMAWDLMAddCategoryPrediction(&engine, 300, languageId(kEnglish), 0, u"", 0, u"plain", 5, 1,
+                                          LUMAW_DLM_WORD_PLAIN),
+            LUMSTATUS_NONE);
+  EXPECT_EQ(SymbView(shared.context.awText.data(), shared.context.wTextLen), u"dear");
+  EXPECT_EQ(shared.context.asWords[0].text(), u"dear");
+}
+
 TEST_F(HostCategories, MakeRoomForTheirWords) {
   addCategory(300);
   for (size_t word = 0; word < 800; ++word) ASSERT_EQ(addCategoryWord(300, numberedWord(word, 64)), LUMSTATUS_NONE);
