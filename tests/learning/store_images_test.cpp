@@ -228,6 +228,24 @@ TEST_F(Substitutions, StoresEntriesInTheImageFormat) {
   EXPECT_EQ(substitutions.field(kChecksum), 27872);
 }
 
+TEST_F(Substitutions, PlacesEntriesInFreeBlocksButNeverInAFiller) {
+  attachSubstitutions(20480);
+  // Bucket 1 has 3,333 free bytes behind its marker. All but one are taken, and the last becomes a filler.
+  const std::u16string longText(64, u'x');
+  for (char16_t last = u'a'; last < u'a' + 24; ++last) {
+    ASSERT_EQ(addEntry(std::u16string{u'a', u'a', last}, longText), LUMSTATUS_NONE);  // 138 bytes each
+  }
+  ASSERT_EQ(addEntry(u"abc", u"12345"), LUMSTATUS_NONE);  // 20 bytes
+  EXPECT_EQ(substitutions.bytesAt(7139, 2), (Bytes{0x40, 0x40})) << "the filler, then bucket 2's marker";
+
+  // So the next entry joins the end of its bucket, which pushes the following marker on.
+  EXPECT_EQ(addEntry(u"abd", u"1"), LUMSTATUS_NONE);
+  EXPECT_EQ(substitutions.bytesAt(7139, 2), (Bytes{0x40, 0x80}));
+  EXPECT_EQ(substitutions.field(kFirstMarker + 4), 6680);
+  EXPECT_EQ(substitutions.bytesAt(472 + 6680, 1), (Bytes{0x40}));
+  EXPECT_EQ(substitutionOf(u"abd"), u"1");
+}
+
 TEST_F(Substitutions, FindsInAnyCaseButDeletesExactly) {
   addEntry(u"teh", u"the");
   EXPECT_EQ(addEntry(u"Teh", u"The"), LUMSTATUS_WORD_FOUND);

@@ -48,6 +48,7 @@ constexpr RingFormat kFormat{.headerSize = 40,
                              .regionCount = 10,
                              .singleFreeByte = kSingleFreeByte,
                              .freeBlockLead = kFreeBlockLead,
+                             .placesInSingleBytes = true,
                              .recordAt = readRecord};
 
 StoreImage memoryOf(LUMAWEngineInfo& engine) {

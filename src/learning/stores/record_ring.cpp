@@ -160,7 +160,7 @@ void RecordRing::moveForward(uint32_t from, uint32_t to, uint32_t count) {
 uint32_t RecordRing::chooseSlot(uint32_t regionNumber, uint32_t size) const {
   std::optional<uint32_t> firstFree;
   for (const RingRecord& record : region(regionNumber)) {
-    if (!record.free) continue;
+    if (!record.free || (record.size == 1 && !format_.placesInSingleBytes)) continue;
     if (record.size >= size) return record.at;
     if (!firstFree) firstFree = record.at;
   }

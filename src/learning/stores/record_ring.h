@@ -36,6 +36,8 @@ struct RingFormat {
   uint32_t regionCount;
   uint8_t singleFreeByte;  // a marker, or a free block of one byte
   uint8_t freeBlockLead;   // | lead and size bits 12..8 | size bits 7..0 | anything ... |
+  // Whether a new record may start at a single free byte, or only gathering may take it, as a filler.
+  bool placesInSingleBytes;
   RingRecord (*recordAt)(const RecordRing& ring, uint32_t at);
 };
 

@@ -48,6 +48,7 @@ constexpr RingFormat kFormat{.headerSize = recordField(SubstitutionImage::kLangu
                              .regionCount = 6,
                              .singleFreeByte = kFillerLead,
                              .freeBlockLead = kFreeBlockLead,
+                             .placesInSingleBytes = false,
                              .recordAt = readRecord};
 
 StoreImage memoryOf(LUMAWEngineInfo& engine) {
