@@ -326,6 +326,11 @@ TEST_F(Substitutions, ListsTheUsersEntriesThenTheEnabledBuiltInOnes) {
   deleteEntry(u"im");
   EXPECT_EQ(next(), LUMSTATUS_DB_CHANGED);
   EXPECT_EQ(shortcut.text(), u"brb");
+  EXPECT_EQ(next(), LUMSTATUS_NONE);
+  EXPECT_EQ(shortcut.text(), u"u");
+  shortcut.setText(u"zz");
+  EXPECT_EQ(next(), LUMSTATUS_DB_CHANGED) << "a place in the built-in list is checked as well";
+  EXPECT_EQ(shortcut.text(), u"brb");
 
   LUMAWASDBInit(&engine, nullptr, 0, nullptr);
   EXPECT_EQ(entryCount(), 5);

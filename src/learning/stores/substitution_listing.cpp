@@ -35,8 +35,15 @@ class Listing {
     return static_cast<uint16_t>(userCount_ + (withLdb ? ldbList_->enabledCount : 0));
   }
 
+  // Whether the entry returned last still stands where it was. A database entry is gone once the language has changed
+  // or the entry has been switched off.
   bool standsAt(SymbView shortcut) const {
-    if (cursor_.wLdbEntry != 0) return true;  // a built-in list does not change
+    if (cursor_.wLdbEntry != 0) {
+      LdbSubstitution entry{};
+      return isListedLdbEntry(ldbIndex()) &&
+             _LUMAWLdbASGetEntry(engine_, shared_.languages.dwPrimaryLdbNum, ldbIndex(), entry) == LUMSTATUS_NONE &&
+             entry.shortcut.text() == shortcut;
+    }
     const auto entry = userCount_ != 0 ? store_->cursor() : std::nullopt;
     return entry && store_->shortcut(*entry).text() == shortcut;
   }
@@ -69,9 +76,13 @@ class Listing {
     return true;
   }
 
+  bool isListedLdbEntry(int index) const {
+    return index >= 0 && index < ldbCount_ && (!ldbList_ || ldbList_->isEnabled(index));
+  }
+
   bool seekLdbEntry(int index, int step) {
     for (; index >= 0 && index < ldbCount_; index += step) {
-      if (ldbList_ && !ldbList_->isEnabled(index)) continue;
+      if (!isListedLdbEntry(index)) continue;
       if (_LUMAWLdbASGetEntry(engine_, shared_.languages.dwPrimaryLdbNum, index, entry_) != LUMSTATUS_NONE) continue;
       cursor_ = {0, static_cast<uint16_t>(index + 1)};
       return true;
