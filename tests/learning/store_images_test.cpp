@@ -246,6 +246,19 @@ TEST_F(Substitutions, PlacesEntriesInFreeBlocksButNeverInAFiller) {
   EXPECT_EQ(substitutionOf(u"abd"), u"1");
 }
 
+TEST_F(Substitutions, AttachingAndResettingSwitchBothListsOnEvenBesideAReselectedWord) {
+  for (const bool reset : {false, true}) {
+    LUMAWClearUserDefinedAutoSubstitution(&engine);
+    LUMAWClearLDBAutoSubstitution(&engine);
+    type(u"a");
+    wordSymb.reselection.bActive = true;
+    EXPECT_EQ(reset ? LUMAWASDBReset(&engine) : attachSubstitutions(), LUMSTATUS_NONE);
+    EXPECT_EQ(shared.settings.bUserDefinedAutoSubstitution, 1) << reset;
+    EXPECT_EQ(shared.settings.bLdbAutoSubstitution, 1) << reset;
+    clearInput();
+  }
+}
+
 TEST_F(Substitutions, FindsInAnyCaseButDeletesExactly) {
   addEntry(u"teh", u"the");
   EXPECT_EQ(addEntry(u"Teh", u"The"), LUMSTATUS_WORD_FOUND);

@@ -19,9 +19,9 @@ namespace {
 // Counted down from here, the entries' probabilities lie too close for a float: most of them tie.
 constexpr int32_t kLastEntryProb = (1 << 30) - 1;
 
-// Like the host's own setters, this gives way to a re-selected word.
+// As the host's setter does, but even while a re-selected word is held: a fresh store offers its substitutions.
 void switchOn(LUMAWEngineInfo& engine, uint8_t& setting) {
-  if (guardSetting(&engine) == LUMSTATUS_NONE) storeSetting(engine, setting, 1);
+  if (storeSetting(engine, setting, 1)) engine.pShared->stores.sASDBCursor = {};
 }
 
 // The image is formatted first, since loading a language walks its entries.
