@@ -1,10 +1,10 @@
 // How a host lists, defines, switches and fills its categories.
+#include "learning/context_buffer.h"
 #include "learning/model/access.h"
 #include "learning/model/categories.h"
 #include "learning/model/learn_span.h"
 #include "learning/model/room.h"
 #include "learning/model/word_store.h"
-#include "lum/context_buffer.h"
 
 namespace zo::dlm {
 namespace {
@@ -108,9 +108,8 @@ LUMStatus LUMAWDLMAddCategoryPrediction(LUMAWEngineInfo* engine, uint16_t catego
   const std::optional<Level> level = levelOfKind(*record, kind);
   if ((countsNGram && contextLength == 0) || !level) return LUMSTATUS_BAD_PARAM;
 
-  if (contextLength != 0) {
-    if (const LUMStatus status = LUMAWFillContextBuffer(engine, context, contextLength)) return status;
-  }
+  // Only a context of some length replaces the one the buffer holds; for a checked engine the fill cannot fail.
+  if (contextLength != 0) fillContext(*engine, {context, contextLength});
   ModelState& model = modelOf(*engine);
   const NewWord added{.text = {word, wordLength},
                       .category = category,
