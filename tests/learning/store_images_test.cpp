@@ -169,6 +169,24 @@ TEST_F(Dictionary, LosesNothingWhileItsRegionsTravelRoundTheRing) {
   expectKeptOnAttach();
 }
 
+TEST_F(Dictionary, PlacesAWordInAOneByteFreeBlock) {
+  // Region 0 has 1,019 free bytes behind its marker: five words of 9 bytes and 139 of 7 leave one.
+  for (char16_t last = u'a'; last < u'a' + 5; ++last) {
+    ASSERT_EQ(addWord(std::u16string{u'a', u'a', last}), LUMSTATUS_NONE);
+  }
+  for (int i = 0; i < 139; ++i) {
+    const auto letter = [](int index) { return static_cast<char16_t>(u'a' + index); };
+    ASSERT_EQ(addWord(std::u16string{letter(1 + i / 26), letter(i % 26)}), LUMSTATUS_NONE);
+  }
+  EXPECT_EQ(dictionary.bytesAt(40 + 1019, 2), (Bytes{0xA0, 0xA0})) << "a free byte, then region 1's marker";
+
+  // Unlike a substitution, the next word starts there, and region 1's marker moves on by the rest.
+  EXPECT_EQ(addWord(u"zz"), LUMSTATUS_NONE);
+  EXPECT_EQ(dictionary.bytesAt(40 + 1019, 8), (Bytes{2, 0, 160, 0, 'z', 0, 'z', 0xA0}));
+  EXPECT_EQ(dictionary.field(kFirstMarker + 2), 1026);
+  expectKeptOnAttach();
+}
+
 TEST_F(Dictionary, RebuildsADamagedImageEvenIfItsChecksumFits) {
   addWord(u"cat");
   const Bytes sound = dictionary.image;
