@@ -15,12 +15,14 @@ struct SymbMatch {
   bool otherKind;
 };
 
-// Whether the user meant just what the position holds, so that correction must leave it alone.
+// Whether the user meant just what the position holds, so that correction must leave it alone. Punctuation counts only
+// from a key: a set of the caller's own lists what the user may have meant, even when all of it is punctuation.
 inline bool isExactInput(const LUMSymbInfo& position) {
   if (position.eInputKind == InputKind::Explicit || position.eInputKind == InputKind::Expanded) return true;
   if (position.bDirect && position.eInputKind != InputKind::Multitap) return true;
-  return !position.isTraced() &&
-         (position.eSymbType == SymbType::NonLetterKey || position.eSymbType == SymbType::Punctuation);
+  if (position.isTraced()) return false;
+  const bool fromKey = position.pKey != nullptr;
+  return position.eSymbType == SymbType::NonLetterKey || (position.eSymbType == SymbType::Punctuation && fromKey);
 }
 
 // Whether no alternative is a mere neighbour of the first.
