@@ -338,6 +338,13 @@ TEST_F(Rules, TheLengthLimitKeepsTheProtectedEntriesAndTheDefault) {
   _LUMAWSelLstLimitLength(engine);
   EXPECT_TRUE(shown().starts_with("w0 w2 ") && shown().ends_with("w31 *w1")) << shown();
 
+  givenMany(40, LUMAW_SOURCE_STEM);
+  makeTyped(39);
+  shared.list.dwDefaultIndex = 31;  // kept in the last place, which the text as typed then takes
+  _LUMAWSelLstLimitLength(engine);
+  EXPECT_TRUE(shown().ends_with("w29 w30 *w39")) << shown();
+  EXPECT_EQ(shared.list.dwExactWordIndex, 31U);
+
   clearInput();
   _LUMAWSelLstLimitLength(engine);
   EXPECT_EQ(list().dwCount, 16U);

@@ -1,6 +1,7 @@
 #include "sellist/rules/limits.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/math.h"
 #include "language/traits.h"
@@ -59,13 +60,17 @@ std::optional<uint32_t> slotAt(const LUMAWSelLstInfo& list, uint32_t position) {
   return position < list.dwCount ? std::optional{list.pdwOrder[position]} : std::nullopt;
 }
 
-// Where the record is shown. If it was dropped, it takes the place of the entry at `refuge`.
-uint32_t keepListed(LUMAWSelLstInfo& list, uint32_t slot, uint32_t refuge) {
-  for (uint32_t position = 0; position < list.dwCount; ++position) {
-    if (list.pdwOrder[position] == slot) return position;
+std::optional<uint32_t> positionOf(const LUMAWSelLstInfo& list, std::optional<uint32_t> slot) {
+  for (uint32_t position = 0; slot && position < list.dwCount; ++position) {
+    if (list.pdwOrder[position] == *slot) return position;
   }
-  list.pdwOrder[refuge] = slot;
-  return refuge;
+  return std::nullopt;
+}
+
+// Shows the record in place of the entry at `position`.
+uint32_t putAt(LUMAWSelLstInfo& list, uint32_t slot, uint32_t position) {
+  list.pdwOrder[position] = slot;
+  return position;
 }
 
 }  // namespace
@@ -103,11 +108,20 @@ void _LUMAWSelLstLimitLength(LUMAWEngineInfo& engine) {
   const auto defaultSlot = slotAt(list, state.dwDefaultIndex);
   compact(list, limit, exactSlot.has_value());
 
+  // An entry beyond the cut takes the last place. Both are found before either moves, so that when the exact entry
+  // takes the place of the kept default, the default index stays there and names the exact entry.
+  const auto exactPlace = positionOf(list, exactSlot);
+  const auto defaultPlace = positionOf(list, defaultSlot);
   const uint32_t last = list.dwCount - 1;
-  if (exactSlot) state.dwExactWordIndex = keepListed(list, *exactSlot, last);
-  if (defaultSlot) {
+  if (exactSlot) state.dwExactWordIndex = exactPlace ? *exactPlace : putAt(list, *exactSlot, last);
+  if (!defaultSlot) return;
+  if (defaultPlace) {
+    state.dwDefaultIndex = *defaultPlace;
+  } else if (defaultSlot == exactSlot) {
+    state.dwDefaultIndex = state.dwExactWordIndex;
+  } else {
     const uint32_t refuge = state.dwExactWordIndex == last ? last - 1 : last;
-    state.dwDefaultIndex = last == 0 ? 0 : keepListed(list, *defaultSlot, refuge);
+    state.dwDefaultIndex = last == 0 ? 0 : putAt(list, *defaultSlot, refuge);
   }
 }
 
