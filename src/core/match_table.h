@@ -15,14 +15,12 @@ struct SymbMatch {
   bool otherKind;
 };
 
-// Whether the user meant just what the position holds, so that correction must leave it alone. Punctuation counts only
-// from a key: a set of the caller's own lists what the user may have meant, even when all of it is punctuation.
+// Whether the user meant just what the position holds, so that correction must leave it alone.
 inline bool isExactInput(const LUMSymbInfo& position) {
   if (position.eInputKind == InputKind::Explicit || position.eInputKind == InputKind::Expanded) return true;
   if (position.bDirect && position.eInputKind != InputKind::Multitap) return true;
-  if (position.isTraced()) return false;
-  const bool fromKey = position.pKey != nullptr;
-  return position.eSymbType == SymbType::NonLetterKey || (position.eSymbType == SymbType::Punctuation && fromKey);
+  return !position.isTraced() &&
+         (position.eSymbType == SymbType::NonLetterKey || position.eSymbType == SymbType::Punctuation);
 }
 
 // Whether no alternative is a mere neighbour of the first.
