@@ -33,6 +33,14 @@ void insertAlternatives(MatchTable& match, size_t index, const LUMSymbInfo& posi
   }
 }
 
+// Whether the caller gave the position a set of symbols of its own. Symbols entered one by one are direct, and a key
+// that was pressed or tapped stays named in its position.
+bool isCustomSet(const LUMSymbInfo& position) { return !position.bDirect && position.pKey == nullptr; }
+
+// A set of the caller's own lists what the user may have meant, even when all of it is punctuation, so the words
+// matched through this table may correct it. The database's masks and the spelling table's keys take it as typed.
+bool isExactHere(const LUMSymbInfo& position) { return isExactInput(position) && !isCustomSet(position); }
+
 }  // namespace
 
 void _LUM_PrepareLockedSymbs(LUMWordSymbInfo& wordSymb, std::span<const uint8_t> prefixStamps, uint32_t language) {
@@ -66,7 +74,7 @@ void _LUM_BuildSymbMatchTable(LUMWordSymbInfo& wordSymb, size_t start, size_t co
       insert(match.sTables[i], match.sLockedSymbs[i], kExactMatchFlag);
       insert(match.sTables[i], match.sLockedOtherCase[i], kExactMatchFlag);
     } else {
-      match.aeMatchMode[i] = !noExact && isExactInput(position) ? MatchMode::Exact : MatchMode::Free;
+      match.aeMatchMode[i] = !noExact && isExactHere(position) ? MatchMode::Exact : MatchMode::Free;
       insertAlternatives(match, i, position);
     }
   }

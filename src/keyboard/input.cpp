@@ -101,8 +101,8 @@ Placement enterAmbiguous(LUMKDBInfo& kdb, Build build) {
 
   if (keyboards.hasSecond()) {
     placement = buildOnSecondKeyboard(kdb, keyboards.second, placement, build);
-    // A tap returns to the first keyboard, unless a failed load has left the record not ready.
-    if (!kdb.bInputFromKey && kdb.bPageLoaded) _LUMKDB_SelectPage(kdb, keyboards.first);
+    // A tap returns to the first keyboard, which also makes the record ready again after the second failed to load.
+    if (!kdb.bInputFromKey) _LUMKDB_SelectPage(kdb, keyboards.first);
   }
   if (placement.position) {
     placement.position->sFirstKeyboard = keyboards.first;

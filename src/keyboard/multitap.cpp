@@ -65,8 +65,6 @@ void writeSymb(const LUMKDBInfo& kdb, LUMSymbInfo& position, LUMSYMB symb) {
   const auto addBothCases = [&](LUMSYMB source) {
     addForms(position, _LUM_SymToLower(source, locale), _LUM_SymToUpper(source, locale));
   };
-  position.bAltCount = 1;
-  position.sAlternatives.front().bWeight = kMultitapWeight;
   addForms(position, symb, symb);
   addBothCases(symb);
   for (size_t i = 0; i < kdb.bCollectedCount; ++i) {
@@ -83,6 +81,8 @@ void restartPosition(const LUMKDBInfo& kdb, LUMSymbInfo& position, ShiftState sh
   position.wKeyId = kdb.bInputFromKey ? kdb.wInputX : kNoKeyId;
   position.wHitX = kdb.bInputFromKey ? kNotTapped : kdb.wInputX;
   position.wHitY = kdb.bInputFromKey ? kNotTapped : kdb.wInputY;
+  position.bAltCount = 1;
+  position.sAlternatives.front().bWeight = kMultitapWeight;
 }
 
 }  // namespace
@@ -98,10 +98,15 @@ void _LUMKDB_MultitapStep(LUMKDBInfo& kdb, bool newSequence, uint16_t keyValue) 
 
   const ShiftState shift = currentShiftState(wordSymb);
   if (newSequence || shift != kdb.dwMultitapShift) buildList(kdb, shift);
-  kdb.bMultitapIndex = static_cast<uint8_t>(newSequence ? 0 : (kdb.bMultitapIndex + 1) % kdb.bMultitapCount);
+  const bool hasSymbs = kdb.bMultitapCount != 0;
+  if (hasSymbs) {
+    kdb.bMultitapIndex = static_cast<uint8_t>(newSequence ? 0 : (kdb.bMultitapIndex + 1) % kdb.bMultitapCount);
+  }
   kdb.wMultitapKey = keyValue;
 
+  // With nothing to cycle through, the position is left empty and no sequence opens.
   restartPosition(kdb, position, shift);
+  if (!hasSymbs) return;
   writeSymb(kdb, position, kdb.wMultitapSymbs[kdb.bMultitapIndex]);
   kdb.dwStateBits |= kKdbMultitapOpen;
   _LUMKDB_CallRequest(kdb, keyValue);

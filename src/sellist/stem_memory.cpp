@@ -29,6 +29,7 @@ void _LUMAWStemDropLaterPrefixes(LUMAWStemMemory& stems, size_t keyCount, size_t
   }
 }
 
+// A range ends before `end`, so callers pass one more than the last entry they mean.
 void _LUMAWStemClearRange(LUMAWStemMemory& stems, size_t begin, size_t end) {
   for (size_t entry = begin; entry < end; ++entry) {
     stems.asUndo[entry] = {};

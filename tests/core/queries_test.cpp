@@ -1,6 +1,7 @@
 // What can be asked of the word being entered: its history, its match table and its shape.
 #include <gmock/gmock.h>
 
+#include <array>
 #include <vector>
 
 #include "core/diacritics.h"
@@ -214,18 +215,26 @@ TEST_F(Matching, LockedPositionsAcceptOnlyTheirSymbol) {
   _LUM_LockWordSymbs(word, simpleWord(u"Xy"));
   type(u"c");
   press({{u"d", 9}}, InputKind::Multitap).bDirect = true;
-  press({{u".", 9}}).eSymbType = SymbType::Punctuation;
+  const LUMKDBKey periodKey{};
+  LUMSymbInfo& period = press({{u".", 9}});
+  period.eSymbType = SymbType::Punctuation;
+  period.pKey = &periodKey;
+  const std::array<LUMSYMB, 2> marks{u'!', u'?'};  // a set of the caller's own is no key
+  const std::array<uint8_t, 2> weights{9, 9};
+  ASSERT_EQ(LUMAddCustomSymbolSet(&word, marks.data(), weights.data(), 2, 0, ShiftState::None, kNoListIndex),
+            LUMSTATUS_NONE);
+  ASSERT_EQ(word.positions().back().eSymbType, SymbType::Punctuation);
   _LUM_PrepareLockedSymbs(word, {}, 0);
-  const auto modes = std::span{word.match.aeMatchMode}.first(5);
+  const auto modes = std::span{word.match.aeMatchMode}.first(6);
   using enum MatchMode;
 
   build();
-  EXPECT_THAT(std::vector(modes.begin(), modes.end()), ElementsAre(Locked, Locked, Exact, Free, Exact));
+  EXPECT_THAT(std::vector(modes.begin(), modes.end()), ElementsAre(Locked, Locked, Exact, Free, Exact, Free));
   EXPECT_THAT(match(0, u'x'), FieldsAre(200, 0, true, false));
   EXPECT_EQ(match(0, u'a').weight, 0);
 
-  _LUM_BuildSymbMatchTable(word, 0, 5, /*noExact=*/true, /*ignoreLocks=*/true);
-  EXPECT_EQ(std::ranges::count(modes, Free), 5);
+  _LUM_BuildSymbMatchTable(word, 0, 6, /*noExact=*/true, /*ignoreLocks=*/true);
+  EXPECT_EQ(std::ranges::count(modes, Free), 6);
   EXPECT_EQ(match(0, u'x').weight, 0);
   EXPECT_EQ(match(0, u'a').weight, 200);
 }

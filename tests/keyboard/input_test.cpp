@@ -1,9 +1,12 @@
 // Keys, taps and multitap sequences, on one keyboard and on two.
 #include "keyboard/input.h"
 
+#include "core/editing.h"
 #include "core/touch_model.h"
+#include "keyboard/input_modes.h"
 #include "keyboard/key_lookup.h"
 #include "keyboard/keyboard_fixture.h"
+#include "keyboard/multitap.h"
 #include "keyboard/tap_candidates.h"
 
 namespace zo::test {
@@ -310,6 +313,22 @@ TEST_F(TwoKeyboards, DifferentGeometryNeverLeavesHalfAnInput) {
   EXPECT_EQ(typed(), "b");
 }
 
+TEST_F(TwoKeyboards, ATapThatFailsOnTheSecondKeyboardLeavesTheFirstReady) {
+  usePair(smallPage(), smallPage(u"xyz"));
+  for (uint32_t kdbNum = 0x0401; kdbNum <= 0x0404; ++kdbNum) {  // pushes the second page out of the cache
+    keyboard.define(kdbNum, {smallPage()});
+    ASSERT_EQ(LUMKDB_Validate(kdb, kdbNum, TestKeyboard::load), LUMSTATUS_NONE);
+  }
+  keyboard.defineBuilder(kSecond, [](LUMKDBInfo*, uint16_t) { return LUMSTATUS_ERROR; });
+  EXPECT_EQ(keyboard.tap(59, 24), LUMSTATUS_ERROR);
+  EXPECT_EQ(typed(), "");
+
+  keyboard.define(kSecond, {smallPage(u"xyz")});
+  ASSERT_EQ(keyboard.tap(59, 24), LUMSTATUS_NONE);
+  EXPECT_EQ(alternatives(), "b:136 y:136");
+  EXPECT_EQ(word->sPage.dwKdbNum, kFirst);
+}
+
 class Multitap : public KeyboardTest {
  protected:
   void SetUp() override { ASSERT_EQ(LUMKDB_SetMultiTapMode(kdb, 0, 0), LUMSTATUS_NONE); }
@@ -397,6 +416,18 @@ TEST_F(Multitap, AConvertedSymbolStillMatchesAllItsSources) {
   press({0});
   EXPECT_EQ(sequence(), "*z@0");
   EXPECT_EQ(alternatives(), "**abcdefghijklmn:255 op:1");
+}
+
+// No key leaves a position without symbols, but a step on one must not take a symbol from an empty list.
+TEST_F(Multitap, APositionWithNothingToCycleOpensNoSequence) {
+  LUMSymbInfo& position = *beginPosition(*word);
+  position.pKey = &keyboard.page().sKeys[kKeyA];
+  appendPosition(*word);
+  const size_t requests = keyboard.requests.size();
+  for (const bool newSequence : {true, false}) _LUMKDB_MultitapStep(*kdb, newSequence, kKeyA);
+  EXPECT_EQ(alternatives(), ":255");
+  EXPECT_FALSE(isMultitapOpen(*kdb));
+  EXPECT_EQ(keyboard.requests.size(), requests);
 }
 
 }  // namespace

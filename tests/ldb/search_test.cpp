@@ -12,8 +12,10 @@
 namespace zo::test {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 using Indexes = std::vector<uint32_t>;
 
 constexpr SymbView kLetters = u"abcdж'";
@@ -338,6 +340,16 @@ TEST_F(Candidates, IncludeCorrectionsInBothKindsOfSearch) {
     EXPECT_THAT(candidates(SpellMode::Regional), ElementsAre(u"don't"));
     EXPECT_EQ(entry(u"don't").wCompletionLen, 0);
     EXPECT_EQ(entry(u"don't").bEditCount, 0);
+  }
+}
+
+// As a key of punctuation would be; only the words matched through the match table may correct it.
+TEST_F(Candidates, TakeACallersSetOfPunctuationAsTyped) {
+  tap(u"the");
+  press({{u'\'', 200}, {u'-', 100}});
+  for (const uint8_t kind : {kSearchKindPlain, kSearchKindFreeChars}) {
+    shared.list.bSearchKind = kind;
+    EXPECT_THAT(candidates(SpellMode::Regional), Not(Contains(u"then")));
   }
 }
 

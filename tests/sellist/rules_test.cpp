@@ -325,18 +325,34 @@ TEST_F(Rules, CorrectionsAreSpreadAndAForeignOneIsNotTheDefault) {
 
 TEST_F(Rules, TheLengthLimitKeepsTheProtectedEntriesAndTheDefault) {
   givenMany(40);
+  shared.list.dwDefaultIndex = 35;  // beyond the cut
+  _LUMAWSelLstLimitLength(engine);
+  EXPECT_TRUE(shown().ends_with("w29 w30 *w35")) << shown();
+  EXPECT_EQ(list().dwCount, 32U);
+
+  givenMany(40);
   at(38).bWordSource = LUMAW_SOURCE_STEM;
   makeTyped(39);
+  shared.list.dwDefaultIndex = 35;  // dropped to make room for the protected entries behind it
+  _LUMAWSelLstLimitLength(engine);
+  EXPECT_TRUE(shown().ends_with("w28 w29 w38 w39")) << shown();
+  EXPECT_EQ(shared.list.dwExactWordIndex, 31U);
+  EXPECT_EQ(shared.list.dwDefaultIndex, 35U);
+
+  givenMany(40, LUMAW_SOURCE_STEM);  // the stems alone fill the list
+  makeTyped(39);
+  at(35).bWordSource = LUMAW_SOURCE_LDB;
   shared.list.dwDefaultIndex = 35;
   _LUMAWSelLstLimitLength(engine);
   EXPECT_TRUE(shown().ends_with("w28 w29 *w35 w39")) << shown();
   EXPECT_EQ(shared.list.dwExactWordIndex, 31U);
 
-  givenMany(40, LUMAW_SOURCE_STEM);  // the stems alone fill the list
-  at(1).bWordSource = LUMAW_SOURCE_LDB;
-  shared.list.dwDefaultIndex = 1;
+  givenMany(40, LUMAW_SOURCE_STEM);
+  makeTyped(39);
+  shared.list.dwDefaultIndex = 31;  // kept in the last place, which the text as typed then takes
   _LUMAWSelLstLimitLength(engine);
-  EXPECT_TRUE(shown().starts_with("w0 w2 ") && shown().ends_with("w31 *w1")) << shown();
+  EXPECT_TRUE(shown().ends_with("w29 w30 *w39")) << shown();
+  EXPECT_EQ(shared.list.dwExactWordIndex, 31U);
 
   clearInput();
   _LUMAWSelLstLimitLength(engine);

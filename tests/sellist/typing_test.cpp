@@ -174,6 +174,9 @@ TEST_F(Typing, AMissingSpaceIsPutBackBetweenALearnedPairAsItWasSpelled) {
   EXPECT_EQ(defaultFor(u"zorbquill"), u"zorb Quill");
   EXPECT_EQ(defaultFor(u"thecat"), u"the cat");
   EXPECT_EQ(typeOf(u"the cat"), LUMAW_SRC_TYPE_LDB);
+  learn(u"x dog", 5);  // a lone letter that is no word by itself
+  listFor(u"xdog");
+  EXPECT_TRUE(findListed(u"x dog")) << shown();
 
   LUMAWDisableDBs(&engine, LUMAW_DB_DLM);
   EXPECT_NE(defaultFor(u"dogcat"), u"dog cat");

@@ -170,6 +170,21 @@ TEST_F(Matching, KeysThatDetourFromAStraightTraceRaiseTheTurnFactor) {
   EXPECT_EQ(turnOf(u"qwe", 4, 2), 8);
 }
 
+// Words are shorter, but the working list has room for one more key.
+TEST_F(Matching, TheLastKeyOfAFullListHasNoNextKeyToAsk) {
+  feedKeys(u"qp");
+  std::u16string word;
+  while (word.size() < kMaxWordLength - 1) word += word.size() % 2 == 0 ? u'q' : u'p';
+  WordMatch match = matchAt(word);
+  match.workKeys.push(match.workKeys.front());
+  ASSERT_EQ(match.keyCount(), static_cast<int>(kMaxWordLength));
+  KeyBooking& last = match.booked.back();
+  last.fit.value = 1;
+  last.turn = 2;
+  last.onStretch = true;
+  EXPECT_EQ(averageTurns(match).meanTurn, 2);
+}
+
 // The keys' box is slightly larger than the trace's, which scales each cost by 3%.
 TEST_F(Matching, KeysThatTheTraceLacksAreOmittedAtAPrice) {
   feedKeys(u"qctnp");

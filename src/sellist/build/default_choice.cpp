@@ -92,7 +92,8 @@ bool secondIsKnownWordPair(const Choice& choice) {
   return choice.second.bNoPrefix && choice.second.bContextOrder != 0 && !choice.first.bNoPrefix;
 }
 
-// The context asks for it so strongly that it beats typed text which is no word.
+// The context asks for it so strongly that it beats typed text which is no word. It overrules every reason for the
+// first entry, so it is asked before them rather than after them.
 bool secondIsPredicted(const Choice& choice) {
   const LUMAWPrivWordInfo& second = choice.second;
   if (!choice.exact.typed || isPrimarySource(choice.first.bWordSource)) return false;

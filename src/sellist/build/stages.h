@@ -14,7 +14,7 @@
 
 namespace zo {
 
-// What the last key adds to the word before it.
+// What the last key adds to the word before it. A key never calls for both, so one value serves where two flags could.
 enum class Ending : uint8_t {
   None,
   TypedPunct,    // the punctuation mark on the key

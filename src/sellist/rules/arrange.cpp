@@ -14,6 +14,7 @@ namespace {
 using Entry = LUMAWPrivWordInfo;
 
 constexpr size_t kMixedCasePositions = 2;  // the leading entries that should be no stray acronym
+// Where the rules below bring an entry; they look for it from the position after that on.
 constexpr size_t kOneKeyCompletionPosition = 1;
 constexpr size_t kCompletionPosition = 2;
 constexpr size_t kOtherLanguagePosition = 3;

@@ -35,8 +35,10 @@ size_t lengthLimit(const LUMAWEngineInfo& engine) {
   return _LUMAWPrimaryLangIsBelow224(engine) ? settings.dwListSizeLimit : kChineseListLength;
 }
 
-// Keeps the first entry, the protected ones, and as many of the others as there is room for.
-void compact(LUMAWSelLstInfo& list, size_t limit, bool hasExactEntry) {
+// Keeps the first entry, the protected ones, and as many of the others as there is room for. The default and the
+// exact entry are followed to their new places when they are kept. Returns the first position that was not read.
+size_t compact(LUMAWSelLstInfo& list, ListState& state, size_t limit) {
+  const bool hasExactEntry = state.dwExactWordIndex < list.dwCount;
   const auto isProtected = [&](uint32_t slot) {
     const Entry& entry = list.pRecords[slot];
     // The text as typed is stored first.
@@ -44,28 +46,23 @@ void compact(LUMAWSelLstInfo& list, size_t limit, bool hasExactEntry) {
   };
   const std::span<uint32_t> rest = list.order().subspan(1);
   size_t room = limit - 1 - std::min<size_t>(limit - 1, std::count_if(rest.begin(), rest.end(), isProtected));
-  list.dwCount = 1;
-  for (const uint32_t slot : rest) {
-    if (list.dwCount == limit) break;
+
+  const size_t count = list.dwCount;
+  size_t kept = 1;
+  size_t read = 1;
+  for (; read < count && kept < limit; ++read) {
+    const uint32_t slot = list.pdwOrder[read];
     if (!isProtected(slot)) {
       if (room == 0) continue;
       --room;
     }
-    list.pdwOrder[list.dwCount++] = slot;
+    for (uint32_t* index : {&state.dwDefaultIndex, &state.dwExactWordIndex}) {
+      if (*index == read) *index = static_cast<uint32_t>(kept);
+    }
+    list.pdwOrder[kept++] = slot;
   }
-}
-
-std::optional<uint32_t> slotAt(const LUMAWSelLstInfo& list, uint32_t position) {
-  return position < list.dwCount ? std::optional{list.pdwOrder[position]} : std::nullopt;
-}
-
-// Where the record is shown. If it was dropped, it takes the place of the entry at `refuge`.
-uint32_t keepListed(LUMAWSelLstInfo& list, uint32_t slot, uint32_t refuge) {
-  for (uint32_t position = 0; position < list.dwCount; ++position) {
-    if (list.pdwOrder[position] == slot) return position;
-  }
-  list.pdwOrder[refuge] = slot;
-  return refuge;
+  list.dwCount = static_cast<uint32_t>(kept);
+  return read;
 }
 
 }  // namespace
@@ -99,15 +96,25 @@ void _LUMAWSelLstLimitLength(LUMAWEngineInfo& engine) {
   const size_t limit = lengthLimit(engine);
   if (list.dwCount <= limit) return;
 
-  const auto exactSlot = slotAt(list, state.dwExactWordIndex);
-  const auto defaultSlot = slotAt(list, state.dwDefaultIndex);
-  compact(list, limit, exactSlot.has_value());
-
+  // The compaction never reached the positions from `end` on, so they still name their entries, and an entry there
+  // takes a kept place. An index whose entry was dropped before `end` is left where it was.
+  const uint32_t count = list.dwCount;
+  const size_t end = compact(list, state, limit);
+  const auto beyondCut = [&](uint32_t index) { return index >= end && index < count; };
   const uint32_t last = list.dwCount - 1;
-  if (exactSlot) state.dwExactWordIndex = keepListed(list, *exactSlot, last);
-  if (defaultSlot) {
+  if (beyondCut(state.dwExactWordIndex)) {
+    list.pdwOrder[last] = list.pdwOrder[state.dwExactWordIndex];
+    if (state.dwDefaultIndex == state.dwExactWordIndex) state.dwDefaultIndex = last;
+    state.dwExactWordIndex = last;
+  }
+  if (beyondCut(state.dwDefaultIndex)) {
+    if (last == 0) {
+      state.dwDefaultIndex = 0;
+      return;
+    }
     const uint32_t refuge = state.dwExactWordIndex == last ? last - 1 : last;
-    state.dwDefaultIndex = last == 0 ? 0 : keepListed(list, *defaultSlot, refuge);
+    list.pdwOrder[refuge] = list.pdwOrder[state.dwDefaultIndex];
+    state.dwDefaultIndex = refuge;
   }
 }
 

@@ -68,9 +68,11 @@ class PairSearch {
       }
     }
 
-    if (firsts.exactFound && seconds.exactFound) {
-      if (!isWord(firsts.forms[firsts.exactPos].text()) || !isWord(seconds.forms[seconds.exactPos].text())) return;
-      if (takeIfPreferred(rateForms(firsts, firsts.exactPos, seconds, seconds.exactPos))) typedPairFound_ = true;
+    // A lone letter that is no word rules out this pair of forms, not the split: the other readings still run.
+    const bool bothWords = firsts.exactFound && seconds.exactFound && isWord(firsts.forms[firsts.exactPos].text()) &&
+                           isWord(seconds.forms[seconds.exactPos].text());
+    if (bothWords && takeIfPreferred(rateForms(firsts, firsts.exactPos, seconds, seconds.exactPos))) {
+      typedPairFound_ = true;
     }
     if (!typedPairFound_) tryOtherForms(firsts, seconds);
     tryLearnedPair();

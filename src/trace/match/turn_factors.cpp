@@ -25,10 +25,10 @@ TraceSpot spotOf(const WordMatch& match, int position) {
 
 float turnOfKey(const WordMatch& match, int position) {
   const KeyBooking& key = match.booked[position];
+  if (!key.onStretch || position + 1 >= match.keyCount()) return key.turn;
   const bool nextHasValue = match.booked[position + 1].fit.value != 0;
   const int after = position + (nextHasValue ? 1 : 2);
-  if (!key.onStretch || after >= match.keyCount()) return key.turn;
-  return _RKCSearchDB_SegmentCost(match, position, after, key.turn);
+  return after < match.keyCount() ? _RKCSearchDB_SegmentCost(match, position, after, key.turn) : key.turn;
 }
 
 }  // namespace
