@@ -2,6 +2,7 @@
 
 #include "base/saturate.h"
 #include "learning/model/emit.h"
+#include "learning/model/index_set.h"
 #include "learning/model/links.h"
 #include "learning/model/successors.h"
 
@@ -217,6 +218,18 @@ void _LUMAW_DLM_CleanNGramTables(ModelState& model) {
     }
     setEntryCount(nGrams, kept);
   }
+}
+
+void _LUMAW_DLM_DropDuplicateSuccessors(ModelState& model) {
+  for (LUMAWDLMNGramTable& table : model.pDLM->nGramTables) {
+    for (const NGramEntry& entry : entriesOf(table)) {
+      IndexSet<kWordCapacity> seen;
+      for (LUMAWDLMSuccessor& successor : Successors{table, entry}) {
+        if (successor.slotId < kWordCapacity && !seen.insert(successor.slotId)) successor.slotId = kUnused;
+      }
+    }
+  }
+  _LUMAW_DLM_CleanNGramTables(model);
 }
 
 void _LUMAW_DLM_DropLastNGramEntries(ModelState& model, size_t table, size_t count) {

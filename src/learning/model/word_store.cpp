@@ -101,10 +101,12 @@ size_t recountSpecialRecords(ModelState& model) {
 
 }  // namespace
 
-// The record may be damaged, and then its slot and its units may be another word's.
-void detail::releaseWord(LUMAWDLMInfo& block, size_t index) {
-  const LUMAWDLMWordRecord& record = block.words[index];
+void detail::clearUnits(LUMAWDLMInfo& block, const LUMAWDLMWordRecord& record) {
   for (Unit& unit : unitsOf(block, record)) unit = 0;
+}
+
+// The record may be damaged, and then its slot may be another word's.
+void detail::freeSlot(LUMAWDLMInfo& block, const LUMAWDLMWordRecord& record) {
   if (wordAt(block, record.slotId) == &record) block.slotTable[record.slotId] = kUnused;
 }
 
@@ -194,7 +196,10 @@ bool _LUMAW_DLM_DemoteWord(ModelState& model, Slot slot) {
 }
 
 void truncateWords(LUMAWDLMInfo& block, size_t count) {
-  for (size_t index = count; index < wordsOf(block).size(); ++index) detail::releaseWord(block, index);
+  for (size_t index = count; index < wordsOf(block).size(); ++index) {
+    detail::clearUnits(block, block.words[index]);
+    detail::freeSlot(block, block.words[index]);
+  }
   detail::setWordCount(block, count);
 }
 
