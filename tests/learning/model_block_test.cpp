@@ -367,8 +367,18 @@ TEST_F(ModelBlock, FullNGramTablesLoseTheirStalestEntries) {
   EXPECT_EQ(fault(), "");
 }
 
+TEST_F(ModelBlock, TrimmingFreesAWholeBatchOfLinks) {
+  fillWords(1);
+  fillEntries(11'998, true);
+  _LUMAW_DLM_MakeRoom(shared.model, 3);
+  EXPECT_EQ(bigrams.linksUsed, 11'988);
+  EXPECT_EQ(bigrams.entryCount, 11'988);
+  EXPECT_EQ(fault(), "");
+}
+
 TEST_F(ModelBlock, FullHostCategoriesAskTheHostForRoom) {
-  fillWords(3499, 3, 300);
+  // One more than the categories may take: what the host frees need not bring them below their limit.
+  fillWords(3500, 3, 300);
   fillWords(1, 3, 301);
   apply(wordEvent(u"late", 1, 3, 300));
   EXPECT_EQ(record(u"late"), nullptr);

@@ -241,9 +241,13 @@ void _LUMAW_DLM_DropLastNGramEntries(ModelState& model, size_t table, size_t cou
 
 void _LUMAW_DLM_FreeLinkRecords(ModelState& model, size_t table, size_t count) {
   const NGrams nGrams{model, table};
+  size_t freed = 0;
   // The first entry is the one used last, and stays.
-  for (size_t index = entriesOf(nGrams.table).size(); index-- > 1 && nGrams.table.linksUsed + count > kLinkCapacity;) {
-    if (!nGrams.table.entries[index].isInline()) _LUMAW_DLM_DeleteNGramEntry(nGrams, index);
+  for (size_t index = entriesOf(nGrams.table).size(); index-- > 1 && freed < count;) {
+    const NGramEntry& entry = nGrams.table.entries[index];
+    if (entry.isInline()) continue;
+    freed += linksFor(entry.successorCount);
+    _LUMAW_DLM_DeleteNGramEntry(nGrams, index);
   }
 }
 

@@ -147,12 +147,13 @@ Slot _LUMAW_DLM_AddOrUpdateWord(ModelState& model, const NewWord& word) {
   if (_LUM_HasNonWordSymb(word.text)) return kNoWord;
   if (word.level == kLevelDeleted) model.pDLM->hasDeletedWords = true;
 
+  // Once the host has made room, its categories may still be full: the word goes in all the same.
   for (bool asked = false;; asked = true) {
     if (LUMAWDLMWordRecord* record = findOrDisplace(model, word)) return updateWord(model, *record, word);
-    if (!isHostCategory(word.category) || !areHostCategoriesFull(*model.pDLM)) {
+    if (asked || !isHostCategory(word.category) || !areHostCategoriesFull(*model.pDLM)) {
       return _LUMAW_DLM_InsertWord(model, word);
     }
-    if (asked || !requestRoom(model, word.category, word.language)) return kNoWord;
+    if (!requestRoom(model, word.category, word.language)) return kNoWord;
   }
 }
 
