@@ -196,8 +196,7 @@ TEST_F(ModelBlock, RepairKeepsOnlyWordsThatWereStored) {
   const auto sound = std::make_unique<LUMAWDLMInfo>(block);
 
   // Damage lands in the records in use, their units and their slots.
-  auto* bytes = reinterpret_cast<uint8_t*>(&block);
-  const auto spanOf = [bytes](auto& items, size_t count) {
+  const auto spanOf = [](auto& items, size_t count) {
     return std::span{reinterpret_cast<uint8_t*>(items.data()), count * sizeof items[0]};
   };
   const std::span<uint8_t> targets[] = {spanOf(block.words, block.wordCount),
@@ -206,7 +205,7 @@ TEST_F(ModelBlock, RepairKeepsOnlyWordsThatWereStored) {
   std::mt19937 random{17};
   for (int round = 0; round < 300; ++round) {
     SCOPED_TRACE(round);
-    std::memcpy(bytes, sound.get(), sizeof block);
+    std::memcpy(&block, sound.get(), sizeof block);
     for (auto damages = 1 + random() % 3; damages > 0; --damages) {
       const std::span<uint8_t> target = targets[random() % std::size(targets)];
       target[random() % target.size()] = static_cast<uint8_t>(random() % 2 ? random() : random() % 4);

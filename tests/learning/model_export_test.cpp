@@ -286,6 +286,7 @@ TEST_F(ModelCheck, AnImportedModelPassesTheCheck) {
   word(u"none", 0);
   word(u"any", kAnyLanguage);
   word(u"tab\t", kEnglish);
+  // After 7: fine twice, odd and the word with a tab. After 8 in the trigrams: fine twice.
   stream.u8(2).u16(1).u32(7).u8(4).u16(0).u16(2).u16(1).u16(1).u16(4).u16(1).u16(0).u16(1);
   stream.u16(1).u32(8).u8(2).u16(0).u16(1).u16(0).u16(1);
   ASSERT_EQ(import(stream.sealed()), LUMSTATUS_NONE);
