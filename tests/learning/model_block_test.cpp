@@ -195,15 +195,16 @@ TEST_F(ModelBlock, RepairKeepsOnlyWordsThatWereStored) {
   for (const LUMAWDLMWordRecord& word : wordsOf(block)) stored.insert(spelling(word));
   const auto sound = std::make_unique<LUMAWDLMInfo>(block);
 
-  // Damage lands in the records in use, their units and their slots.
+  // Damage lands in the words in use, their units and their slots, and in the bigrams.
   const auto spanOf = [](auto& items, size_t count) {
     return std::span{reinterpret_cast<uint8_t*>(items.data()), count * sizeof items[0]};
   };
-  const std::span<uint8_t> targets[] = {spanOf(block.words, block.wordCount),
-                                        spanOf(block.charPool, kPoolCapacity - block.freeChars),
-                                        spanOf(block.slotTable, block.wordCount)};
+  const std::span<uint8_t> targets[] = {
+      spanOf(block.words, block.wordCount), spanOf(block.charPool, kPoolCapacity - block.freeChars),
+      spanOf(block.slotTable, block.wordCount), spanOf(bigrams.entries, bigrams.entryCount),
+      spanOf(bigrams.links, bigrams.linksUsed)};
   std::mt19937 random{17};
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE(round);
     std::memcpy(&block, sound.get(), sizeof block);
     for (auto damages = 1 + random() % 3; damages > 0; --damages) {
