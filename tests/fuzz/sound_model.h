@@ -7,14 +7,9 @@
 
 namespace zo::fuzz {
 
-inline dlm::FaultCounters faultsOf(LUMAWEngineInfo& engine) {
+inline void requireSoundModel(LUMAWEngineInfo& engine) {
   dlm::FaultCounters faults{};
   _LUMAW_DLM_ValidateAllContent(&engine, faults.data(), /*repair=*/0, nullptr);
-  return faults;
-}
-
-inline void requireSoundModel(LUMAWEngineInfo& engine) {
-  dlm::FaultCounters faults = faultsOf(engine);
   // Implausible, not damaged: an edit teaches the n-grams around it without counting their words again.
   faults[dlm::kFaultSuccessorCount] = 0;
   require(faults == dlm::FaultCounters{}, "the learned model is sound");
@@ -23,7 +18,8 @@ inline void requireSoundModel(LUMAWEngineInfo& engine) {
 // A block from outside may come with any counts. They distort scores but spell no word, and the check's own repair is
 // for them; all else is mended on the way in.
 inline void requireRepairedModel(LUMAWEngineInfo& engine) {
-  dlm::FaultCounters faults = faultsOf(engine);
+  dlm::FaultCounters faults{};
+  _LUMAW_DLM_ValidateAllContent(&engine, faults.data(), /*repair=*/0, nullptr);
   faults[dlm::kFaultSuccessorCount] = faults[dlm::kFaultHostSuccessorCount] = 0;
   require(faults == dlm::FaultCounters{}, "a repaired model is sound");
 }

@@ -38,20 +38,26 @@ class ModelBlock : public ModelFixture {
     }
   }
 
-  // Appends bigram entries that lead to slot 0, each with its index as its context.
-  void fillEntries(size_t count, bool chained) {
+  // Appends bigram entries, each with its index as its context, that lead to the first words, each seen twice. An entry
+  // of no successors has one inline successor, slot 0.
+  void fillEntries(size_t count, size_t successors) {
     for (; count > 0; --count) {
       NGramEntry& entry = bigrams.entries[bigrams.entryCount];
       entry.contextHash = bigrams.entryCount;
-      entry.firstLink = chained ? uint16_t{bigrams.linksUsed} : uint16_t{0};
-      entry.successorCount = chained;
+      entry.firstLink = successors > 0 ? uint16_t{bigrams.linksUsed} : uint16_t{0};
+      entry.successorCount = static_cast<uint8_t>(successors);
       add(bigrams.entryCount, 1);
-      if (!chained) continue;
-      NGramLink& link = bigrams.links[entry.firstLink];
-      link.successors[0].slotId = 0;
-      link.successors[0].count = 2;
-      link.nextLink = kEndOfChain;
-      add(bigrams.linksUsed, 1);
+      for (size_t index = 0; index < successors; ++index) {
+        if (index % kSuccessorsPerLink == 0) {
+          const uint16_t link = bigrams.linksUsed;
+          if (index > 0) bigrams.links[link - 1].nextLink = link;
+          bigrams.links[link].nextLink = kEndOfChain;
+          add(bigrams.linksUsed, 1);
+        }
+        LUMAWDLMSuccessor& successor = bigrams.links[bigrams.linksUsed - 1].successors[index % kSuccessorsPerLink];
+        successor.slotId = static_cast<Slot>(index);
+        successor.count = 2;
+      }
     }
   }
 
@@ -349,8 +355,8 @@ TEST_F(ModelBlock, SurplusMarkersGoLeastLastingFirst) {
 
 TEST_F(ModelBlock, FullNGramTablesLoseTheirStalestEntries) {
   fillWords(2);
-  fillEntries(12'000, true);
-  fillEntries(8000, false);
+  fillEntries(12'000, 1);
+  fillEntries(8000, 0);
   follow(77'777, 0);
   follow(19'000, 1);
   follow(5, 1);
@@ -368,8 +374,10 @@ TEST_F(ModelBlock, FullNGramTablesLoseTheirStalestEntries) {
 }
 
 TEST_F(ModelBlock, TrimmingFreesAWholeBatchOfLinks) {
-  fillWords(1);
-  fillEntries(11'998, true);
+  // Ten links go: those of the four stalest entries, which hold two each, and of two entries more.
+  fillWords(7);
+  fillEntries(11'990, 1);
+  fillEntries(4, 7);
   _LUMAW_DLM_MakeRoom(shared.model, 3);
   EXPECT_EQ(bigrams.linksUsed, 11'988);
   EXPECT_EQ(bigrams.entryCount, 11'988);

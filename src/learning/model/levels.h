@@ -45,7 +45,8 @@ inline constexpr uint8_t kFirstUnassignedLanguage = 0x9D;
 inline constexpr uint8_t kLastUnassignedLanguage = 0xBF;
 inline constexpr std::array<uint8_t, 8> kSubLanguages{1, 4, 5, 6, 7, 8, 12, 16};
 
-// A language of the databases: an assigned id with a sub-language that a database can have.
+// A language that a kept or imported word may have: an id outside the unassigned range, with one of these
+// sub-languages. Other words are deleted, whichever database they were learned with.
 constexpr bool isKnownLanguage(uint16_t language) {
   const uint8_t id = languageId(language);
   return (id < kFirstUnassignedLanguage || id > kLastUnassignedLanguage) &&

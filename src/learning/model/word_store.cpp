@@ -147,7 +147,8 @@ Slot _LUMAW_DLM_AddOrUpdateWord(ModelState& model, const NewWord& word) {
   if (_LUM_HasNonWordSymb(word.text)) return kNoWord;
   if (word.level == kLevelDeleted) model.pDLM->hasDeletedWords = true;
 
-  // Once the host has made room, its categories may still be full: the word goes in all the same.
+  // Once the host has made room, the word is looked for again, since the host may have added it, and otherwise goes in
+  // even if the host's categories are still full.
   for (bool asked = false;; asked = true) {
     if (LUMAWDLMWordRecord* record = findOrDisplace(model, word)) return updateWord(model, *record, word);
     if (asked || !isHostCategory(word.category) || !areHostCategoriesFull(*model.pDLM)) {
