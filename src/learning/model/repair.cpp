@@ -72,6 +72,7 @@ void _LUMAW_DLM_RepairContent(ModelState& model) {
   LUMAWDLMInfo& block = *model.pDLM;
   freeStraySlots(block);
   HeldUnits held;
+  // Only a sound word claims its units, so a damaged one never costs a later word its place, nor reads beyond the pool.
   dropRecordsIf(block, [&](const LUMAWDLMWordRecord& word) { return !isSound(block, word) || !takeUnits(held, word); });
   clearUnheldUnits(block, held);
   extendPoolOverWords(block);
