@@ -2,6 +2,7 @@
 // patches to a sound one, each aimed at the start of one of its tables.
 #include "fuzz/fuzzer.h"
 #include "fuzz/model_fuzzing.h"
+#include "fuzz/sound_model.h"
 
 namespace zo::fuzz {
 namespace {
@@ -66,7 +67,8 @@ void run(std::span<const uint8_t> input) {
   TestModel& model = reused.restore();
   patch(model.block, Dealer{input});
   if (model.attach() != LUMSTATUS_NONE) return;
-  require(model.structuralFault().empty(), "an attached block is sound");
+  require(model.fault().empty(), "an attached block is sound");
+  requireRepairedModel(model.engine);
   use(model);
   require(model.structuralFault().empty(), "and it stays sound");
   model.health();

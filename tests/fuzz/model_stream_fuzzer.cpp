@@ -2,6 +2,7 @@
 // and then with the checksum that lets it in.
 #include "fuzz/fuzzer.h"
 #include "fuzz/model_fuzzing.h"
+#include "fuzz/sound_model.h"
 #include "support/model_stream.h"
 
 namespace zo::fuzz {
@@ -45,6 +46,7 @@ void run(std::span<const uint8_t> input) {
     return;
   }
   require(model.fault().empty(), "an imported model is sound");
+  requireRepairedModel(model.engine);
   const std::string words = model.words();
   require(model.import(model.exported()) == LUMSTATUS_NONE && model.words() == words, "it survives an export");
   use(model);

@@ -15,4 +15,13 @@ inline void requireSoundModel(LUMAWEngineInfo& engine) {
   require(faults == dlm::FaultCounters{}, "the learned model is sound");
 }
 
+// A block from outside may come with any counts. They distort scores but spell no word, and the check's own repair is
+// for them; all else is mended on the way in.
+inline void requireRepairedModel(LUMAWEngineInfo& engine) {
+  dlm::FaultCounters faults{};
+  _LUMAW_DLM_ValidateAllContent(&engine, faults.data(), /*repair=*/0, nullptr);
+  faults[dlm::kFaultSuccessorCount] = faults[dlm::kFaultHostSuccessorCount] = 0;
+  require(faults == dlm::FaultCounters{}, "a repaired model is sound");
+}
+
 }  // namespace zo::fuzz

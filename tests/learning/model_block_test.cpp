@@ -3,9 +3,11 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <set>
 
 #include "learning/model/categories.h"
 #include "learning/model/room.h"
+#include "learning/model/validate.h"
 #include "learning/model/word_store.h"
 #include "support/model_fixture.h"
 
@@ -36,20 +38,26 @@ class ModelBlock : public ModelFixture {
     }
   }
 
-  // Appends bigram entries that lead to slot 0, each with its index as its context.
-  void fillEntries(size_t count, bool chained) {
+  // Appends bigram entries, each with its index as its context, that lead to the first words, each seen twice. An entry
+  // of no successors has one inline successor, slot 0.
+  void fillEntries(size_t count, size_t successors) {
     for (; count > 0; --count) {
       NGramEntry& entry = bigrams.entries[bigrams.entryCount];
       entry.contextHash = bigrams.entryCount;
-      entry.firstLink = chained ? uint16_t{bigrams.linksUsed} : uint16_t{0};
-      entry.successorCount = chained;
+      entry.firstLink = successors > 0 ? uint16_t{bigrams.linksUsed} : uint16_t{0};
+      entry.successorCount = static_cast<uint8_t>(successors);
       add(bigrams.entryCount, 1);
-      if (!chained) continue;
-      NGramLink& link = bigrams.links[entry.firstLink];
-      link.successors[0].slotId = 0;
-      link.successors[0].count = 2;
-      link.nextLink = kEndOfChain;
-      add(bigrams.linksUsed, 1);
+      for (size_t index = 0; index < successors; ++index) {
+        if (index % kSuccessorsPerLink == 0) {
+          const uint16_t link = bigrams.linksUsed;
+          if (index > 0) bigrams.links[link - 1].nextLink = link;
+          bigrams.links[link].nextLink = kEndOfChain;
+          add(bigrams.linksUsed, 1);
+        }
+        LUMAWDLMSuccessor& successor = bigrams.links[bigrams.linksUsed - 1].successors[index % kSuccessorsPerLink];
+        successor.slotId = static_cast<Slot>(index);
+        successor.count = 2;
+      }
     }
   }
 
@@ -61,6 +69,19 @@ class ModelBlock : public ModelFixture {
     std::vector<uint32_t> hashes;
     for (const NGramEntry& entry : entriesOf(bigrams)) hashes.push_back(entry.contextHash);
     return hashes;
+  }
+
+  // Pool units that two words hold, or that are not free though no word holds them.
+  size_t strayUnits() const {
+    std::vector<int> holders(kPoolCapacity);
+    for (const LUMAWDLMWordRecord& word : wordsOf(block)) {
+      for (size_t unit = word.poolOffset; unit < word.poolOffset + word.length; ++unit) ++holders[unit];
+    }
+    size_t stray = 0;
+    for (size_t unit = 0; unit < kPoolCapacity; ++unit) {
+      stray += holders[unit] > 1 || (holders[unit] == 0 && block.charPool[unit] != 0);
+    }
+    return stray;
   }
 
   LUMAWDLMNGramTable& bigrams = block.nGramTables[kBigramTable];
@@ -121,7 +142,9 @@ TEST_F(ModelBlock, AttachingChecksInOrder) {
 TEST_F(ModelBlock, ADamagedDumpIsRepairedOrReset) {
   constexpr const char* kIntact = "top:1:15 c:1:-1 a:2:-1 b:1:-1";
   constexpr const char* kWithoutA = "top:1:15 c:1:-1 b:1:-1";
+  constexpr const char* kWithoutB = "top:1:15 c:1:-1 a:2:-1";
   LUMAWDLMWordRecord& a = block.words[2];
+  LUMAWDLMWordRecord& b = block.words[3];
   NGramEntry& chained = bigrams.entries[1];
   const std::pair<std::function<void()>, const char*> cases[] = {
       {[&] { block.categoryCapacity = 0; }, kIntact},
@@ -138,6 +161,12 @@ TEST_F(ModelBlock, ADamagedDumpIsRepairedOrReset) {
       {[&] { a.poolOffset = 65'000; }, kWithoutA},
       {[&] { a.slotId = block.words[3].slotId; }, kWithoutA},
       {[&] { a.slotId = 60'000; }, kWithoutA},
+      {[&] { a.language = 0x019D; }, kWithoutA},
+      {[&] { block.charPool[a.poolOffset] = u' '; }, kWithoutA},
+      {[&] { block.charPool[a.poolOffset] = u'z'; }, kWithoutA},
+      {[&] { b.poolOffset = a.poolOffset, b.count = 0; }, kWithoutB},
+      {[&] { a.poolOffset = b.poolOffset, a.count = 0; }, kWithoutA},
+      {[&] { b.poolOffset = a.poolOffset, b.hash = a.hash; }, kWithoutB},
       {[&] { block.poolCapacity = 1; }, ""},
       {[&] { block.wordCount = 7001; }, ""},
       {[&] { block.freeChars = 49'001; }, ""},
@@ -157,8 +186,46 @@ TEST_F(ModelBlock, ADamagedDumpIsRepairedOrReset) {
     damage();
     ASSERT_EQ(reattach(), LUMSTATUS_NONE);
     EXPECT_EQ(words(), expected);
+    EXPECT_EQ(strayUnits(), 0U);
     addWord(u"more");
     EXPECT_EQ(fault(), "");
+  }
+}
+
+TEST_F(ModelBlock, RepairKeepsOnlyWordsThatWereStored) {
+  scan(u"the cat sat on the mat, and then the dog ran after the cat to the mat");
+  addCategory(300);
+  addCategoryWord(300, u"host", 3, LUMAW_DLM_WORD_PLAIN, u"the");
+  deleteWord(u"gone");
+  std::set<std::string> stored;
+  for (const LUMAWDLMWordRecord& word : wordsOf(block)) stored.insert(spelling(word));
+  const auto sound = std::make_unique<LUMAWDLMInfo>(block);
+
+  // Damage lands in the words in use, their units and their slots, and in the bigrams.
+  const auto spanOf = [](auto& items, size_t count) {
+    return std::span{reinterpret_cast<uint8_t*>(items.data()), count * sizeof items[0]};
+  };
+  const std::span<uint8_t> targets[] = {
+      spanOf(block.words, block.wordCount), spanOf(block.charPool, kPoolCapacity - block.freeChars),
+      spanOf(block.slotTable, block.wordCount), spanOf(bigrams.entries, bigrams.entryCount),
+      spanOf(bigrams.links, bigrams.linksUsed)};
+  std::mt19937 random{17};
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    std::memcpy(&block, sound.get(), sizeof block);
+    for (auto damages = 1 + random() % 3; damages > 0; --damages) {
+      const std::span<uint8_t> target = targets[random() % std::size(targets)];
+      target[random() % target.size()] = static_cast<uint8_t>(random() % 2 ? random() : random() % 4);
+    }
+    ASSERT_EQ(reattach(), LUMSTATUS_NONE);
+    FaultCounters faults{};
+    _LUMAW_DLM_ValidateAllContent(&engine, faults.data(), 0, nullptr);
+    // Damaged counts distort scores but spell no word; the check's own repair is for them.
+    faults[kFaultSuccessorCount] = faults[kFaultHostSuccessorCount] = 0;
+    EXPECT_EQ(faults, FaultCounters{});
+    EXPECT_EQ(fault(), "");
+    EXPECT_EQ(strayUnits(), 0U);
+    for (const LUMAWDLMWordRecord& word : wordsOf(block)) EXPECT_TRUE(stored.contains(spelling(word))) << words();
   }
 }
 
@@ -288,8 +355,8 @@ TEST_F(ModelBlock, SurplusMarkersGoLeastLastingFirst) {
 
 TEST_F(ModelBlock, FullNGramTablesLoseTheirStalestEntries) {
   fillWords(2);
-  fillEntries(12'000, true);
-  fillEntries(8000, false);
+  fillEntries(12'000, 1);
+  fillEntries(8000, 0);
   follow(77'777, 0);
   follow(19'000, 1);
   follow(5, 1);
@@ -306,8 +373,20 @@ TEST_F(ModelBlock, FullNGramTablesLoseTheirStalestEntries) {
   EXPECT_EQ(fault(), "");
 }
 
+TEST_F(ModelBlock, TrimmingFreesAWholeBatchOfLinks) {
+  // Ten links go: those of the four stalest entries, which hold two each, and of two entries more.
+  fillWords(7);
+  fillEntries(11'990, 1);
+  fillEntries(4, 7);
+  _LUMAW_DLM_MakeRoom(shared.model, 3);
+  EXPECT_EQ(bigrams.linksUsed, 11'988);
+  EXPECT_EQ(bigrams.entryCount, 11'988);
+  EXPECT_EQ(fault(), "");
+}
+
 TEST_F(ModelBlock, FullHostCategoriesAskTheHostForRoom) {
-  fillWords(3499, 3, 300);
+  // One more than the categories may take: what the host frees need not bring them below their limit.
+  fillWords(3500, 3, 300);
   fillWords(1, 3, 301);
   apply(wordEvent(u"late", 1, 3, 300));
   EXPECT_EQ(record(u"late"), nullptr);

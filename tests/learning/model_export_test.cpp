@@ -275,6 +275,27 @@ TEST_F(ModelCheck, RepairsRepeatsAndDistortedCountsOnlyWhenAsked) {
   EXPECT_EQ(record(u"g")->count, 1);
 }
 
+TEST_F(ModelCheck, AnImportedModelPassesTheCheck) {
+  StreamBuilder stream;
+  const auto word = [&stream](SymbView text, uint16_t language) {
+    stream.u16(1).u16(0).u16(language).u8(text.size()).u16(0).units(text);
+  };
+  stream.u8(2).u32(0).u16(0).u16(5);
+  word(u"fine", kEnglish);
+  word(u"odd", 0x019D);
+  word(u"none", 0);
+  word(u"any", kAnyLanguage);
+  word(u"tab\t", kEnglish);
+  // After 7: fine twice, odd and the word with a tab. After 8 in the trigrams: fine twice.
+  stream.u8(2).u16(1).u32(7).u8(4).u16(0).u16(2).u16(1).u16(1).u16(4).u16(1).u16(0).u16(1);
+  stream.u16(1).u32(8).u8(2).u16(0).u16(1).u16(0).u16(1);
+  ASSERT_EQ(import(stream.sealed()), LUMSTATUS_NONE);
+  EXPECT_EQ(check(), Faults{});
+  EXPECT_EQ(words(), "fine:1:0");
+  EXPECT_EQ(successors(7), "fine:2");
+  EXPECT_EQ(successors(8, 1), "fine:1");
+}
+
 TEST_F(ModelCheck, StaysInsideABlockOfNoise) {
   std::mt19937 random{1};
   for (uint8_t& byte : std::span{reinterpret_cast<uint8_t*>(&block), sizeof block}) {

@@ -2,7 +2,11 @@
 // language. All are stored in blocks, streams and events.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+
+#include "lum/types.h"
 
 namespace zo::dlm {
 
@@ -36,5 +40,21 @@ inline constexpr uint16_t kFirstHostCategory = 256;
 constexpr bool isHostCategory(uint16_t category) { return category >= kFirstHostCategory; }
 
 inline constexpr uint16_t kAnyLanguage = 0xFFFF;  // of special records only
+
+inline constexpr uint8_t kFirstUnassignedLanguage = 0x9D;
+inline constexpr uint8_t kLastUnassignedLanguage = 0xBF;
+inline constexpr std::array<uint8_t, 8> kSubLanguages{1, 4, 5, 6, 7, 8, 12, 16};
+
+// A language that a kept or imported word may have: an id outside the unassigned range, with one of these
+// sub-languages. Other words are deleted, whichever database they were learned with.
+constexpr bool isKnownLanguage(uint16_t language) {
+  const uint8_t id = languageId(language);
+  return (id < kFirstUnassignedLanguage || id > kLastUnassignedLanguage) &&
+         std::find(kSubLanguages.begin(), kSubLanguages.end(), language >> 8) != kSubLanguages.end();
+}
+
+constexpr bool isValidLanguage(uint16_t language, Level level) {
+  return language == kAnyLanguage ? isSpecialLevel(level) : isKnownLanguage(language);
+}
 
 }  // namespace zo::dlm

@@ -2,6 +2,7 @@
 
 #include "base/saturate.h"
 #include "learning/model/emit.h"
+#include "learning/model/index_set.h"
 #include "learning/model/links.h"
 #include "learning/model/successors.h"
 
@@ -219,6 +220,18 @@ void _LUMAW_DLM_CleanNGramTables(ModelState& model) {
   }
 }
 
+void _LUMAW_DLM_DropDuplicateSuccessors(ModelState& model) {
+  for (LUMAWDLMNGramTable& table : model.pDLM->nGramTables) {
+    for (const NGramEntry& entry : entriesOf(table)) {
+      IndexSet<kWordCapacity> seen;
+      for (LUMAWDLMSuccessor& successor : Successors{table, entry}) {
+        if (successor.slotId < kWordCapacity && !seen.insert(successor.slotId)) successor.slotId = kUnused;
+      }
+    }
+  }
+  _LUMAW_DLM_CleanNGramTables(model);
+}
+
 void _LUMAW_DLM_DropLastNGramEntries(ModelState& model, size_t table, size_t count) {
   const NGrams nGrams{model, table};
   for (; count > 0 && nGrams.table.entryCount > 0; --count) {
@@ -228,9 +241,13 @@ void _LUMAW_DLM_DropLastNGramEntries(ModelState& model, size_t table, size_t cou
 
 void _LUMAW_DLM_FreeLinkRecords(ModelState& model, size_t table, size_t count) {
   const NGrams nGrams{model, table};
+  size_t freed = 0;
   // The first entry is the one used last, and stays.
-  for (size_t index = entriesOf(nGrams.table).size(); index-- > 1 && nGrams.table.linksUsed + count > kLinkCapacity;) {
-    if (!nGrams.table.entries[index].isInline()) _LUMAW_DLM_DeleteNGramEntry(nGrams, index);
+  for (size_t index = entriesOf(nGrams.table).size(); index-- > 1 && freed < count;) {
+    const NGramEntry& entry = nGrams.table.entries[index];
+    if (entry.isInline()) continue;
+    freed += linksFor(entry.successorCount);
+    _LUMAW_DLM_DeleteNGramEntry(nGrams, index);
   }
 }
 

@@ -35,7 +35,10 @@ void _LUMAW_DLM_UpdateNGram(ModelState& model, size_t table, uint32_t contextHas
 // Removes the successors whose words are gone, and the entries that are left without any.
 void _LUMAW_DLM_CleanNGramTables(ModelState& model);
 
-// Make room by deleting from the stale end: `count` entries, or chained entries until `count` links are free.
+// Keeps the first of the successors that name one word twice in an entry, and then cleans the tables.
+void _LUMAW_DLM_DropDuplicateSuccessors(ModelState& model);
+
+// Make room by deleting from the stale end: `count` entries, or chained entries until they held `count` links.
 void _LUMAW_DLM_DropLastNGramEntries(ModelState& model, size_t table, size_t count);
 void _LUMAW_DLM_FreeLinkRecords(ModelState& model, size_t table, size_t count);
 

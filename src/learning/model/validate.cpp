@@ -18,20 +18,10 @@ namespace {
 constexpr uint32_t kMaxCountRatio = 10;
 constexpr uint64_t kMaxTotalExcess = 1000;
 
-constexpr uint8_t kFirstUnassignedLanguage = 0x9D;
-constexpr uint8_t kLastUnassignedLanguage = 0xBF;
-constexpr std::array<uint8_t, 8> kSubLanguages{1, 4, 5, 6, 7, 8, 12, 16};
-
 // The longest that each part of the text can be.
 constexpr size_t kVerdictLength = 26;
 constexpr size_t kTotalLength = 14;
 constexpr size_t kTableTotalLength = 15;
-
-bool isKnownLanguage(uint16_t language) {
-  const uint8_t id = languageId(language);
-  return (id < kFirstUnassignedLanguage || id > kLastUnassignedLanguage) &&
-         std::find(kSubLanguages.begin(), kSubLanguages.end(), language >> 8) != kSubLanguages.end();
-}
 
 class BlockCheck {
  public:
@@ -125,18 +115,6 @@ void _LUMAW_DLM_ResetBuiltInCounts(LUMAWDLMInfo& block) {
       }
     }
   }
-}
-
-void _LUMAW_DLM_DropDuplicateSuccessors(ModelState& model) {
-  for (LUMAWDLMNGramTable& table : model.pDLM->nGramTables) {
-    for (const NGramEntry& entry : entriesOf(table)) {
-      IndexSet<kWordCapacity> seen;
-      for (LUMAWDLMSuccessor& successor : Successors{table, entry}) {
-        if (successor.slotId < kWordCapacity && !seen.insert(successor.slotId)) successor.slotId = kUnused;
-      }
-    }
-  }
-  _LUMAW_DLM_CleanNGramTables(model);
 }
 
 // True when there was something to repair.

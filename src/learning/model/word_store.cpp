@@ -101,10 +101,12 @@ size_t recountSpecialRecords(ModelState& model) {
 
 }  // namespace
 
-// The record may be damaged, and then its slot and its units may be another word's.
-void detail::releaseWord(LUMAWDLMInfo& block, size_t index) {
-  const LUMAWDLMWordRecord& record = block.words[index];
+void detail::clearUnits(LUMAWDLMInfo& block, const LUMAWDLMWordRecord& record) {
   for (Unit& unit : unitsOf(block, record)) unit = 0;
+}
+
+// The record may be damaged, and then its slot may be another word's.
+void detail::freeSlot(LUMAWDLMInfo& block, const LUMAWDLMWordRecord& record) {
   if (wordAt(block, record.slotId) == &record) block.slotTable[record.slotId] = kUnused;
 }
 
@@ -145,12 +147,14 @@ Slot _LUMAW_DLM_AddOrUpdateWord(ModelState& model, const NewWord& word) {
   if (_LUM_HasNonWordSymb(word.text)) return kNoWord;
   if (word.level == kLevelDeleted) model.pDLM->hasDeletedWords = true;
 
+  // Once the host has made room, the word is looked for again, since the host may have added it, and otherwise goes in
+  // even if the host's categories are still full.
   for (bool asked = false;; asked = true) {
     if (LUMAWDLMWordRecord* record = findOrDisplace(model, word)) return updateWord(model, *record, word);
-    if (!isHostCategory(word.category) || !areHostCategoriesFull(*model.pDLM)) {
+    if (asked || !isHostCategory(word.category) || !areHostCategoriesFull(*model.pDLM)) {
       return _LUMAW_DLM_InsertWord(model, word);
     }
-    if (asked || !requestRoom(model, word.category, word.language)) return kNoWord;
+    if (!requestRoom(model, word.category, word.language)) return kNoWord;
   }
 }
 
@@ -194,7 +198,10 @@ bool _LUMAW_DLM_DemoteWord(ModelState& model, Slot slot) {
 }
 
 void truncateWords(LUMAWDLMInfo& block, size_t count) {
-  for (size_t index = count; index < wordsOf(block).size(); ++index) detail::releaseWord(block, index);
+  for (size_t index = count; index < wordsOf(block).size(); ++index) {
+    detail::clearUnits(block, block.words[index]);
+    detail::freeSlot(block, block.words[index]);
+  }
   detail::setWordCount(block, count);
 }
 

@@ -42,6 +42,10 @@ void truncateWords(LUMAWDLMInfo& block, size_t count);
 template <typename Predicate>
 bool eraseWordsIf(LUMAWDLMInfo& block, Predicate doomed);
 
+// The same, but their units stay as they are, for a caller who knows which of them other words hold.
+template <typename Predicate>
+bool dropRecordsIf(LUMAWDLMInfo& block, Predicate doomed);
+
 // The same, and the n-gram tables are cleaned.
 template <typename Predicate>
 bool deleteWordsIf(ModelState& model, Predicate doomed) {
@@ -52,26 +56,40 @@ bool deleteWordsIf(ModelState& model, Predicate doomed) {
 
 namespace detail {
 
-void releaseWord(LUMAWDLMInfo& block, size_t index);
+void clearUnits(LUMAWDLMInfo& block, const LUMAWDLMWordRecord& record);
+void freeSlot(LUMAWDLMInfo& block, const LUMAWDLMWordRecord& record);
 void placeRecord(LUMAWDLMInfo& block, const LUMAWDLMWordRecord& record, size_t index);
 void setWordCount(LUMAWDLMInfo& block, size_t count);
+
+enum class Units : bool { Kept, Cleared };
+
+template <typename Predicate>
+bool removeRecordsIf(LUMAWDLMInfo& block, Predicate doomed, Units units) {
+  const auto words = wordsOf(block);
+  size_t kept = 0;
+  for (size_t index = 0; index < words.size(); ++index) {
+    if (doomed(words[index])) {
+      if (units == Units::Cleared) clearUnits(block, words[index]);
+      freeSlot(block, words[index]);
+    } else {
+      if (kept != index) placeRecord(block, words[index], kept);
+      ++kept;
+    }
+  }
+  setWordCount(block, kept);
+  return kept != words.size();
+}
 
 }  // namespace detail
 
 template <typename Predicate>
 bool eraseWordsIf(LUMAWDLMInfo& block, Predicate doomed) {
-  const auto words = wordsOf(block);
-  size_t kept = 0;
-  for (size_t index = 0; index < words.size(); ++index) {
-    if (doomed(words[index])) {
-      detail::releaseWord(block, index);
-    } else {
-      if (kept != index) detail::placeRecord(block, words[index], kept);
-      ++kept;
-    }
-  }
-  detail::setWordCount(block, kept);
-  return kept != words.size();
+  return detail::removeRecordsIf(block, doomed, detail::Units::Cleared);
+}
+
+template <typename Predicate>
+bool dropRecordsIf(LUMAWDLMInfo& block, Predicate doomed) {
+  return detail::removeRecordsIf(block, doomed, detail::Units::Kept);
 }
 
 }  // namespace zo::dlm
