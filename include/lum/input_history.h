@@ -2,10 +2,12 @@
 // each owning a run of event records. The records are packed, since there are many of them.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "lum/input_position.h"
 #include "lum/little_endian.h"
@@ -117,14 +119,21 @@ struct InputHistory {
   // The index of the entry `age` words before the newest.
   size_t indexOfAge(size_t age) const { return (wHead + kHistoryEntries - age) % kHistoryEntries; }
 
-  // An empty entry has no events.
+  // An empty entry has no events. The record is the caller's, so a run that would pass the last event ends there.
   std::span<LUMInputEventRecord> eventsOf(const LUMInputHistoryEntry& entry) {
-    if (entry.isEmpty()) return {};
-    return std::span{sEvents}.subspan(entry.wFirstEvent, entry.wEventCount);
+    const auto [first, count] = runOf(entry);
+    return std::span{sEvents}.subspan(first, count);
   }
   std::span<const LUMInputEventRecord> eventsOf(const LUMInputHistoryEntry& entry) const {
-    if (entry.isEmpty()) return {};
-    return std::span{sEvents}.subspan(entry.wFirstEvent, entry.wEventCount);
+    const auto [first, count] = runOf(entry);
+    return std::span{sEvents}.subspan(first, count);
+  }
+
+  // The first event of an entry and their number.
+  static std::pair<size_t, size_t> runOf(const LUMInputHistoryEntry& entry) {
+    if (entry.isEmpty()) return {0, 0};
+    const size_t first = std::min<size_t>(entry.wFirstEvent, kHistoryEvents);
+    return {first, std::min<size_t>(entry.wEventCount, kHistoryEvents - first)};
   }
 };
 

@@ -59,6 +59,7 @@ struct LUMAWSmartEditWindow {
   std::array<LUMAWSmartEditWord, zo::kSmartEditWindowSize> aSmartEditWords;
 
   std::span<LUMAWSmartEditWord> words() { return {aSmartEditWords.data(), bSmartEditWordCount}; }
+  std::span<const LUMAWSmartEditWord> words() const { return {aSmartEditWords.data(), bSmartEditWordCount}; }
 };
 
 // How far a text has been cut. A token is a run without white space; all are positions in the text.
@@ -123,7 +124,8 @@ LUM_API void _LUMAWSmartEditPopulateSelLstFromWord(LUMAWEngineInfo* engine, cons
 LUM_API void _LUMAWSmartEditPopulateWordInfo(const LUMAWSmartEditCand* candidate, LUMAWWordInfo* word);
 
 // Chooses the candidates with which the window reads most likely, and flags and reorders the pieces where that is not
-// the top one. A null context stands for a full stop.
+// the top one. A null context stands for a full stop. A window that holds more pieces, candidates or symbols than it
+// has room for, or a rank that names no candidate, gives LUMSTATUS_BAD_PARAM.
 LUM_API LUMStatus _LUMAWSmartEditFindBestPath(LUMAWEngineInfo* engine, const LUMAWSmartEditCand* leftContext,
                                               const LUMAWSmartEditCand* rightContext, LUMAWSmartEditWindow* window,
                                               uint8_t* changedCount);

@@ -44,8 +44,9 @@ RecordingPlan _LUM_CountInputEvents(const LUMWordSymbInfo& wordSymb) {
   return plan;
 }
 
-// A word that is committed twice keeps its entry.
+// A word that is committed twice keeps its entry. A head that names no entry, as in a damaged record, is wrapped.
 void advanceHead(InputHistory& history) {
+  history.wHead = static_cast<uint16_t>(history.wHead % kHistoryEntries);
   if (history.bAdvance && !history.sEntries[history.wHead].isEmpty()) {
     history.wHead = static_cast<uint16_t>((history.wHead + 1U) % kHistoryEntries);
   }

@@ -48,12 +48,12 @@ std::string_view getElement(char separator, std::string_view& rest) {
 
 enum class Fields { Complete, Missing, TooLong };
 
-// An empty field counts as missing: to pass over it would shift the meaning of those behind it.
+// A field is a run of characters other than the comma, so doubled commas are passed over.
 template <size_t kCount>
 Fields splitFields(std::string_view rest, const std::array<size_t, kCount>& widths,
                    std::array<std::string_view, kCount>& fields) {
   for (size_t i = 0; i < kCount; ++i) {
-    fields[i] = takeUntil(',', rest);
+    fields[i] = getElement(',', rest);
     if (fields[i].empty()) return Fields::Missing;
     if (fields[i].ends_with('\r')) fields[i].remove_suffix(1);
     if (fields[i].size() > widths[i]) return Fields::TooLong;

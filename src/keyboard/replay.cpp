@@ -1,5 +1,6 @@
 #include "keyboard/replay.h"
 
+#include <algorithm>
 #include <span>
 
 #include "base/fixed_list.h"
@@ -116,7 +117,8 @@ bool replayTrace(LUMKDBInfo& kdb, const PositionEvent& event, Events following) 
   FixedList<LUMTracePoint_s, kMaxStoredTracePoints> points{};
   for (const LUMInputEventRecord& record : following) {
     if (record.eType != InputEventType::TracePoints) break;
-    for (size_t i = 0; i < record.sPoints.bCount; ++i) points.push({record.sPoints.wX[i], record.sPoints.wY[i]});
+    const size_t count = std::min<size_t>(record.sPoints.bCount, kPointsPerEvent);  // the history is the caller's
+    for (size_t i = 0; i < count; ++i) points.push({record.sPoints.wX[i], record.sPoints.wY[i]});
   }
 
   LUMWordSymbInfo& wordSymb = *kdb.pWordSymbInfo;

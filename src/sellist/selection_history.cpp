@@ -90,7 +90,8 @@ void _LUMAWSelLstSaveHistory(LUMAWEngineInfo& engine, uint8_t selectedIndex, uin
 }
 
 void appendSavedEntries(LUMAWSharedInfo& shared, std::span<const LUMInputEventRecord> events) {
-  while (!events.empty()) {
+  const LUMAWSelLstInfo& list = activeList(shared);
+  while (!events.empty() && list.dwCount < list.dwCapacity) {
     size_t taken = 1;
     if (events.front().eType == InputEventType::ChunkHead) {
       taken = std::min(chunkCount(events.front().sChunkHead.bWordLen), events.size());

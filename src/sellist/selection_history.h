@@ -15,7 +15,8 @@ namespace zo {
 // Records the input and the first entries, down to the selected one at least. Records nothing if they do not fit.
 void _LUMAWSelLstSaveHistory(LUMAWEngineInfo& engine, uint8_t selectedIndex, uint8_t selectionType);
 
-// Appends the entries that were saved among `events` to the list.
+// Appends the entries that were saved among `events` to the list, as many as it has room for: a damaged history may
+// hold more.
 void appendSavedEntries(LUMAWSharedInfo& shared, std::span<const LUMInputEventRecord> events);
 
 // Appends an entry that no search has found. The list must have room.

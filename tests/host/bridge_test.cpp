@@ -2,6 +2,7 @@
 #include <numeric>
 
 #include "host/host_fixture.h"
+#include "host/jni/natives.h"
 
 namespace zo::test {
 namespace {
@@ -165,6 +166,15 @@ TEST_F(Bridge, NeverLeaksOrStealsADescriptor) {
     EXPECT_EQ(openCount(), before);
   }
   EXPECT_EQ(close(file), 0);
+}
+
+TEST_F(Bridge, ItsCopyOfADescriptorIsClosedOnExec) {
+  std::array<int, 2> ends{};
+  ASSERT_EQ(pipe(ends.data()), 0);
+  const int copy = host::jniGetFDFromFileDescriptor(&jvm, jvm.boxed(ends[0]));
+  ASSERT_GE(copy, 0);
+  EXPECT_NE(fcntl(copy, F_GETFD) & FD_CLOEXEC, 0);
+  for (const int descriptor : {copy, ends[0], ends[1]}) close(descriptor);
 }
 
 TEST_F(Bridge, TellsKeysFromTapsAndJoinsTheList) {

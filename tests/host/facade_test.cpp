@@ -229,7 +229,6 @@ TEST_F(Keyboards, ABadKeyIsLeftOut) {
            {"Key,5,0,0,0,10,10,0,0x61", u""},
            {"Key,5,0,0,0,10,10,99999999999,0x61", u""},
            {"Key,5,0,0,0,10,10,1", u""},
-           {"Key,5,0,0,0,10,,10,1,0x61", u""},
            {"Key,5,0,0,0,0000000010,10,1,0x61", u""},
            {"Key,5,0,0,0,100,10,1,0x61", u""},  // touches its neighbour
            {"key,5,0,0,0,10,10,1,0x61", u""},
@@ -240,6 +239,12 @@ TEST_F(Keyboards, ABadKeyIsLeftOut) {
   }
   EXPECT_THAT(logOf([&] { load("\n\n" + head + "\nKey,5,0,0,0,10,10,0,0x61"); }),
               HasSubstr("KeyCodesCount is 0. (KDB#0, dwKdbNum=0409, line#4, keyID=5)"));
+}
+
+TEST_F(Keyboards, PassesOverDoubledCommas) {
+  ASSERT_EQ(load("keyboard,,0x09,0x04,,480,320\nKey,1,,0,100,0,147,79,1,0x7a\nKey,,2,0,200,0,247,79,,2,,0x79|0x59,"),
+            ZO_OK);
+  EXPECT_EQ(keys(), (Words{u"z", u"yY"}));
 }
 
 TEST_F(Keyboards, ABadPageFailsAndAMissingFileChangesNothing) {

@@ -278,6 +278,34 @@ TEST_F(GoingBack, ReplaysATrace) {
   EXPECT_EQ(input(), before);
 }
 
+TEST_F(GoingBack, ReadsADamagedHistoryOnlyWithinItsRecords) {
+  InputHistory& history = wordSymb.history;
+  keyboard.traceText(u"cat");
+  finishAs(u"cat");
+  LUMInputHistoryEntry& entry = history.sEntries[history.wHead];
+  for (LUMInputEventRecord& event : history.eventsOf(entry)) {
+    if (event.eType == InputEventType::TracePoints) event.sPoints.bCount = 0xFF;
+  }
+  entry.wEventCount = 0xFFFF;
+  EXPECT_TRUE(reselect(u"cat").fromHistory) << "points and events past their arrays";
+  EXPECT_EQ(listWords(), Words{u"cat"});
+
+  entry.wFirstEvent = 0;
+  for (LUMInputEventRecord& event : history.sEvents) {
+    event = {};
+    event.eType = InputEventType::ChunkHead;
+    event.sChunkHead.bWordLen = 1;
+    event.sChunkHead.sSymbs[0] = u'a';
+  }
+  reselect(u"cat");
+  EXPECT_EQ(list().dwCount, list().dwCapacity) << "more saved entries than the list holds";
+
+  clearInput();
+  history.wHead = 1000;
+  choose(u"vat", {u"vat"});
+  EXPECT_TRUE(reselect(u"vat").fromHistory) << "a head that names no entry";
+}
+
 TEST_F(GoingBack, TypesTheWordAgainWhenItsKeyboardIsGone) {
   choose(u"xat", {u"cat", u"vat"});
   keyboard.defineBuilder(kEnglishKeyboard, [](LUMKDBInfo*, uint16_t) { return LUMSTATUS_READ_DB_FAIL; });

@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
+#include <functional>
+
 #include "choosing_fixture.h"
 #include "sellist/editor/availability.h"
 #include "sellist/editor/tokenizer.h"
@@ -137,6 +140,34 @@ TEST_F(SmartEditor, AmongUnknownWordsTheListScoreDecidesAndTheLaterOfEqualsWins)
   addPiece({});
   addPiece({{u"aa", 1}, {u"bb", 10}});
   EXPECT_EQ(bestPath().back(), u"aa");
+}
+
+TEST_F(SmartEditor, RefusesAWindowWhoseCountsPassItsRoom) {
+  LUMAWSmartEditCand longWord{};
+  longWord.wLength = kMaxWordLength + 1;
+  const std::pair<const char*, std::function<void(LUMAWSmartEditWindow&)>> cases[] = {
+      {"pieces", [](LUMAWSmartEditWindow& w) { w.bSmartEditWordCount = kSmartEditWindowSize + 1; }},
+      {"candidates", [](LUMAWSmartEditWindow& w) { w.aSmartEditWords[1].bCandCount = kMaxSmartEditCands + 1; }},
+      {"rank", [](LUMAWSmartEditWindow& w) { w.aSmartEditWords[1].abOrder[1] = 2; }},
+      {"symbols", [](LUMAWSmartEditWindow& w) { w.aSmartEditWords[0].asCands[1].wLength = kMaxWordLength + 1; }},
+  };
+  for (const auto& [what, spoil] : cases) {
+    window = {};
+    for (size_t i = 0; i < kSmartEditWindowSize; ++i) addPiece({{u"aa", 1}, {u"bb", 10}});
+    spoil(window);
+    const LUMAWSmartEditWindow before = window;
+    changedCount = 7;
+    EXPECT_EQ(_LUMAWSmartEditFindBestPath(&engine, nullptr, nullptr, &window, &changedCount), LUMSTATUS_BAD_PARAM)
+        << what;
+    EXPECT_EQ(changedCount, 0) << what;
+    EXPECT_EQ(std::memcmp(&before, &window, sizeof window), 0) << what;
+  }
+
+  window = {};
+  for (size_t i = 0; i < kSmartEditWindowSize; ++i) addPiece({{u"aa", 1}, {u"bb", 10}});
+  EXPECT_EQ(_LUMAWSmartEditFindBestPath(&engine, &longWord, nullptr, &window, &changedCount), LUMSTATUS_BAD_PARAM);
+  EXPECT_EQ(_LUMAWSmartEditFindBestPath(&engine, nullptr, &longWord, &window, &changedCount), LUMSTATUS_BAD_PARAM);
+  EXPECT_EQ(bestPath(), Words(kSmartEditWindowSize, u"bb")) << "a full window is searched";
 }
 
 TEST_F(SmartEditor, ALaterWordCanOverturnTheChoiceThatLookedBest) {

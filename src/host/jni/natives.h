@@ -21,7 +21,7 @@ LUM_API ZoStatus initAsset(JNIEnv* env, jobject assetManager);
 // Each array has an element for each slot. A fault in them is logged and changes nothing.
 void nativeSetLanguage(JNIEnv* env, jintArray ids, JavaDescriptorArray* descriptors, jlongArray offsets,
                        jlongArray lengths);
-// A duplicate of the object's descriptor, or -1.
+// A duplicate of the object's descriptor, closed on exec, or -1.
 LUM_API int jniGetFDFromFileDescriptor(JNIEnv* env, jobject descriptor);
 
 // Input. A tap with a coordinate of -1 is a press of `key`; a trace is a run of x, y pairs.

@@ -1,4 +1,6 @@
 // The natives that start the engine and give it its languages.
+#include <fcntl.h>
+
 #include <array>
 #include <cinttypes>
 #include <utility>
@@ -100,9 +102,10 @@ jint nativeInitial(JNIEnv* env, jobject /*receiver*/, JavaAssetManager* assetMan
   return kRunning;
 }
 
+// The copy is closed on exec, so that no program that the process may start inherits the database file.
 int jniGetFDFromFileDescriptor(JNIEnv* env, jobject descriptor) {
   const int number = descriptorNumber(env, descriptor);
-  return number < 0 ? kNoDescriptor : dup(number);
+  return number < 0 ? kNoDescriptor : fcntl(number, F_DUPFD_CLOEXEC, 0);
 }
 
 void nativeSetLanguage(JNIEnv* env, jintArray ids, JavaDescriptorArray* descriptors, jlongArray offsets,

@@ -113,6 +113,25 @@ bool rankFirst(LUMAWSmartEditWord& piece, const LUMAWSmartEditCand* candidate) {
   return false;
 }
 
+bool fitsItsArray(const LUMAWSmartEditCand& candidate) { return candidate.wLength <= kMaxWordLength; }
+
+bool isSound(const LUMAWSmartEditWord& piece) {
+  if (piece.bCandCount > kMaxSmartEditCands) return false;
+  const std::span<const uint8_t> order{piece.abOrder.data(), piece.bCandCount};
+  return std::ranges::all_of(std::span{piece.asCands.data(), piece.bCandCount}, fitsItsArray) &&
+         std::ranges::all_of(order, [&](uint8_t index) { return index < piece.bCandCount; });
+}
+
+// The window and the contexts may come from the host, so their counts, lengths and ranks are checked before they are
+// used to index anything.
+bool isSound(const LUMAWSmartEditWindow& window, const LUMAWSmartEditCand* left, const LUMAWSmartEditCand* right) {
+  for (const LUMAWSmartEditCand* context : {left, right}) {
+    if (context && !fitsItsArray(*context)) return false;
+  }
+  return window.bSmartEditWordCount <= kSmartEditWindowSize &&
+         std::ranges::all_of(window.words(), [](const LUMAWSmartEditWord& piece) { return isSound(piece); });
+}
+
 uint8_t flagPieces(const LUMAWSharedInfo& shared, LUMAWSmartEditWindow& window, const LUMAWSmartEditPath& best) {
   uint8_t flagged = 0;
   for (size_t position = 1; position + 1 < best.steps.size(); ++position) {
@@ -137,6 +156,7 @@ LUMStatus _LUMAWSmartEditFindBestPath(LUMAWEngineInfo* engine, const LUMAWSmartE
   if (const LUMStatus status = checkEditor(engine)) return status;
   if (!window || !changedCount) return LUMSTATUS_BAD_POINTER;
   *changedCount = 0;
+  if (!isSound(*window, leftContext, rightContext)) return LUMSTATUS_BAD_PARAM;
   const LUMAWSmartEditCand left = leftContext ? *leftContext : fullStop(LUMAW_LM_CLASS_UNK);
   const LUMAWSmartEditCand right = rightContext ? *rightContext : fullStop(editorWordId(*engine, u"."));
   _LUMAWSelLstSetMixWeights(*engine, /*noInput=*/false);
