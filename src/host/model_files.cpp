@@ -73,6 +73,7 @@ struct EventSink {
 };
 
 uint32_t gatherEvent(uintptr_t sink, const LUM_SYNC_Event* event, uint32_t size) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the engine hands back the address that sendModelTo gave it
   EventSink& events = *reinterpret_cast<EventSink*>(sink);
   if (events.size + size <= events.room.size()) std::memcpy(events.room.data() + events.size, event, size);
   events.size += size;
