@@ -1,5 +1,6 @@
 #include "host/model_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -28,7 +29,7 @@ constexpr size_t kUpdateCounterOffset = 1;
 enum class Reading {
   Held,     // or there is no file
   Pending,  // it could not be measured, opened, read or given memory, and is tried again before it is replaced
-  Refused,  // the engine found it damaged
+  Refused,  // the engine found it damaged, or its words did not all fit beside the model's
 };
 Reading gExportReading = Reading::Held;
 Reading gDumpReading = Reading::Held;
@@ -96,9 +97,23 @@ ZoStatus importStream(std::span<const uint8_t> stream) {
   return ZO_OK;
 }
 
+// Hands the events to the model one at a time, and gives whether it kept every word meanwhile: a full model makes
+// room for each event by dropping its oldest words, and these events only add or update.
+bool applyKeepingEveryWord(std::span<const uint8_t> events) {
+  bool keptEvery = true;
+  for (size_t size = 0; events.size() >= kEventHeaderSize; events = events.subspan(size)) {
+    size = std::clamp<size_t>(events[kEventSizeOffset], kEventHeaderSize, events.size());
+    const size_t before = _LUMAW_DLM_StoredWordCount(gIMEInfo.shared.model);
+    LUMAWDLMHandleEvents(kEngine, events.data(), static_cast<uint32_t>(size));
+    keptEvery = keptEvery && _LUMAW_DLM_StoredWordCount(gIMEInfo.shared.model) >= before;
+  }
+  return keptEvery;
+}
+
 // Reads a stream into the model beneath what the model holds: the stream's words join it, and where the two differ,
-// the model wins, as the events of a newer copy would. A damaged stream leaves the model as it was.
-ZoStatus importBeneath(std::span<const uint8_t> stream) {
+// the model wins, as the events of a newer copy would. A damaged stream leaves the model as it was. `whole` turns false
+// when the two did not fit together, so that a file of either is kept aside rather than replaced.
+ZoStatus importBeneath(std::span<const uint8_t> stream, bool& whole) {
   const ModelBackup backup{"DLM_Import"};
   if (!backup) return ZO_ERR_NO_MEMORY;
   EventSink counted;
@@ -112,7 +127,7 @@ ZoStatus importBeneath(std::span<const uint8_t> stream) {
     backup.restore();
     return status;
   }
-  LUMAWDLMHandleEvents(kEngine, room.data(), static_cast<uint32_t>(present.size));
+  if (!applyKeepingEveryWord(room.bytes().first(present.size))) whole = false;
   return ZO_OK;
 }
 
@@ -125,8 +140,8 @@ ZoStatus loadExport(std::span<uint8_t> buffer, int32_t& read) {
   return status;
 }
 
-// Reads the export file whole and hands it to `use`, which gives ZO_ERR_ENGINE when the engine finds it damaged. What
-// came of it is noted for the next save.
+// Reads the export file whole and hands it to `use`, which gives ZO_ERR_ENGINE when the engine finds it damaged or
+// the model cannot take all its words. What came of it is noted for the next save.
 template <typename Use>
 ZoStatus readExport(Use use) {
   const std::string path = dbPath(kExportFile);
@@ -146,7 +161,7 @@ ZoStatus readExport(Use use) {
 }
 
 // The newer export takes the dump's place in the model, and the dump is read beneath it.
-ZoStatus importOverDump(std::span<const uint8_t> exported, std::span<const uint8_t> dump) {
+ZoStatus importOverDump(std::span<const uint8_t> exported, std::span<const uint8_t> dump, bool& whole) {
   const ModelBackup backup{"DLM_Import"};
   if (!backup) return ZO_ERR_NO_MEMORY;
   if (const ZoStatus status = importStream(exported)) {
@@ -154,11 +169,12 @@ ZoStatus importOverDump(std::span<const uint8_t> exported, std::span<const uint8
     return status;
   }
   // Without memory for this, the model holds the newer words, and the dump is kept aside rather than removed.
-  if (importBeneath(dump) != ZO_OK) gDumpReading = Reading::Pending;
+  if (importBeneath(dump, whole) != ZO_OK) gDumpReading = Reading::Pending;
   return ZO_OK;
 }
 
-// With a dump in the model, the older of the two files is read first and the newer over it.
+// With a dump in the model, the older of the two files is read first and the newer over it. When their words do not
+// all fit, both files are kept aside at the next save.
 ZoStatus joinWithDump(std::span<const uint8_t> exported) {
   const uint32_t capacity = LUMAWDLMGetExportMaxDataSize(kEngine);
   const HeapBlock dumped{{"DLM_Import", "export_buff"}, capacity};
@@ -166,11 +182,25 @@ ZoStatus joinWithDump(std::span<const uint8_t> exported) {
   uint32_t written = 0;
   if (LUMAWDLMExport(kEngine, dumped.data(), capacity, &written) != LUMSTATUS_NONE) return ZO_ERR_GENERAL;
   const std::span<const uint8_t> dump = dumped.bytes().first(written);
-  return updateCounterOf(exported) <= updateCounterOf(dump) ? importBeneath(exported) : importOverDump(exported, dump);
+  bool whole = true;
+  const ZoStatus status = updateCounterOf(exported) <= updateCounterOf(dump) ? importBeneath(exported, whole)
+                                                                             : importOverDump(exported, dump, whole);
+  if (!whole) gDumpReading = Reading::Refused;
+  return status == ZO_OK && !whole ? ZO_ERR_ENGINE : status;
 }
 
 void importIfPossible() {
   if (DLM_Import() != ZO_OK) kLog.info("[DLMStart_Import] DLM_Import() can not import data successfully, ignore it.");
+}
+
+// The engine takes a damaged dump of the right size too, and empties or mends it; a dump that attaching left as it was
+// is sound, even with no words in it.
+bool attachedAsStored() {
+  const std::span<const uint8_t> model = modelBytes();
+  const HeapBlock stored{{"DLMStart", "dump_buff"}, model.size()};
+  if (!stored) return false;
+  const Transfer read = readFile(dbPath(kDumpFile).c_str(), stored.bytes());
+  return read.succeeded && read.count == model.size() && std::ranges::equal(stored.bytes(), model);
 }
 
 // Gives whether a file that could not be read is out of the way of the save: kept aside, or gone already.
@@ -188,7 +218,13 @@ bool keepUnreadFile(const char* name, const char* kind) {
 // Before "dlm_export" is replaced, the words of a file that could not be read join the model, or the file is kept
 // aside if it still cannot be read or is damaged.
 ZoStatus makeWayForExport() {
-  if (gExportReading == Reading::Pending) readExport(importBeneath);
+  if (gExportReading == Reading::Pending) {
+    bool whole = true;
+    readExport([&](std::span<const uint8_t> stream) {
+      const ZoStatus status = importBeneath(stream, whole);
+      return status == ZO_OK && !whole ? ZO_ERR_ENGINE : status;
+    });
+  }
   if (gExportReading == Reading::Held) return ZO_OK;
   if (!keepUnreadFile(kExportFile, "DLM export file")) return ZO_ERR_FILE_IO;
   gExportReading = Reading::Held;
@@ -216,10 +252,11 @@ ZoStatus DLMStart() {
   const bool hasExport = mayExist(dbPath(kExportFile).c_str());
   if (!hasDump && !hasExport && IS_UDB_EXIST()) return DLMStart_UDB();
   if (hasDump && DLMStart_loadDump() == ZO_OK) {
-    // The engine takes a damaged dump of the right size too, and empties it.
-    if (!_LUMAW_DLM_HoldsWords(gIMEInfo.shared.model)) gDumpReading = Reading::Refused;
-    if (hasExport && readExport(joinWithDump) != ZO_OK) {
-      kLog.info("[DLMStart] DLM export file can not be joined with the dump, ignore it.");
+    if (!_LUMAW_DLM_HoldsWords(gIMEInfo.shared.model) && !attachedAsStored()) gDumpReading = Reading::Refused;
+    if (hasExport) {
+      if (const ZoStatus status = readExport(joinWithDump)) {
+        kLog.info("[DLMStart] DLM export file can not be joined with the dump whole. (status=%d)", status);
+      }
     }
     return ZO_OK;
   }

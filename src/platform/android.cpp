@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/platform.h"
@@ -25,7 +27,12 @@ std::string dataFolder() { return kDeviceDataFolder; }
 
 void* allocate(size_t size) { return std::calloc(size, 1); }
 
-FILE* openFile(const char* path, const char* mode) { return std::fopen(path, mode); }
+// Close-on-exec, as every descriptor of the library.
+FILE* openFile(const char* path, const char* mode) {
+  std::array<char, 8> closingMode{};
+  std::snprintf(closingMode.data(), closingMode.size(), "%se", mode);
+  return std::fopen(path, closingMode.data());
+}
 
 bool renameFile(const char* from, const char* to) { return std::rename(from, to) == 0; }
 

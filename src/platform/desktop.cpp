@@ -92,7 +92,9 @@ void* allocate(size_t size) {
 
 FILE* openFile(const char* path, const char* mode) {
   if (!admitted({.kind = Request::Open, .path = path, .mode = mode}, EIO)) return nullptr;
-  return std::fopen(path, mode);
+  std::array<char, 8> closingMode{};  // close-on-exec, as every descriptor of the library
+  std::snprintf(closingMode.data(), closingMode.size(), "%se", mode);
+  return std::fopen(path, closingMode.data());
 }
 
 bool renameFile(const char* from, const char* to) {

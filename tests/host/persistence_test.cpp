@@ -20,6 +20,8 @@ constexpr char kExport[] = "app_db/dlm_export";
 constexpr char kDump[] = "app_db/dlm_dump";
 constexpr char kTouchDump[] = "app_db/stm_dump";
 constexpr char kKeptExport[] = "app_db/dlm_export.bak";
+constexpr char kKeptDump[] = "app_db/dlm_dump.bak";
+constexpr size_t kMaxModelWords = 7000;
 
 // As good as a full disk.
 class FileSizeLimit {
@@ -229,6 +231,43 @@ TEST_F(Persistence, ADumpAndAnExportJoinWithTheNewerWinning) {
   ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
   EXPECT_EQ(wordsAfterRestart(), 2);
   EXPECT_THAT(userWords(), testing::AnyOf(u"quux|blorf", u"blorf|quux"));
+}
+
+TEST_F(Persistence, OnlyADumpThatAttachingChangedIsKeptAside) {
+  restart();
+  ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+  const Bytes empty = get(kDump);
+  for (const auto& [dump, keptAside] : {std::pair{empty, false}, std::pair{Bytes(empty.size(), 0xFF), true}}) {
+    std::filesystem::remove(data / kKeptDump);
+    put(kDump, dump);
+    restart();
+    EXPECT_EQ(addWord(u"zorp"), ZO_OK);
+    EXPECT_FALSE(exists(kDump));
+    EXPECT_EQ(exists(kKeptDump), keptAside);
+    EXPECT_EQ(userWords(), u"zorp");
+  }
+}
+
+TEST_F(Persistence, ADumpWhoseWordsDoNotAllFitBesideTheExportIsKeptAside) {
+  const auto addWords = [](size_t first, size_t count) {
+    for (size_t number = first; number < first + count; ++number) {
+      std::u16string word = u"q";
+      for (size_t rest = number; word.size() < 5; rest /= 26) word += static_cast<LUMSYMB>(u'a' + rest % 26);
+      ASSERT_EQ(LUMAWDLMAddWord(&gIMEInfo.engine, word.data(), static_cast<uint16_t>(word.size())), LUMSTATUS_NONE);
+    }
+  };
+  restart();
+  addWords(0, kMaxModelWords);
+  ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+  const Bytes dump = get(kDump);
+  addWords(kMaxModelWords, 10);  // which pushes the oldest out of the model, and so out of the export
+  ASSERT_EQ(Zo_DLMExport(), ZO_OK);
+  put(kDump, dump);
+
+  restart();
+  EXPECT_EQ(Zo_DLMGetWordCount(), static_cast<int32_t>(kMaxModelWords));
+  EXPECT_EQ(addWord(u"zorp"), ZO_OK);
+  EXPECT_TRUE(get(kKeptDump) == dump);
 }
 
 TEST_F(Persistence, TheListingLeavesMarkerWordsOut) {
