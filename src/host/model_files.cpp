@@ -252,8 +252,10 @@ ZoStatus DLMStart() {
   const bool hasExport = mayExist(dbPath(kExportFile).c_str());
   if (!hasDump && !hasExport && IS_UDB_EXIST()) return DLMStart_UDB();
   if (hasDump && DLMStart_loadDump() == ZO_OK) {
-    if (!_LUMAW_DLM_HoldsWords(gIMEInfo.shared.model) && !attachedAsStored()) gDumpReading = Reading::Refused;
-    if (hasExport) {
+    if (!_LUMAW_DLM_HoldsWords(gIMEInfo.shared.model) && !attachedAsStored()) {
+      gDumpReading = Reading::Refused;
+      importIfPossible();  // nothing of the damaged dump is left to join, not even its settings
+    } else if (hasExport) {
       if (const ZoStatus status = readExport(joinWithDump)) {
         kLog.info("[DLMStart] DLM export file can not be joined with the dump whole. (status=%d)", status);
       }
