@@ -131,6 +131,13 @@ ZoStatus importBeneath(std::span<const uint8_t> stream, bool& whole) {
   return ZO_OK;
 }
 
+// A join that could not keep every word counts as a refusal, so that the file is kept aside.
+ZoStatus joinBeneath(std::span<const uint8_t> stream) {
+  bool whole = true;
+  const ZoStatus status = importBeneath(stream, whole);
+  return status == ZO_OK && !whole ? ZO_ERR_ENGINE : status;
+}
+
 ZoStatus loadExport(std::span<uint8_t> buffer, int32_t& read) {
   const ZoStatus status = loadDB_NoDef(kExportFile, buffer.data(), buffer.size(), &read);
   if (status) {
@@ -218,13 +225,7 @@ bool keepUnreadFile(const char* name, const char* kind) {
 // Before "dlm_export" is replaced, the words of a file that could not be read join the model, or the file is kept
 // aside if it still cannot be read or is damaged.
 ZoStatus makeWayForExport() {
-  if (gExportReading == Reading::Pending) {
-    bool whole = true;
-    readExport([&](std::span<const uint8_t> stream) {
-      const ZoStatus status = importBeneath(stream, whole);
-      return status == ZO_OK && !whole ? ZO_ERR_ENGINE : status;
-    });
-  }
+  if (gExportReading == Reading::Pending) readExport(joinBeneath);
   if (gExportReading == Reading::Held) return ZO_OK;
   if (!keepUnreadFile(kExportFile, "DLM export file")) return ZO_ERR_FILE_IO;
   gExportReading = Reading::Held;
