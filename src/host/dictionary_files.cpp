@@ -1,7 +1,7 @@
 #include "host/dictionary_files.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <optional>
 
 #include "base/bytes.h"
 #include "host/files.h"
@@ -11,7 +11,6 @@
 namespace zo::host {
 namespace {
 
-constexpr char kBackupFile[] = "udb.bak";
 constexpr char SD_IME_TUDB_FILE[] = "tudb.dat";
 
 constexpr auto& gImage = gIMEInfo.abRUDBImage;
@@ -30,20 +29,76 @@ LUMStatus attachImage(uint16_t size) {
   return LUMAWRUDBInit(kEngine, reinterpret_cast<LUMAWRUDBInfo*>(gImage.data()), size, nullptr);
 }
 
-// The engine empties a damaged image without a word of complaint.
+// The engine empties a damaged image without a word of complaint, and its counts may be damaged too. So an image that
+// attaching changed counts as damaged: a sound one with records stays as it is, and one without costs only a backup.
 LUMStatus attachIntactImage(uint16_t size) {
-  const bool hadRecords = claimsRecords();
+  const auto before = gImage;
   if (const LUMStatus status = attachImage(size)) return status;
-  return hadRecords && !claimsRecords() ? LUMSTATUS_CORRUPT_DB : LUMSTATUS_NONE;
+  return gImage == before ? LUMSTATUS_NONE : LUMSTATUS_CORRUPT_DB;
 }
 
-bool reportFileChange(int result, const char* function) {
-  if (result == 0) {
+bool reportFileChange(bool done, const char* function) {
+  if (done) {
     kLog.info("[%s] Done", function);
   } else {
     kLog.error("[%s] Failed. (errno=%d)", function, errno);
   }
-  return result == 0;
+  return done;
+}
+
+// The two halves of the transfer. Each gives the engine's status, or ours, and the number of records that it carried.
+struct TransferResult {
+  ZoStatus status;
+  uint16_t records;
+};
+
+TransferResult exportTransfer() {
+  constexpr char kName[] = "Zo_ExportUDB(LUMAWTUDBExport)";
+  uint32_t size = 0;
+  uint32_t count = 0;
+  LUMStatus status = LUMAWTUDBGetSize(kEngine, &size, &count);
+  kLog.info("<%s> status=%d size= %u count=%u\n", kName, status, size, count);
+  if (status) return {static_cast<ZoStatus>(status), 0};
+
+  const HeapBlock stream{{"Zo_ExportUDB", "export_buff"}, size};
+  if (!stream) return {ZO_ERR_NO_MEMORY, 0};
+  LUMAWTUDBExportState progress{};
+  uint32_t exportedSize = 0;
+  uint16_t exportedCount = 0;
+  status = LUMAWTUDBExport(kEngine, stream.data(), size, &exportedSize, nullptr, &progress, &exportedCount);
+  kLog.info("<%s> status=%d export_size= %u export_count=%d\n", kName, status, exportedSize, exportedCount);
+  if (status) return {static_cast<ZoStatus>(status), exportedCount};
+
+  if (!writeFile(dataPath(SD_IME_TUDB_FILE), stream.bytes().first(exportedSize)).succeeded) {
+    kLog.info("[Zo_ExportUDB] Export UDB to SD card Fail ! File Open fail!");
+    return {ZO_ERR_FILE_IO, exportedCount};
+  }
+  return {ZO_OK, exportedCount};
+}
+
+// The image is saved only when no record was refused, and when `expected` says how many there are, all of them came:
+// else the file would lose words that the transfer did not carry.
+TransferResult importTransfer(std::optional<uint16_t> expected) {
+  const std::string path = dataPath(SD_IME_TUDB_FILE);
+  if (!file_exists(path.c_str())) return {ZO_FAILED, 0};
+  const HeapBlock stream{{"Zo_ImportUDB", "import_buff"}, kImageSize};
+  if (!stream) return {ZO_ERR_NO_MEMORY, 0};
+  const Transfer read = readFile(path.c_str(), stream.bytes());
+  if (!read.succeeded) {
+    kLog.info("<%s> Fail to open TUDB\n", "Zo_ImportUDB");
+    return {ZO_FAILED, 0};
+  }
+
+  uint16_t accepted = 0;
+  uint16_t rejected = 0;
+  const auto size = static_cast<uint32_t>(read.count);
+  const LUMStatus status = LUMAWTUDBImport(kEngine, stream.data(), size, nullptr, &accepted, &rejected);
+  kLog.info("<%s> LUMAWTUDBImport status=%d size= %u count=%d reject=%d\n", "Zo_ImportUDB", status, size, accepted,
+            rejected);
+  if (status) return {static_cast<ZoStatus>(status), accepted};
+  if (rejected > 0 || accepted < expected.value_or(accepted)) return {ZO_ERR_ENGINE, accepted};
+  saveUDBToFile();  // if this fails, the old file still has the same words
+  return {ZO_OK, accepted};
 }
 
 }  // namespace
@@ -94,16 +149,17 @@ ZoStatus upgradeOldRUDB(bool* upgraded) {
     return status;
   }
   const bool transfers = claimsRecords();  // the engine has no stream for an empty image
-  if (const ZoStatus status = transfers ? Zo_ExportUDB() : ZO_OK) {
-    kLog.info("[upgradeOldRUDB] UDB export failure. (status=%d)", status);
-    return status;
+  const TransferResult exported = transfers ? exportTransfer() : TransferResult{ZO_OK, 0};
+  if (exported.status) {
+    kLog.info("[upgradeOldRUDB] UDB export failure. (status=%d)", exported.status);
+    return exported.status;
   }
   // At another size the engine rebuilds the image empty.
   if (const LUMStatus status = attachImage(kImageSize); status != LUMSTATUS_NONE && status != LUMSTATUS_DB_REINIT) {
     kLog.info("[upgradeOldRUDB] UDB initialization failure.. (return=%d)", status);
     return status;
   }
-  if (const ZoStatus status = transfers ? Zo_ImportUDB() : ZO_OK) {
+  if (const ZoStatus status = transfers ? importTransfer(exported.records).status : ZO_OK) {
     kLog.info("[upgradeOldRUDB] UDB import failure. (status=%d)", status);
     return status;
   }
@@ -111,54 +167,14 @@ ZoStatus upgradeOldRUDB(bool* upgraded) {
   return ZO_OK;
 }
 
-bool UDB_remove() { return reportFileChange(std::remove(dataPath(kDictionaryFile).c_str()), __func__); }
+bool UDB_remove() { return reportFileChange(removeDurably(dataPath(kDictionaryFile)), __func__); }
 
-bool UDB_backup() {
-  return reportFileChange(std::rename(dataPath(kDictionaryFile).c_str(), dataPath(kBackupFile).c_str()), __func__);
-}
+bool UDB_backup() { return reportFileChange(keepAside(dataPath(kDictionaryFile)).has_value(), __func__); }
 
 }  // namespace zo::host
 
 using namespace zo::host;
 
-ZoStatus Zo_ExportUDB() {
-  constexpr char kName[] = "Zo_ExportUDB(LUMAWTUDBExport)";
-  uint32_t size = 0;
-  uint32_t count = 0;
-  LUMStatus status = LUMAWTUDBGetSize(kEngine, &size, &count);
-  kLog.info("<%s> status=%d size= %u count=%u\n", kName, status, size, count);
-  if (status) return status;
+ZoStatus Zo_ExportUDB() { return exportTransfer().status; }
 
-  const HeapBlock stream{{__func__, "export_buff"}, size};
-  if (!stream) return ZO_ERR_NO_MEMORY;
-  LUMAWTUDBExportState progress{};
-  uint32_t exportedSize = 0;
-  uint16_t exportedCount = 0;
-  status = LUMAWTUDBExport(kEngine, stream.data(), size, &exportedSize, nullptr, &progress, &exportedCount);
-  kLog.info("<%s> status=%d export_size= %u export_count=%d\n", kName, status, exportedSize, exportedCount);
-  if (status) return status;
-
-  if (writeFile(dataPath(SD_IME_TUDB_FILE), stream.bytes().first(exportedSize)).succeeded) return ZO_OK;
-  kLog.info("[Zo_ExportUDB] Export UDB to SD card Fail ! File Open fail!");
-  return ZO_ERR_FILE_IO;
-}
-
-ZoStatus Zo_ImportUDB() {
-  const std::string path = dataPath(SD_IME_TUDB_FILE);
-  if (!file_exists(path.c_str())) return ZO_FAILED;
-  const HeapBlock stream{{__func__, "import_buff"}, kImageSize};
-  if (!stream) return ZO_ERR_NO_MEMORY;
-  const Transfer read = readFile(path.c_str(), stream.bytes());
-  if (!read.succeeded) {
-    kLog.info("<%s> Fail to open TUDB\n", __func__);
-    return ZO_FAILED;
-  }
-
-  uint16_t accepted = 0;
-  uint16_t rejected = 0;
-  const auto size = static_cast<uint32_t>(read.count);
-  const LUMStatus status = LUMAWTUDBImport(kEngine, stream.data(), size, nullptr, &accepted, &rejected);
-  kLog.info("<%s> LUMAWTUDBImport status=%d size= %u count=%d reject=%d\n", __func__, status, size, accepted, rejected);
-  if (status == LUMSTATUS_NONE) saveUDBToFile();  // if this fails, the old file still has the same words
-  return status;
-}
+ZoStatus Zo_ImportUDB() { return importTransfer(std::nullopt).status; }

@@ -14,7 +14,8 @@ LUM_API ZoStatus loadRUDB(const char* path);
 LUM_API void loadDefaultRUDB();
 LUM_API ZoStatus saveUDBToFile();
 
-// Does nothing unless the image has the old size. An upgraded image is attached.
+// Does nothing unless the image has the old size. An upgraded image is attached; the upgrade fails when the transfer
+// refused or lost a record.
 LUM_API ZoStatus upgradeOldRUDB(bool* upgraded);
 
 // The two ends of the file.

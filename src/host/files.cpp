@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "base/saturate.h"
 #include "host/descriptor.h"
@@ -22,9 +23,22 @@ struct CloseFile {
 };
 using File = std::unique_ptr<FILE, CloseFile>;
 
+// A kept file takes the first free name of these, or the last when none is free.
+constexpr int kKeptNames = 10;
+
 bool canStat(const std::string& path) {
   size_t size = 0;
   return measureFile(path.c_str(), size) == ZO_OK;
+}
+
+std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+std::string keptName(const std::string& path) {
+  std::string name = path + ".bak";
+  for (int number = 1; number < kKeptNames && mayExist(name.c_str()); ++number) {
+    name = path + ".bak." + std::to_string(number);
+  }
+  return name;
 }
 
 // Reads a whole file of app_db. `sequel` ends each message, and says what happens after the failure.
@@ -81,7 +95,7 @@ const char* describeMeasureFailure(ZoStatus status) {
 }
 
 Transfer readFile(const char* path, std::span<uint8_t> buffer) {
-  const File file{std::fopen(path, "rb")};
+  const File file{platform::openFile(path, "rb")};
   if (!file) return {};
   const size_t count = std::fread(buffer.data(), 1, buffer.size(), file.get());
   return {.opened = true, .count = count, .succeeded = !std::ferror(file.get())};
@@ -89,16 +103,36 @@ Transfer readFile(const char* path, std::span<uint8_t> buffer) {
 
 Transfer writeFile(const std::string& path, std::span<const uint8_t> bytes) {
   const std::string draft = path + ".tmp";
-  FILE* file = std::fopen(draft.c_str(), "wb");
+  FILE* file = platform::openFile(draft.c_str(), "wb");
   if (!file) return {};
 
   std::setvbuf(file, nullptr, _IONBF, 0);  // so that the count is what has reached the file
   const size_t count = std::fwrite(bytes.data(), 1, bytes.size(), file);
   const bool stored = count == bytes.size() && fsync(fileno(file)) == 0;
   const bool closed = std::fclose(file) == 0;
-  const bool succeeded = stored && closed && std::rename(draft.c_str(), path.c_str()) == 0;
-  if (!succeeded) std::remove(draft.c_str());
+  const bool succeeded = stored && closed && platform::renameFile(draft.c_str(), path.c_str()) && syncFolderOf(path);
+  if (!succeeded) platform::removeFile(draft.c_str());
   return {.opened = true, .count = count, .succeeded = succeeded};
+}
+
+bool mayExist(const char* path) {
+  size_t size = 0;
+  return measureFile(path, size) != ZO_ERR_FILE_OPEN;
+}
+
+bool syncFolderOf(const std::string& path) { return platform::syncFolder(folderOf(path).c_str()); }
+
+bool removeDurably(const std::string& path) {
+  if (!platform::removeFile(path.c_str())) return false;
+  syncFolderOf(path);  // a removal that a power cut takes back costs nothing
+  return true;
+}
+
+std::optional<std::string> keepAside(const std::string& path) {
+  std::string kept = keptName(path);
+  if (!platform::renameFile(path.c_str(), kept.c_str())) return std::nullopt;
+  syncFolderOf(kept);  // if this fails, so does the sync after the save that follows
+  return kept;
 }
 
 ZoStatus saveDB(const char* name, std::span<const uint8_t> bytes, const char* function, const char* kind) {

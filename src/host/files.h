@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -22,6 +23,8 @@ std::string numberedName(const char* stem, uint32_t number, const char* extensio
 // Gives ZO_ERR_FILE_OPEN for a file that does not exist and ZO_ERR_FILE_STAT for any other failure.
 ZoStatus measureFile(const char* path, size_t& size);
 const char* describeMeasureFailure(ZoStatus status);
+// Unless it is certainly missing.
+bool mayExist(const char* path);
 
 struct Transfer {
   bool opened = false;
@@ -32,8 +35,18 @@ struct Transfer {
 // Reads until the buffer is full or the file ends.
 Transfer readFile(const char* path, std::span<uint8_t> buffer);
 
-// Replaces the file in one step: after a failure or a kill it still has its old content.
+// Replaces the file in one step: after a failure, a kill or a power cut it has either its old content or the new.
 Transfer writeFile(const std::string& path, std::span<const uint8_t> bytes);
+
+// Makes the last change of the folder that holds the file outlive a power cut.
+bool syncFolderOf(const std::string& path);
+// Fails, with errno, when the file could not be removed, as when it is missing (ENOENT).
+bool removeDurably(const std::string& path);
+
+// Moves a file that could not be read out of the way of the next save, to a name beside it that is free: "udb.bak",
+// or else "udb.bak.1" up to "udb.bak.9". Only when all are taken is the last replaced. Gives the new name, or fails
+// with errno.
+std::optional<std::string> keepAside(const std::string& path);
 
 // The same for a file of app_db, with the failure logged in the name of `function` as one of the `kind` file.
 ZoStatus saveDB(const char* name, std::span<const uint8_t> bytes, const char* function, const char* kind);

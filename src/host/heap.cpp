@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 
+#include "platform/platform.h"
+
 namespace zo::host {
 
 void* allocateBlock(const BlockLabel& label, size_t size) {
-  void* block = std::calloc(size > 0 ? size : 1, 1);
+  void* block = platform::allocate(size > 0 ? size : 1);
   if (block) {
     label.log.info("[%s] Allocate memory of '%s' (size=%zu)", label.function, label.name, size);
   } else {

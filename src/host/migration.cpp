@@ -1,7 +1,6 @@
 #include "host/migration.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 
 #include "base/scoped.h"
@@ -11,6 +10,7 @@
 #include "host/start_up.h"
 #include "host/state.h"
 #include "host/user_words.h"
+#include "platform/platform.h"
 
 namespace zo::host {
 namespace {
@@ -36,9 +36,23 @@ std::optional<int32_t> readOldWords(LUMSYMB*& words) {
 }
 
 bool saveInModel(ZoStatus modelStart, const LUMSYMB* words, int32_t length) {
-  if (modelStart == ZO_OK && DLM_UDB_addWordsToDLM(words, length) == ZO_OK) return true;
-  giveUp(modelStart == ZO_OK ? "DLM can not export," : "DLM can not init.");
-  return false;
+  if (modelStart != ZO_OK) {
+    giveUp("DLM can not init.");
+    return false;
+  }
+  const ZoStatus status = DLM_UDB_addWordsToDLM(words, length);
+  if (status != ZO_OK) giveUp(status == ZO_ERR_GENERAL ? "Not every word reached the DLM," : "DLM can not export,");
+  return status == ZO_OK;
+}
+
+// The pieces between the separators, even empty ones, and the last one unless it is empty.
+template <typename Use>
+void forEachListedWord(SymbView rest, Use use) {
+  while (!rest.empty()) {
+    const SymbView word = rest.substr(0, rest.find(kListSeparator));
+    use(word);
+    rest.remove_prefix(std::min(word.size() + 1, rest.size()));
+  }
 }
 
 }  // namespace
@@ -59,7 +73,7 @@ ZoStatus DLMStart_UDB() {
 }
 
 ZoStatus mallocUDB(LUMSYMB** buffer, int32_t size) {
-  *buffer = static_cast<LUMSYMB*>(std::calloc(std::max(size, 1), 1));
+  *buffer = static_cast<LUMSYMB*>(platform::allocate(static_cast<size_t>(std::max(size, 1))));
   if (!*buffer) {
     kLog.warning("[mallocUDB] Allocate memory of udbWords (size=%d) failed", size);
     return ZO_ERR_NO_MEMORY;
@@ -76,13 +90,20 @@ ZoStatus DLM_UDB_DLMStart_Empty() {
 }
 
 ZoStatus DLM_UDB_addWordsToDLM(const LUMSYMB* list, int32_t length) {
-  for (SymbView rest{list, static_cast<size_t>(length)}; !rest.empty();) {
-    const SymbView word = rest.substr(0, rest.find(kListSeparator));
-    addUnknownWord(word.data(), static_cast<int32_t>(word.size()));
-    rest.remove_prefix(std::min(word.size() + 1, rest.size()));
-  }
+  const SymbView listing{list, static_cast<size_t>(length)};
+  forEachListedWord(listing, [](SymbView word) { addUnknownWord(word.data(), static_cast<int32_t>(word.size())); });
+  // A full model makes room by dropping its oldest words, so they are looked for only once all are in. A word that
+  // could not be listed is an empty one, and is never found.
+  int missing = 0;
+  forEachListedWord(listing, [&](SymbView word) {
+    missing += !Zo_isKnownWord(word.data(), static_cast<int32_t>(word.size() * sizeof(LUMSYMB)));
+  });
+
   // Only now, since the next start takes an export file to mean that the migration is over.
-  return Zo_DLMExport();
+  if (const ZoStatus status = Zo_DLMExport()) return status;
+  if (missing == 0) return ZO_OK;
+  kLog.info("[DLM_UDB_addWordsToDLM] %d words can not be added.", missing);
+  return ZO_ERR_GENERAL;
 }
 
 }  // namespace zo::host

@@ -1,10 +1,12 @@
-// All that differs between a phone and a desktop: the log, the packaged assets and the private data folder.
+// All that differs between a phone and a desktop: the log, the packaged assets, the private data folder, and the heap
+// and the file system as the host uses them.
 #pragma once
 
 #include <jni.h>
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 namespace zo::platform {
@@ -17,6 +19,16 @@ enum class LogPriority { Debug = 3, Info = 4, Warning = 5, Error = 6 };
 // Where the application may keep files; without a trailing slash.
 std::string dataFolder();
 inline constexpr char kDeviceDataFolder[] = "/data/data/com.vel.android.velime";
+
+// A zeroed block, to be given back with std::free; null on failure.
+void* allocate(size_t size);
+
+// The calls of the C library, which set errno on failure. A file's content survives a power cut once it is synced, but
+// a change of a folder's entries, such as a file renamed, made or removed, only once the folder is synced.
+FILE* openFile(const char* path, const char* mode);
+bool renameFile(const char* from, const char* to);
+bool removeFile(const char* path);
+bool syncFolder(const char* folder);
 
 // The int field of java.io.FileDescriptor that holds the number.
 const char* descriptorFieldName();

@@ -2,10 +2,13 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <functional>
+#include <optional>
 
 #include "host/files.h"
 #include "host/host_fixture.h"
 #include "host/user_words.h"
+#include "platform/desktop.h"
 #include "support/store_fixture.h"
 
 namespace zo::test {
@@ -16,6 +19,9 @@ using Persistence = HostFixture;
 constexpr char kExport[] = "app_db/dlm_export";
 constexpr char kDump[] = "app_db/dlm_dump";
 constexpr char kTouchDump[] = "app_db/stm_dump";
+constexpr char kKeptExport[] = "app_db/dlm_export.bak";
+constexpr char kKeptDump[] = "app_db/dlm_dump.bak";
+constexpr size_t kMaxModelWords = 7000;
 
 // As good as a full disk.
 class FileSizeLimit {
@@ -36,6 +42,70 @@ template <typename Action>
 auto withFileSizeLimit(rlim_t bytes, Action action) {
   const FileSizeLimit limit{bytes};
   return action();
+}
+
+using platform::Request;
+using platform::SystemRequest;
+
+// Stands between the host and the system while it lives. It refuses what `refuses` picks, and remembers each change of
+// a folder's entries until the folder is synced, so that a power cut can take back what was not.
+class System : public platform::Gatekeeper {
+ public:
+  System() { platform::setGatekeeper(this); }
+  System(const System&) = delete;
+  System& operator=(const System&) = delete;
+  ~System() { platform::setGatekeeper(nullptr); }
+
+  // Drops the changes in one folder that no sync made durable. The folders are independent: the file system may write
+  // the entries of one and not those of another.
+  void cutPower(const std::string& folder) {
+    for (auto change = unsynced_.rbegin(); change != unsynced_.rend(); ++change) {
+      if (folderOf(change->path) != folder) continue;
+      if (change->before) {
+        writeFile(change->path, *change->before);
+      } else {
+        std::filesystem::remove(change->path);
+      }
+    }
+    std::erase_if(unsynced_, [&](const Change& change) { return folderOf(change.path) == folder; });
+  }
+
+  std::function<bool(const SystemRequest&)> refuses = [](const SystemRequest&) { return false; };
+
+ private:
+  struct Change {
+    std::string path;
+    std::optional<Bytes> before;  // none: the file did not exist
+  };
+
+  static std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+  void remember(std::string_view path) {
+    const std::string name{path};
+    unsynced_.push_back({name, std::filesystem::exists(name) ? std::optional{readFile(name)} : std::nullopt});
+  }
+
+  bool admit(const SystemRequest& request) override {
+    if (refuses(request)) return false;
+    switch (request.kind) {
+      case Request::Rename:
+        remember(request.path);
+        remember(request.target);
+        break;
+      case Request::Remove: remember(request.path); break;
+      case Request::SyncFolder:
+        std::erase_if(unsynced_, [&](const Change& change) { return folderOf(change.path) == request.path; });
+        break;
+      default: break;
+    }
+    return true;
+  }
+
+  std::vector<Change> unsynced_;
+};
+
+bool opensToRead(const SystemRequest& request, std::string_view name) {
+  return request.kind == Request::Open && request.mode == "rb" && request.path.ends_with(name);
 }
 
 TEST_F(Persistence, AddedAndDeletedWordsOutliveTheProcess) {
@@ -73,24 +143,131 @@ TEST_F(Persistence, NeitherAFailedSaveNorADamagedFileCostsAWord) {
   EXPECT_EQ(userWords(), u"zorp");
 }
 
-TEST_F(Persistence, ADumpWinsOnlyWhileItIsSoundAndCurrent) {
+TEST_F(Persistence, ADamagedExportIsKeptAsideBeforeItIsReplaced) {
+  restart();
+  for (const SymbView word : {u"zorp", u"blorf", u"quux"}) addWord(word);
+  const auto damageThenAdd = [&](size_t offset, SymbView word) {
+    Bytes damaged = get(kExport);
+    damaged[offset] ^= 1;
+    put(kExport, damaged);
+    restart();
+    EXPECT_EQ(Zo_DLMGetWordCount(), 0);
+    EXPECT_EQ(addWord(word), ZO_OK);
+    return damaged;
+  };
+
+  const Bytes first = damageThenAdd(20, u"plugh");
+  EXPECT_TRUE(get(kKeptExport) == first);
+  const Bytes second = damageThenAdd(10, u"xyzzy");
+  EXPECT_TRUE(get(kKeptExport) == first);
+  EXPECT_TRUE(get(kKeptExport + std::string{".1"}) == second);
+  restart();
+  EXPECT_EQ(userWords(), u"xyzzy");
+}
+
+TEST_F(Persistence, AnExportThatCouldNotBeReadIsReadAgainBeforeItIsReplaced) {
+  restart();
+  addWord(u"zorp");
+  size_t exportSize = 0;
+  const std::function<bool(const SystemRequest&)> faults[] = {
+      [](const SystemRequest& request) { return opensToRead(request, "/dlm_export"); },
+      [&](const SystemRequest& request) { return request.kind == Request::Allocate && request.size == exportSize; },
+  };
+  int words = 1;
+  for (const auto& fault : faults) {
+    exportSize = get(kExport).size();
+    {
+      System system;
+      system.refuses = fault;
+      restart();
+    }
+    EXPECT_EQ(Zo_DLMGetWordCount(), 0);
+    EXPECT_EQ(addWord(u"word" + std::u16string(words, u'x')), ZO_OK);
+    restart();
+    EXPECT_EQ(Zo_DLMGetWordCount(), ++words);
+  }
+
+  // One that still cannot be read when the model is saved is kept aside.
+  const Bytes saved = get(kExport);
+  {
+    System system;
+    system.refuses = faults[0];
+    restart();
+    EXPECT_EQ(addWord(u"plugh"), ZO_OK);
+  }
+  EXPECT_TRUE(get(kKeptExport) == saved);
+  restart();
+  EXPECT_EQ(userWords(), u"plugh");
+}
+
+TEST_F(Persistence, ADumpAndAnExportJoinWithTheNewerWinning) {
   startTyping();
   addWord(u"zorp");
   ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
   const Bytes dump = get(kDump);
   addWord(u"blorf");
-  const auto countAfterRestart = [&] {
+  EXPECT_FALSE(exists(kDump));
+  const auto wordsAfterRestart = [&] {
     startTyping();
     return Zo_DLMGetWordCount();
   };
-  EXPECT_EQ(countAfterRestart(), 2);
+  EXPECT_EQ(wordsAfterRestart(), 2);
 
   put(kDump, dump);
-  EXPECT_EQ(countAfterRestart(), 1);
+  EXPECT_EQ(wordsAfterRestart(), 2);
   put(kDump, {dump.begin(), dump.end() - 1});
-  EXPECT_EQ(countAfterRestart(), 2);
+  EXPECT_EQ(wordsAfterRestart(), 2);
   put(kDump, Bytes(dump.size(), 0xFF));
-  EXPECT_EQ(countAfterRestart(), 2);
+  EXPECT_EQ(wordsAfterRestart(), 2);
+
+  // What the newer one deleted stays deleted, and what it learned stays learned.
+  std::filesystem::remove(data / kDump);
+  startTyping();
+  EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
+  put(kDump, dump);
+  EXPECT_EQ(wordsAfterRestart(), 1);
+  EXPECT_EQ(userWords(), u"blorf");
+  ASSERT_EQ(LUMAWDLMAddWord(&gIMEInfo.engine, u"quux", 4), LUMSTATUS_NONE);
+  ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+  EXPECT_EQ(wordsAfterRestart(), 2);
+  EXPECT_THAT(userWords(), testing::AnyOf(u"quux|blorf", u"blorf|quux"));
+}
+
+TEST_F(Persistence, OnlyADumpThatAttachingChangedIsKeptAside) {
+  restart();
+  ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+  const Bytes empty = get(kDump);
+  for (const auto& [dump, keptAside] : {std::pair{empty, false}, std::pair{Bytes(empty.size(), 0xFF), true}}) {
+    std::filesystem::remove(data / kKeptDump);
+    put(kDump, dump);
+    restart();
+    EXPECT_EQ(addWord(u"zorp"), ZO_OK);
+    EXPECT_FALSE(exists(kDump));
+    EXPECT_EQ(exists(kKeptDump), keptAside);
+    EXPECT_EQ(userWords(), u"zorp");
+  }
+}
+
+TEST_F(Persistence, ADumpWhoseWordsDoNotAllFitBesideTheExportIsKeptAside) {
+  const auto addWords = [](size_t first, size_t count) {
+    for (size_t number = first; number < first + count; ++number) {
+      std::u16string word = u"q";
+      for (size_t rest = number; word.size() < 5; rest /= 26) word += static_cast<LUMSYMB>(u'a' + rest % 26);
+      ASSERT_EQ(LUMAWDLMAddWord(&gIMEInfo.engine, word.data(), static_cast<uint16_t>(word.size())), LUMSTATUS_NONE);
+    }
+  };
+  restart();
+  addWords(0, kMaxModelWords);
+  ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+  const Bytes dump = get(kDump);
+  addWords(kMaxModelWords, 10);  // which pushes the oldest out of the model, and so out of the export
+  ASSERT_EQ(Zo_DLMExport(), ZO_OK);
+  put(kDump, dump);
+
+  restart();
+  EXPECT_EQ(Zo_DLMGetWordCount(), static_cast<int32_t>(kMaxModelWords));
+  EXPECT_EQ(addWord(u"zorp"), ZO_OK);
+  EXPECT_TRUE(get(kKeptDump) == dump);
 }
 
 TEST_F(Persistence, TheListingLeavesMarkerWordsOut) {
@@ -176,6 +353,11 @@ class Migration : public HostFixture {
  protected:
   static constexpr uint16_t kOldSize = 20480;
   static constexpr uint16_t kNewSize = 64512;
+  static constexpr size_t kChecksumField = 2;
+  static constexpr size_t kUserWordsField = 6;
+  static constexpr size_t kReorderedWordsField = 8;
+  static constexpr int32_t kMaxModelWords = 7000;
+  static constexpr size_t kMoreWordsThanTheModelHolds = kMaxModelWords + 10;
 
   static Bytes dictionaryOf(uint16_t size, const Words& words = {u"cat", u"zorp"}) {
     TestStores stores;
@@ -214,15 +396,64 @@ TEST_F(Migration, TakesAnEmptyDictionaryAndRunsOnlyWithoutAModel) {
   EXPECT_EQ(Zo_DLMGetWordCount(), 0);
 }
 
-TEST_F(Migration, KeepsADamagedDictionary) {
+TEST_F(Migration, KeepsADamagedDictionaryWhateverItsCountsSay) {
+  const std::function<void(Bytes&)> damages[] = {
+      [](Bytes& image) { image[2] ^= 1; },
+      [](Bytes& image) {
+        setStoreField(image, kUserWordsField, 0);
+        setStoreField(image, kReorderedWordsField, 0);
+      },
+  };
   for (const uint16_t size : {kOldSize, kNewSize}) {
-    Bytes image = dictionaryOf(size);
-    image[2] ^= 1;
+    for (const auto& damage : damages) {
+      std::filesystem::remove(data / "udb.bak");
+      Bytes image = dictionaryOf(size);
+      damage(image);
+      put("udb", image);
+      restart();
+      expectBackedUp(image);
+      EXPECT_EQ(Zo_DLMGetWordCount(), 0);
+    }
+  }
+}
+
+TEST_F(Migration, KeepsTheDictionaryWhenAWordDoesNotArrive) {
+  // More words than the model has room for: all of two letters, then enough of three, as only so few bytes each leave
+  // the dictionary room for them.
+  std::u16string letters;
+  for (LUMSYMB letter = u'a'; letter <= u'z'; ++letter) letters += letter;
+  for (LUMSYMB letter = u'\u00E0'; letter <= u'\u00FE'; ++letter) {
+    if (letter != u'\u00F7') letters += letter;  // not the division sign
+  }
+  Words many;
+  for (const LUMSYMB first : letters) {
+    for (const LUMSYMB second : letters) many.push_back({first, second});
+  }
+  for (LUMSYMB first = u'a'; many.size() < kMoreWordsThanTheModelHolds; ++first) {
+    for (LUMSYMB second = u'a'; second <= u'z' && many.size() < kMoreWordsThanTheModelHolds; ++second) {
+      for (LUMSYMB third = u'a'; third <= u'z' && many.size() < kMoreWordsThanTheModelHolds; ++third) {
+        many.push_back({first, second, third});
+      }
+    }
+  }
+  // A record that the transfer into the larger image refuses.
+  Bytes refused = dictionaryOf(kOldSize);
+  const Bytes zorp = fromHex("007A 006F 0072 0070");
+  const auto record = std::search(refused.begin(), refused.end(), zorp.begin(), zorp.end());
+  ASSERT_NE(record, refused.end());
+  record[1] = ' ';
+  setStoreField(refused, kChecksumField, dictionaryChecksum(refused));
+
+  const auto migrate = [&](const Bytes& image) {
+    std::filesystem::remove(data / kExport);
+    std::filesystem::remove(data / "udb.bak");
     put("udb", image);
     restart();
     expectBackedUp(image);
-    EXPECT_EQ(Zo_DLMGetWordCount(), 0);
-  }
+    return Zo_DLMGetWordCount();
+  };
+  EXPECT_GT(migrate(dictionaryOf(kNewSize, many)), kMaxModelWords - 100);  // what the full model took stays in it
+  EXPECT_EQ(migrate(refused), 0);  // an upgrade that fails leaves every word in the backup
 }
 
 TEST_F(Migration, KeepsTheDictionaryWhenTheTransferFileCannotBeWritten) {
@@ -240,6 +471,26 @@ TEST_F(Migration, KeepsTheDictionaryWhenTheModelCannotBeSaved) {
   restart();
   expectBackedUp(image);
   EXPECT_EQ(Zo_DLMGetWordCount(), 2);
+}
+
+TEST_F(Migration, ASaveOutlivesAPowerCut) {
+  const auto powerCutAfter = [&](auto action) {
+    System system;
+    action();
+    system.cutPower(data / "app_db");
+    restart();
+  };
+  powerCutAfter([&] {
+    restart();
+    addWord(u"zorp");
+    addWord(u"blorf");
+  });
+  EXPECT_EQ(Zo_DLMGetWordCount(), 2);
+
+  std::filesystem::remove(data / kExport);
+  put("udb", dictionaryOf(kNewSize));
+  powerCutAfter([&] { restart(); });
+  EXPECT_EQ(userWords(), u"zorp|cat");
 }
 
 }  // namespace

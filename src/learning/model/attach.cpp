@@ -68,6 +68,8 @@ void _LUMAW_DLM_ResetRuntime(ModelState& model) {
 
 bool _LUMAW_DLM_HoldsWords(const ModelState& model) { return model.pDLM && model.pDLM->wordCount > 0; }
 
+size_t _LUMAW_DLM_StoredWordCount(const ModelState& model) { return model.pDLM ? model.pDLM->wordCount : 0; }
+
 }  // namespace zo
 
 using namespace zo;

@@ -32,6 +32,8 @@ void _LUMAW_DLM_ResetRuntime(ModelState& model);
 
 // Whether there is any word at all, in whatever language or category.
 bool _LUMAW_DLM_HoldsWords(const ModelState& model);
+// How many word records there are, in every language and category, deleted-word markers included.
+size_t _LUMAW_DLM_StoredWordCount(const ModelState& model);
 
 // Learns the words of a span of at most 64 units as they follow the context buffer and each other. The change is -1,
 // 0 or 1.

@@ -10,6 +10,7 @@ import java.io.File;
 import java.io.FileDescriptor;
 import java.io.FileInputStream;
 import java.nio.file.Files;
+import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.nio.file.StandardOpenOption;
 import java.util.Arrays;
@@ -100,7 +101,11 @@ final class StartUpTest {
 
   private static boolean holdsOpen(Path file) throws Exception {
     for (File descriptor : new File("/proc/self/fd").listFiles()) {
-      if (descriptor.exists() && Files.isSameFile(descriptor.toPath(), file)) return true;
+      try {
+        if (Files.isSameFile(descriptor.toPath(), file)) return true;
+      } catch (NoSuchFileException closedMeanwhile) {
+        // The listing's own descriptor, or one that another thread of the JVM closed since: not one that is held.
+      }
     }
     return false;
   }
