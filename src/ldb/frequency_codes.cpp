@@ -77,17 +77,17 @@ std::optional<uint8_t> bestSharedAttribute(const LUMAWEngineInfo& engine, const 
   return best;
 }
 
-std::optional<uint8_t> _LUMAWLdbGetHCAttribute(const LUMAWEngineInfo& engine, uint32_t wordId) {
-  return LUMAWLdbHCCursor{engine, engine.pShared->ldb.codes.sWords, wordId}.takeOwnAttribute();
+uint8_t _LUMAWLdbGetHCAttribute(const LUMAWEngineInfo& engine, uint32_t wordId) {
+  return LUMAWLdbHCCursor{engine, engine.pShared->ldb.codes.sWords, wordId}.takeOwnAttribute().value_or(kNoAttribute);
 }
 
-std::optional<uint8_t> _LUMAWLdbGetBestHCAttribute(const LUMAWEngineInfo& engine, uint32_t wordId, uint32_t endingId) {
+uint8_t _LUMAWLdbGetBestHCAttribute(const LUMAWEngineInfo& engine, uint32_t wordId, uint32_t endingId) {
   std::optional<uint8_t> best;
   for (LUMAWLdbHCCursor word{engine, engine.pShared->ldb.codes.sWords, wordId}; !word.atEnd();) {
     const LinkBatch links = collectLinks(word, [](uint16_t) { return true; });
     best = std::max(best, bestSharedAttribute(engine, links, endingId));
   }
-  return best;
+  return best.value_or(kNoAttribute);
 }
 
 }  // namespace zo

@@ -201,6 +201,27 @@ TEST_F(Compounds, SurviveManyLinksHighAttributesAndLongWords) {
   EXPECT_THAT(candidatesFor(many.words[1] + u"ing"), IsEmpty());
 }
 
+TEST_F(Compounds, TakeAnAttributeOf255ForNone) {
+  // With eight attribute bits, 255 can be stored or summed; it still means none, and so does 248 with the bonus of a
+  // word that stands alone.
+  useLanguage({.words = {u"walk", u"talk"},
+               .compounds = writer::Compounds{.wordCodes = {{{0, 248}}, {{0, 255}, {5, 200}}},
+                                              .endings = {{u"ing", {{5, 55}}}},
+                                              .attributeBits = 8},
+               .layout = {.columns = 10}});
+  EXPECT_TRUE(find(u"walk").found());
+  EXPECT_THAT(candidatesFor(u"walk"), IsEmpty());
+
+  EXPECT_FALSE(find(u"talk").found());
+  EXPECT_THAT(candidatesFor(u"talk"), ElementsAre(u"talk"));
+  EXPECT_FLOAT_EQ(entry(u"talk").fEntryWordProb, probability(6, 2, 0)) << "255 and the bonus make 6";
+
+  EXPECT_FALSE(find(u"talking").found());
+  EXPECT_THAT(candidatesFor(u"talking"), ElementsAre(u"talking"));
+  EXPECT_FLOAT_EQ(entry(u"talking").fEntryWordProb, 1e-10f) << "the list's least probability, for want of one";
+  EXPECT_FALSE(entry(u"talking").bForgiveTransposition);
+}
+
 class Substitutions : public LdbFixture {
  protected:
   Substitutions() {
