@@ -3,6 +3,7 @@
 
 #include "ldb/ldb_fixture.h"
 #include "ldb/model_load.h"
+#include "ldb/substitutions.h"
 #include "ldb/word_cursor.h"
 
 namespace zo::test {
@@ -165,6 +166,23 @@ TEST_F(Loading, AFaultyModuleLeavesTheWordsUsableAndNothingOfTheLanguageBefore) 
     EXPECT_TRUE(find(u"walk").found());
     EXPECT_FALSE(_LUMAWLdbHasHCModule(engine, kEnglish));
     EXPECT_EQ(_LUMAWIsContextPredictionAvailable(engine), damage.modelSurvives);
+  }
+}
+
+TEST_F(Loading, ADamagedSubstitutionListIsLeftOutAndTheRestKept) {
+  useLanguages(withEveryModule(kEnglish), withEveryModule(kFrench));
+  const Bytes sound = images[kEnglish];
+  const uint32_t list = moduleAt(LUMAW_LDB_MODULE_AS);
+  for (const size_t field : {list + 6, list + 9}) {  // where the first and the last entry start
+    SCOPED_TRACE(field);
+    images[kEnglish] = sound;
+    images[kEnglish][field] = 0xFF;
+    EXPECT_EQ(LUMAWLdbSetLanguage(&engine, kEnglish, kFrench), LUMSTATUS_CORRUPT_DB);
+    EXPECT_TRUE(find(u"walk").found());
+    EXPECT_TRUE(_LUMAWLdbHasHCModule(engine, kEnglish));
+    EXPECT_TRUE(_LUMAWIsContextPredictionAvailable(engine));
+    LdbSubstitution entry;
+    EXPECT_EQ(_LUMAWLdbASGetEntry(engine, kEnglish, 0, entry), LUMSTATUS_NO_MATCH);
   }
 }
 
