@@ -80,6 +80,7 @@ void collectEndings(LUMAWEngineInfo& engine, const CandidateRequest& request) {
 
   _LUMAWSelLstQuickSort(shared, 0, static_cast<int32_t>(endings.dwCount) - 1, _LUMAWLdbCompareAppCandidates);
   _LUMAWSelLstUseFirstHalf(engine);
+  returnFromEndings(shared.ldb);
 }
 
 // The attribute of a word that stands alone. An own attribute that the bonus takes to kNoAttribute means none too.

@@ -57,11 +57,12 @@ LUMStatus loadFrequencyCodes(ByteView image, const ModuleDirectory& modules, Ldb
   if (const LUMStatus status = parseEndingList(image, *endings + kEndingSectionField, ldb.alphabet, ldb.endings)) {
     return status;
   }
-  _LUMAWLdbSetWordCount(ldb.words, codes.sWords.dwEntryCount);
   _LUMAWLdbSetWordCount(ldb.endings, codes.sEndings.dwEntryCount);
   ldb.bLdbHasHCModule = true;
   return LUMSTATUS_NONE;
 }
+
+void returnFromEndings(LdbState& ldb) { _LUMAWLdbSetWordCount(ldb.words, ldb.codes.sWords.dwEntryCount); }
 
 std::optional<uint8_t> bestSharedAttribute(const LUMAWEngineInfo& engine, const LinkBatch& links, uint32_t endingId) {
   std::optional<uint8_t> best;

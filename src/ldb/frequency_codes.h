@@ -24,8 +24,12 @@ struct FrequencyCode {
 // The attribute, or sum of two, that stands for none: with eight attribute bits a stored 255 means none as well.
 inline constexpr uint8_t kNoAttribute = 255;
 
-// Part of a load; it reads the list of endings too.
+// Part of a load; it reads the list of endings too, which counts as many words as its codes have entries.
 LUMStatus loadFrequencyCodes(ByteView image, const ModuleDirectory& modules, LdbState& ldb);
+
+// Each search of the endings ends with this. The main list then counts as many words as its codes have entries, where
+// after a load it counts those of its last column.
+void returnFromEndings(LdbState& ldb);
 
 }  // namespace zo
 

@@ -72,6 +72,7 @@ EndingIds findEndings(const Question& question) {
   for (WordCursor cursor{question.engine, question.ldb().endings}; _LUMAWLdbSearchColumns(cursor, masks);) {
     if (backwards.starts_with(cursor.word())) ids[cursor.length()] = cursor.nextIndex();
   }
+  returnFromEndings(question.engine.pShared->ldb);
   return ids;
 }
 
