@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "candidates/compare.h"
+#include "candidates/search_setup.h"
 #include "candidates/storage.h"
 #include "ldb/ending_table.h"
 #include "ldb/frequency_codes.h"
@@ -19,9 +20,6 @@ constexpr uint8_t kStandaloneBonus = 7;  // stands in for the attribute of the e
 constexpr uint8_t kTopAttribute = 14;
 constexpr uint8_t kTopRareAttribute = 10;
 constexpr float kRanksPerBand = 392.15686f;
-
-// A trace merely passes the other positions.
-bool isRequired(const LUMSymbInfo& position) { return !position.isTraced() || position.bAnchor == kFullAnchor; }
 
 uint8_t _LUMAWLdbCountRequiredPositions(const LUMWordSymbInfo& input, size_t start, size_t count) {
   const auto* first = input.sPositions.data() + start;
