@@ -16,7 +16,7 @@ bool isUncorrectedWholeWord(const LUMAWPrivWordInfo& word) {
   const uint8_t source = word.source();
   const bool joined = isTermPunctSource(source) || isSecondPassSource(source) || isThirdPassSource(source) ||
                       source == LUMAW_SOURCE_PUNCT_AFTER_WORD;
-  return !joined && !isExcludedSource(source) && source != LUMAW_SOURCE_REORDER && !word.hasCorrectionMark() &&
+  return !joined && !isExcludedSource(source) && source != LUMAW_SOURCE_SCANNED_UNCHOSEN && !word.hasCorrectionMark() &&
          !word.bHasSpellEdits && word.bExactLength;
 }
 
