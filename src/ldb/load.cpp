@@ -114,7 +114,11 @@ bool _LUMAWLdbIsLoaded(const LUMAWEngineInfo& engine) {
 LUMStatus _LUMAWLdbEnsureReady(LUMAWEngineInfo& engine, LdbNum ldbNum) {
   if (!engine.pShared->settings.bLdbEnabled) return LUMSTATUS_NO_INIT;
   if (engine.dwImageLdbNum == ldbNum && _LUMAWLdbIsLoaded(engine)) return LUMSTATUS_NONE;
-  return _LUMAWLdbLoadLanguage(engine, ldbNum);
+  const LUMStatus status = _LUMAWLdbLoadLanguage(engine, ldbNum);
+  // A faulty module was reported when the language was chosen, and leaves the words usable: so they are every time the
+  // image comes back, not only while it stays, which with two languages would be hardly ever.
+  const bool loaded = _LUMAWLdbIsLoaded(engine) && engine.dwImageLdbNum == withSubLanguage(ldbNum);
+  return loaded ? LUMSTATUS_NONE : status;
 }
 
 bool _LUMAWLdbMakeCurrent(LUMAWEngineInfo& engine, LdbNum ldbNum) {

@@ -63,6 +63,9 @@ class Loading : public LdbFixture {
     EXPECT_EQ(LUMAWLdbGetVersion(&engine, text.data(), static_cast<uint32_t>(capacity), &length), LUMSTATUS_NONE);
     return text.substr(0, length);
   }
+
+  // Makes the other language current, so that the next question about English loads it again.
+  void turnToFrench() { ASSERT_TRUE(_LUMAWLdbMakeCurrent(engine, kFrench)); }
 };
 
 TEST_F(Loading, ReadsAnImageMadeByHand) {
@@ -163,8 +166,11 @@ TEST_F(Loading, AFaultyModuleLeavesTheWordsUsableAndNothingOfTheLanguageBefore) 
     images[kEnglish] = sound;
     images[kEnglish][damage.offset] = damage.value;
     EXPECT_EQ(LUMAWLdbSetLanguage(&engine, kEnglish, kFrench), damage.status);
+    turnToFrench();  // and so every time below: bilingual typing loads each language again and again
     EXPECT_TRUE(find(u"walk").found());
+    turnToFrench();
     EXPECT_FALSE(_LUMAWLdbHasHCModule(engine, kEnglish));
+    turnToFrench();
     EXPECT_EQ(_LUMAWIsContextPredictionAvailable(engine), damage.modelSurvives);
   }
 }
@@ -178,9 +184,13 @@ TEST_F(Loading, ADamagedSubstitutionListIsLeftOutAndTheRestKept) {
     images[kEnglish] = sound;
     images[kEnglish][field] = 0xFF;
     EXPECT_EQ(LUMAWLdbSetLanguage(&engine, kEnglish, kFrench), LUMSTATUS_CORRUPT_DB);
+    turnToFrench();
     EXPECT_TRUE(find(u"walk").found());
+    turnToFrench();
     EXPECT_TRUE(_LUMAWLdbHasHCModule(engine, kEnglish));
+    turnToFrench();
     EXPECT_TRUE(_LUMAWIsContextPredictionAvailable(engine));
+    turnToFrench();
     LdbSubstitution entry;
     EXPECT_EQ(_LUMAWLdbASGetEntry(engine, kEnglish, 0, entry), LUMSTATUS_NO_MATCH);
   }
