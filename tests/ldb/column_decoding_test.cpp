@@ -259,59 +259,63 @@ TEST_F(ColumnDecoding, EveryWayOfAskingTheCursorAgreesWithThePlainReading) {
     makeList(200 + below(4000), 1 + below(6));
     if (HasFatalFailure()) return;
 
-    std::vector<PlainColumn> jumping;
-    for (const uint32_t start : streamStarts) jumping.emplace_back(images[kEnglish], codes, start);
-    WordCursor cursor{engine, shared.ldb.words};
-    for (uint32_t floor = 0; floor < wordCount;) {
-      const uint32_t word = floor + gap();
-      if (word >= wordCount) break;
-      for (size_t column = 0; column < jumping.size(); ++column) {
-        ASSERT_EQ(jumping[column].letterOf(word).value_or(kEnd), letters[column][word]) << "a skip record leads astray";
-      }
+    // Several walks through each list, so that every way of asking meets every kind of run often.
+    for (int walk = 0; walk < 8; ++walk) {
+      std::vector<PlainColumn> jumping;
+      for (const uint32_t start : streamStarts) jumping.emplace_back(images[kEnglish], codes, start);
+      WordCursor cursor{engine, shared.ldb.words};
+      for (uint32_t floor = 0; floor < wordCount;) {
+        const uint32_t word = floor + gap();
+        if (word >= wordCount) break;
+        for (size_t column = 0; column < jumping.size(); ++column) {
+          ASSERT_EQ(jumping[column].letterOf(word).value_or(kEnd), letters[column][word])
+              << "a skip record leads astray";
+        }
 
-      const size_t column = below(static_cast<uint32_t>(letters.size()));
-      const std::vector<LdbLetter>& expected = letters[column];
-      const uint32_t end = std::min(wordCount, word + 1 + below(300));
-      switch (below(4)) {
-        case 0:
-          ASSERT_TRUE(cursor.moveTo(word));
-          ASSERT_EQ(std::vector(cursor.letters().begin(), cursor.letters().end()), wordAt(word)) << word;
-          floor = word;
-          break;
-        case 1:
-          ASSERT_TRUE(cursor.seek(column, word));
-          ASSERT_EQ(cursor.letter(column), expected[word]) << word;
-          floor = word;
-          break;
-        case 2: {
-          uint32_t reached = word;
-          ASSERT_TRUE(cursor.visitRuns(column, word, end, [&](LdbLetter letter, uint32_t start, uint32_t runEnd) {
-            EXPECT_EQ(start, reached);
-            EXPECT_LT(start, end) << "a run beyond those asked for";
-            for (uint32_t inside = start; inside < std::min(runEnd, end); ++inside) {
-              EXPECT_EQ(letter, expected[inside]) << inside;
-            }
-            reached = runEnd;
-            return true;
-          }));
-          ASSERT_GE(reached, end);
-          floor = end;
-          break;
-        }
-        default: {
-          const LdbLetter wanted = static_cast<LdbLetter>(below(kLastLetter + 1));
-          const auto first = std::find(expected.begin() + word, expected.begin() + end, wanted);
-          uint32_t found = word;
-          ASSERT_TRUE(cursor.seekLetter(column, found, end, [&](LdbLetter letter) { return letter == wanted; }));
-          ASSERT_EQ(found, static_cast<uint32_t>(first - expected.begin())) << word;
-          if (found < end) {
-            ASSERT_EQ(cursor.letter(column), wanted);
+        const size_t column = below(static_cast<uint32_t>(letters.size()));
+        const std::vector<LdbLetter>& expected = letters[column];
+        const uint32_t end = std::min(wordCount, word + 1 + below(300));
+        switch (below(4)) {
+          case 0:
+            ASSERT_TRUE(cursor.moveTo(word));
+            ASSERT_EQ(std::vector(cursor.letters().begin(), cursor.letters().end()), wordAt(word)) << word;
+            floor = word;
+            break;
+          case 1:
+            ASSERT_TRUE(cursor.seek(column, word));
+            ASSERT_EQ(cursor.letter(column), expected[word]) << word;
+            floor = word;
+            break;
+          case 2: {
+            uint32_t reached = word;
+            ASSERT_TRUE(cursor.visitRuns(column, word, end, [&](LdbLetter letter, uint32_t start, uint32_t runEnd) {
+              EXPECT_EQ(start, reached);
+              EXPECT_LT(start, end) << "a run beyond those asked for";
+              for (uint32_t inside = start; inside < std::min(runEnd, end); ++inside) {
+                EXPECT_EQ(letter, expected[inside]) << inside;
+              }
+              reached = runEnd;
+              return true;
+            }));
+            ASSERT_GE(reached, end);
+            floor = end;
+            break;
           }
-          floor = found;
+          default: {
+            const LdbLetter wanted = static_cast<LdbLetter>(below(kLastLetter + 1));
+            const auto first = std::find(expected.begin() + word, expected.begin() + end, wanted);
+            uint32_t found = word;
+            ASSERT_TRUE(cursor.seekLetter(column, found, end, [&](LdbLetter letter) { return letter == wanted; }));
+            ASSERT_EQ(found, static_cast<uint32_t>(first - expected.begin())) << word;
+            if (found < end) {
+              ASSERT_EQ(cursor.letter(column), wanted);
+            }
+            floor = found;
+          }
         }
       }
+      for (const PlainColumn& column : jumping) jumps += column.jumps();
     }
-    for (const PlainColumn& column : jumping) jumps += column.jumps();
   }
   EXPECT_GT(jumps, 100U) << "too few skip records were followed to tell anything";
 }
