@@ -302,13 +302,15 @@ TEST_F(ColumnDecoding, EveryWayOfAskingTheCursorAgreesWithThePlainReading) {
             break;
           }
           default: {
-            const LdbLetter wanted = static_cast<LdbLetter>(below(kLastLetter + 1));
-            const auto first = std::find(expected.begin() + word, expected.begin() + end, wanted);
+            // Any set of letters, as the searches ask for those of a key.
+            const uint32_t letterSet = 1 + below((1U << (kLastLetter + 1)) - 1);
+            const auto wanted = [letterSet](LdbLetter letter) { return (letterSet >> letter & 1) != 0; };
+            const auto first = std::find_if(expected.begin() + word, expected.begin() + end, wanted);
             uint32_t found = word;
-            ASSERT_TRUE(cursor.seekLetter(column, found, end, [&](LdbLetter letter) { return letter == wanted; }));
+            ASSERT_TRUE(cursor.seekLetter(column, found, end, wanted));
             ASSERT_EQ(found, static_cast<uint32_t>(first - expected.begin())) << word;
             if (found < end) {
-              ASSERT_EQ(cursor.letter(column), wanted);
+              ASSERT_TRUE(wanted(cursor.letter(column)));
             }
             floor = found;
           }
