@@ -16,15 +16,15 @@ enum LUMAWWordSource : uint8_t {
 
   // Searches. A word found for the keys after a prefix has zo::kSecondPassOffset or zo::kThirdPassOffset added.
   LUMAW_SOURCE_FIRST_SEARCH = 6,
-  LUMAW_SOURCE_DLM = 7,       // the learned model
-  LUMAW_SOURCE_CDB = 8,       // the context store
-  LUMAW_SOURCE_RUDB = 9,      // the user dictionary
-  LUMAW_SOURCE_MDB = 10,      // the host's word list
-  LUMAW_SOURCE_ASDB = 11,     // the user's substitutions
-  LUMAW_SOURCE_LDB_AS = 12,   // the language database's substitutions
-  LUMAW_SOURCE_LDB = 13,      // the language database
-  LUMAW_SOURCE_REORDER = 14,  // the user dictionary's reorder records
-  LUMAW_SOURCE_DIGIT = 15,    // a digit on the only key
+  LUMAW_SOURCE_DLM = 7,                // the learned model
+  LUMAW_SOURCE_CDB = 8,                // the context store
+  LUMAW_SOURCE_RUDB = 9,               // the user dictionary
+  LUMAW_SOURCE_MDB = 10,               // the host's word list
+  LUMAW_SOURCE_ASDB = 11,              // the user's substitutions
+  LUMAW_SOURCE_LDB_AS = 12,            // the language database's substitutions
+  LUMAW_SOURCE_LDB = 13,               // the language database
+  LUMAW_SOURCE_SCANNED_UNCHOSEN = 14,  // a user word that a text scan added, not yet chosen
+  LUMAW_SOURCE_DIGIT = 15,             // a digit on the only key
   LUMAW_SOURCE_LAST_SEARCH = 17,
 
   // The list's own.

@@ -32,7 +32,7 @@ uint8_t lead(const Word& word) {
 // A learned word that counts as a correction ranks behind the database's words, not before them.
 uint8_t demotedSource(const Word& word) {
   const bool demoted = word.hasCorrectionMark() && baseSource(word.bWordSource) == LUMAW_SOURCE_DLM;
-  return demoted ? uint8_t{LUMAW_SOURCE_REORDER} : word.source();
+  return demoted ? uint8_t{LUMAW_SOURCE_SCANNED_UNCHOSEN} : word.source();
 }
 
 // Where scores decide, the learned model and the database compete as equals.

@@ -10,12 +10,13 @@ namespace {
 
 constexpr LUMSYMB kApostrophe = u'\'';
 
-// A whole dictionary word that no mark or edit makes a correction.
-bool isPlainWord(const LUMAWPrivWordInfo& word) {
+// A word that ends at the last key and stands alone in its entry, and that neither its source nor a mark nor an edit
+// makes doubtful as the typed word.
+bool isUncorrectedWholeWord(const LUMAWPrivWordInfo& word) {
   const uint8_t source = word.source();
   const bool joined = isTermPunctSource(source) || isSecondPassSource(source) || isThirdPassSource(source) ||
                       source == LUMAW_SOURCE_PUNCT_AFTER_WORD;
-  return !joined && !isExcludedSource(source) && source != LUMAW_SOURCE_REORDER && !word.hasCorrectionMark() &&
+  return !joined && !isExcludedSource(source) && source != LUMAW_SOURCE_SCANNED_UNCHOSEN && !word.hasCorrectionMark() &&
          !word.bHasSpellEdits && word.bExactLength;
 }
 
@@ -80,7 +81,8 @@ void _LUMAWSelLstCompletionToErrors(LUMAWEngineInfo& engine, LUMAWSelLstInfo& li
 bool _LUMAWSelLstIsExactTypedWord(const LUMAWEngineInfo& engine, const LUMAWPrivWordInfo& word, bool anyLanguage) {
   const LUMAWSharedInfo& shared = *engine.pShared;
   const std::span<const LUMSymbInfo> positions = engine.wordSymb().positions();
-  if (positions.empty() || positions.back().eSymbType == SymbType::NonLetterKey || !isPlainWord(word)) return false;
+  if (positions.empty() || positions.back().eSymbType == SymbType::NonLetterKey) return false;
+  if (!isUncorrectedWholeWord(word)) return false;
   if (!anyLanguage && word.bLanguage == shared.list.bOtherLangSlot) return false;
   if (word.bWordSource == LUMAW_SOURCE_SHORT_WORD &&
       _LUM_GetSymbolClass(word.awWord[0]) != _LUM_GetSymbolClass(positions.back().firstLower())) {

@@ -108,7 +108,7 @@ class Penalty {
     const int count = word.bFreeLetterCount;
     if (traced_) add(kTracedFreeLetters);
     if (baseSource(word.bWordSource) == LUMAW_SOURCE_CDB) add(kContextWordWithFreeLetters);
-    if (word.hasCorrectionMark() || word.source() == LUMAW_SOURCE_REORDER ||
+    if (word.hasCorrectionMark() || word.source() == LUMAW_SOURCE_SCANNED_UNCHOSEN ||
         (word.source() == LUMAW_SOURCE_RUDB && word.bIsUserWord)) {
       add(kFreeLetterOfUserWord, count);
     }

@@ -19,8 +19,6 @@ constexpr uint32_t kNiceLatencyEditLimit = 2;
 
 using Positions = std::span<const LUMSymbInfo>;
 
-bool isOptional(const LUMSymbInfo& position) { return position.isTraced() && position.bAnchor == 0; }
-
 bool traceEndsOnFunctionKey(const LUMWordSymbInfo& input) {
   if (input.bSymbCount == 0) return false;
   const LUMSymbInfo& last = input.positions().back();
@@ -49,7 +47,7 @@ void setLimits(LUMAWSharedInfo& shared, SpellMode spellMode, uint8_t searchKind)
 
 MatchMode keyKind(const LUMSymbInfo& position, bool ignoreLocks) {
   if (position.bLockCovered && !ignoreLocks && position.sLockedSymb != 0) return MatchMode::Locked;
-  if (position.isTraced() && position.bAnchor != kFullAnchor) return MatchMode::Free;
+  if (!isRequired(position)) return MatchMode::Free;
   return isExactInput(position) ? MatchMode::Exact : MatchMode::Free;
 }
 
@@ -58,10 +56,10 @@ void describeKeys(LUMAWSpellSearchInfo& table, Positions span, bool ignoreLocks)
   table.dwCountedKeys = 0;
   table.dwTracedKeys = 0;
   for (size_t key = 0; key < span.size(); ++key) {
-    const bool optional = isOptional(span[key]);
-    if (!optional) ++table.dwCountedKeys;
+    const bool required = isRequired(span[key]);
+    if (required) ++table.dwCountedKeys;
     if (span[key].isTraced()) ++table.dwTracedKeys;
-    table.asKeys[key] = {keyKind(span[key], ignoreLocks), optional, !optional && table.dwCountedKeys <= kMaxScoredKeys};
+    table.asKeys[key] = {keyKind(span[key], ignoreLocks), !required, required && table.dwCountedKeys <= kMaxScoredKeys};
   }
   table.fKeyNorm = keyNorm(table.dwCountedKeys);
 }

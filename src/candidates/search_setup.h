@@ -6,9 +6,14 @@
 #include <cstdint>
 
 #include "lum/engine.h"
+#include "lum/input_position.h"
 #include "lum/shared.h"
 
 namespace zo {
+
+// A key that a word must account for: a typed one, or an anchor of a trace. The trace merely passed the others, and a
+// word may leave them out.
+inline bool isRequired(const LUMSymbInfo& position) { return !position.isTraced() || position.bAnchor == kFullAnchor; }
 
 void _LUMAWSearchSetup(LUMAWEngineInfo& engine, size_t start, size_t count, SpellMode spellMode, uint8_t searchKind);
 void _LUMAWSearchEnd(LUMAWEngineInfo& engine);

@@ -12,6 +12,7 @@ class MatchTableProbe {
  public:
   static constexpr bool kFilterObeysSpellMode = true;
   static constexpr bool kWeighsDeletionFirst = false;
+  static constexpr bool kRepeatsFollowEditPass = true;
 
   MatchTableProbe(const LUMWordSymbInfo& input, size_t start, SymbView word)
       : input_(input), start_(start), word_(word) {}

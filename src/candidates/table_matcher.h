@@ -22,7 +22,9 @@ enum class Alignment : uint8_t {
   WordPart,   // a stem, an ending or the two joined, which do neither
 };
 
-// Beyond Probe, P::kWeighsDeletionFirst says whether a dropped key's weight counts already when paths are compared.
+// Beyond Probe, P::kWeighsDeletionFirst says whether a dropped key's weight counts already when paths are compared, and
+// P::kRepeatsFollowEditPass whether the second pass knows a repeated letter by the weight that the first pass left on
+// the letter before, or by the weight of its own path.
 template <Probe P, Alignment kAlignment>
 class TableMatcher {
  public:
@@ -288,8 +290,10 @@ class TableMatcher {
 
   void considerSkippingLetter(Path& best, int row, int column, bool freeLetter, uint8_t weight) {
     Path path = pathAt(row, column - 1);
+    const uint8_t weightBefore =
+        P::kRepeatsFollowEditPass ? table_.asEditColumns[column - 1].abCellMatch[row] : path.cell.bMatchWeight;
     uint8_t completionRun = table_.asScoreColumns[column - 1].bCompletionRun;
-    switch (letterMove(row, column, freeLetter, weight, path.cell.bMatchWeight, path.edits)) {
+    switch (letterMove(row, column, freeLetter, weight, weightBefore, path.edits)) {
       case LetterMove::Free: ++path.cell.bFreeLetters; break;
       case LetterMove::Completion:
         ++completionRun;

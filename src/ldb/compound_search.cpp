@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "candidates/compare.h"
+#include "candidates/search_setup.h"
 #include "candidates/storage.h"
 #include "ldb/ending_table.h"
 #include "ldb/frequency_codes.h"
@@ -19,9 +20,6 @@ constexpr uint8_t kStandaloneBonus = 7;  // stands in for the attribute of the e
 constexpr uint8_t kTopAttribute = 14;
 constexpr uint8_t kTopRareAttribute = 10;
 constexpr float kRanksPerBand = 392.15686f;
-
-// A trace merely passes the other positions.
-bool isRequired(const LUMSymbInfo& position) { return !position.isTraced() || position.bAnchor == kFullAnchor; }
 
 uint8_t _LUMAWLdbCountRequiredPositions(const LUMWordSymbInfo& input, size_t start, size_t count) {
   const auto* first = input.sPositions.data() + start;
@@ -80,6 +78,12 @@ void collectEndings(LUMAWEngineInfo& engine, const CandidateRequest& request) {
 
   _LUMAWSelLstQuickSort(shared, 0, static_cast<int32_t>(endings.dwCount) - 1, _LUMAWLdbCompareAppCandidates);
   _LUMAWSelLstUseFirstHalf(engine);
+  returnFromEndings(shared.ldb);
+}
+
+// The attribute of a word that stands alone. An own attribute that the bonus takes to kNoAttribute means none too.
+uint8_t attributeAlone(std::optional<uint8_t> ownAttribute) {
+  return ownAttribute ? static_cast<uint8_t>(*ownAttribute + kStandaloneBonus) : kNoAttribute;
 }
 
 // An attribute picks a band of ranks, each twice as wide as the one above; the two word ids pick a rank within it.
@@ -121,17 +125,17 @@ class StemSearch {
 
   void examine(const WordCursor& found) {
     LUMAWLdbHCCursor codes{engine_, engine_.pShared->ldb.codes.sWords, found.nextIndex()};
-    const std::optional<uint8_t> ownAttribute = codes.takeOwnAttribute();
+    const uint8_t alone = attributeAlone(codes.takeOwnAttribute());
     LinkBatch links = nextLinks(codes);
     const bool linked = !links.empty();
-    if (!linked && (!ownAttribute || found.length() < requiredKeys_)) return;
+    if (!linked && (alone == kNoAttribute || found.length() < requiredKeys_)) return;
 
     LUMAWPrivWordInfo& stem = builder_.present(found);
     if (!scorePart(engine_, request_, stem, linked)) return;
     const KeyRange keys = keysLeftBy(stem);
     if (keys.fewest > keys.most) return;
 
-    if (keys.fewest == 0 && ownAttribute) offerAlone(stem, *ownAttribute, linked);
+    if (keys.fewest == 0 && alone != kNoAttribute) offerAlone(stem, alone, linked);
     for (; !links.empty(); links = nextLinks(codes)) {
       for (const Ending& ending : endings_.withKeys(std::max<size_t>(keys.fewest, 1), keys.most)) {
         if (const auto attribute = bestSharedAttribute(engine_, links, ending.wordId)) {
@@ -152,9 +156,9 @@ class StemSearch {
     return {fewest, std::min<size_t>(requiredKeys_ - stem.bTypedKeyCount + kEndingSlack, endings_.mostKeys())};
   }
 
-  void offerAlone(LUMAWPrivWordInfo word, uint8_t ownAttribute, bool scoredAsPart) {
+  void offerAlone(LUMAWPrivWordInfo word, uint8_t attribute, bool scoredAsPart) {
     if (scoredAsPart && !_LUMAWLdbScoreHCCandidate(*engine_.pShared, word, {}, request_.length, false)) return;
-    offer(word, static_cast<uint8_t>(ownAttribute + kStandaloneBonus));
+    offer(word, attribute);
   }
 
   void offerJoined(LUMAWPrivWordInfo word, const Ending& ending, uint8_t attribute) {
@@ -167,9 +171,12 @@ class StemSearch {
     offer(word, attribute);
   }
 
+  // A shared attribute that adds up to kNoAttribute leaves the word without a probability, which the list supplies.
   void offer(LUMAWPrivWordInfo& word, uint8_t attribute) {
-    word.fWordProb = compoundProbability(attribute, word.dwWordId, word.wLinkedEndingId);
-    word.bForgiveTransposition = attribute > kTopRareAttribute;
+    if (attribute != kNoAttribute) {
+      word.fWordProb = compoundProbability(attribute, word.dwWordId, word.wLinkedEndingId);
+      word.bForgiveTransposition = attribute > kTopRareAttribute;
+    }
     builder_.addWord(word, marks_);
   }
 

@@ -57,11 +57,12 @@ LUMStatus loadFrequencyCodes(ByteView image, const ModuleDirectory& modules, Ldb
   if (const LUMStatus status = parseEndingList(image, *endings + kEndingSectionField, ldb.alphabet, ldb.endings)) {
     return status;
   }
-  _LUMAWLdbSetWordCount(ldb.words, codes.sWords.dwEntryCount);
   _LUMAWLdbSetWordCount(ldb.endings, codes.sEndings.dwEntryCount);
   ldb.bLdbHasHCModule = true;
   return LUMSTATUS_NONE;
 }
+
+void returnFromEndings(LdbState& ldb) { _LUMAWLdbSetWordCount(ldb.words, ldb.codes.sWords.dwEntryCount); }
 
 std::optional<uint8_t> bestSharedAttribute(const LUMAWEngineInfo& engine, const LinkBatch& links, uint32_t endingId) {
   std::optional<uint8_t> best;
@@ -77,17 +78,17 @@ std::optional<uint8_t> bestSharedAttribute(const LUMAWEngineInfo& engine, const 
   return best;
 }
 
-std::optional<uint8_t> _LUMAWLdbGetHCAttribute(const LUMAWEngineInfo& engine, uint32_t wordId) {
-  return LUMAWLdbHCCursor{engine, engine.pShared->ldb.codes.sWords, wordId}.takeOwnAttribute();
+uint8_t _LUMAWLdbGetHCAttribute(const LUMAWEngineInfo& engine, uint32_t wordId) {
+  return LUMAWLdbHCCursor{engine, engine.pShared->ldb.codes.sWords, wordId}.takeOwnAttribute().value_or(kNoAttribute);
 }
 
-std::optional<uint8_t> _LUMAWLdbGetBestHCAttribute(const LUMAWEngineInfo& engine, uint32_t wordId, uint32_t endingId) {
+uint8_t _LUMAWLdbGetBestHCAttribute(const LUMAWEngineInfo& engine, uint32_t wordId, uint32_t endingId) {
   std::optional<uint8_t> best;
   for (LUMAWLdbHCCursor word{engine, engine.pShared->ldb.codes.sWords, wordId}; !word.atEnd();) {
     const LinkBatch links = collectLinks(word, [](uint16_t) { return true; });
     best = std::max(best, bestSharedAttribute(engine, links, endingId));
   }
-  return best;
+  return best.value_or(kNoAttribute);
 }
 
 }  // namespace zo

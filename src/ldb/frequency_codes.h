@@ -21,8 +21,15 @@ struct FrequencyCode {
   uint8_t attribute;
 };
 
-// Part of a load; it reads the list of endings too.
+// The attribute, or sum of two, that stands for none: with eight attribute bits a stored 255 means none as well.
+inline constexpr uint8_t kNoAttribute = 255;
+
+// Part of a load; it reads the list of endings too, which counts as many words as its codes have entries.
 LUMStatus loadFrequencyCodes(ByteView image, const ModuleDirectory& modules, LdbState& ldb);
+
+// Each search of the endings ends with this. The main list then counts as many words as its codes have entries, where
+// after a load it counts those of its last column.
+void returnFromEndings(LdbState& ldb);
 
 }  // namespace zo
 
@@ -59,13 +66,13 @@ LinkBatch collectLinks(LUMAWLdbHCCursor& word, Wanted wanted) {
   return batch;
 }
 
-// The largest sum of attributes over the links that the ending has too.
+// The largest sum of attributes over the links that the ending has too; none when it has none of them.
 std::optional<uint8_t> bestSharedAttribute(const LUMAWEngineInfo& engine, const LinkBatch& links, uint32_t endingId);
 
-// The attribute of a word that may stand alone.
-std::optional<uint8_t> _LUMAWLdbGetHCAttribute(const LUMAWEngineInfo& engine, uint32_t wordId);
+// The attribute of a word that may stand alone; kNoAttribute for one that may not.
+uint8_t _LUMAWLdbGetHCAttribute(const LUMAWEngineInfo& engine, uint32_t wordId);
 
-// The best attribute with which the word takes the ending, if it does.
-std::optional<uint8_t> _LUMAWLdbGetBestHCAttribute(const LUMAWEngineInfo& engine, uint32_t wordId, uint32_t endingId);
+// The best attribute with which the word takes the ending; kNoAttribute when it does not.
+uint8_t _LUMAWLdbGetBestHCAttribute(const LUMAWEngineInfo& engine, uint32_t wordId, uint32_t endingId);
 
 }  // namespace zo

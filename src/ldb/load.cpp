@@ -54,7 +54,16 @@ LUMStatus _LUMAWLdbCheckHeader(ByteView image, LdbNum ldbNum) {
   return sameLanguage ? LUMSTATUS_NONE : LUMSTATUS_LDB_WRONG_LANG;
 }
 
-// A fault in a language model or in the frequency codes is reported, but leaves the words usable.
+// A faulty language model keeps the frequency codes out as well.
+LUMStatus loadModelAndCodes(const LUMAWSharedInfo& shared, ByteView image, const ModuleDirectory& modules,
+                            LdbState& ldb) {
+  if (shared.settings.bContextBasedPrediction) {
+    if (const LUMStatus status = _LUMAWLdbLoadLMModule(image, modules, ldb.lm)) return status;
+  }
+  return loadFrequencyCodes(image, modules, ldb);
+}
+
+// A fault in a module is reported, the first in load order, but leaves the words usable without that module.
 LUMStatus adoptImage(LUMAWEngineInfo& engine, ByteView image, LdbNum ldbNum) {
   LUMAWSharedInfo& shared = *engine.pShared;
   LdbState& ldb = shared.ldb;
@@ -64,7 +73,6 @@ LUMStatus adoptImage(LUMAWEngineInfo& engine, ByteView image, LdbNum ldbNum) {
   }
   const std::optional<ModuleDirectory> modules = readModuleDirectory(image, ldb.words);
   if (!modules) return LUMSTATUS_CORRUPT_DB;
-  if (const LUMStatus status = loadSubstitutionList(image, *modules, ldb.substitutions)) return status;
 
   engine.pLdbData = image.data();
   engine.dwLdbSize = static_cast<uint32_t>(image.size());
@@ -72,12 +80,11 @@ LUMStatus adoptImage(LUMAWEngineInfo& engine, ByteView image, LdbNum ldbNum) {
   engine.wLdbLoadedMarker = kInitMarker;
   shared.settings.bLdbEnabled = 1;
   _LUMAWLdbSetWordCount(ldb.words, _LUMAWLdbCountWords(engine, ldb.words));
-  _LUMAWASDBRefreshLdbLanguage(engine, ldbNum, false);
 
-  if (shared.settings.bContextBasedPrediction) {
-    if (const LUMStatus status = _LUMAWLdbLoadLMModule(image, *modules, ldb.lm)) return status;
-  }
-  return loadFrequencyCodes(image, *modules, ldb);
+  const LUMStatus substitutions = loadSubstitutionList(image, *modules, ldb.substitutions);
+  _LUMAWASDBRefreshLdbLanguage(engine, ldbNum, false);
+  const LUMStatus others = loadModelAndCodes(shared, image, *modules, ldb);
+  return substitutions != LUMSTATUS_NONE ? substitutions : others;
 }
 
 }  // namespace
@@ -107,7 +114,11 @@ bool _LUMAWLdbIsLoaded(const LUMAWEngineInfo& engine) {
 LUMStatus _LUMAWLdbEnsureReady(LUMAWEngineInfo& engine, LdbNum ldbNum) {
   if (!engine.pShared->settings.bLdbEnabled) return LUMSTATUS_NO_INIT;
   if (engine.dwImageLdbNum == ldbNum && _LUMAWLdbIsLoaded(engine)) return LUMSTATUS_NONE;
-  return _LUMAWLdbLoadLanguage(engine, ldbNum);
+  const LUMStatus status = _LUMAWLdbLoadLanguage(engine, ldbNum);
+  // A faulty module was reported when the language was chosen, and leaves the words usable: so they are every time the
+  // image comes back, not only while it stays, which with two languages would be hardly ever.
+  const bool loaded = _LUMAWLdbIsLoaded(engine) && engine.dwImageLdbNum == withSubLanguage(ldbNum);
+  return loaded ? LUMSTATUS_NONE : status;
 }
 
 bool _LUMAWLdbMakeCurrent(LUMAWEngineInfo& engine, LdbNum ldbNum) {

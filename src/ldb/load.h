@@ -12,7 +12,8 @@ namespace zo {
 // Obtains and checks the image of `ldbNum`, even if it is current. A number without a language unloads.
 LUMStatus _LUMAWLdbLoadLanguage(LUMAWEngineInfo& engine, LdbNum ldbNum);
 
-// Makes `ldbNum` current unless it already is. LUMSTATUS_NO_INIT while the database is switched off.
+// Makes `ldbNum` current unless it already is. LUMSTATUS_NO_INIT while the database is switched off. A faulty module
+// alone is no failure here: the image is current without it.
 LUMStatus _LUMAWLdbEnsureReady(LUMAWEngineInfo& engine, LdbNum ldbNum);
 
 // Whether the handle holds an image that passed the load checks.

@@ -72,6 +72,7 @@ EndingIds findEndings(const Question& question) {
   for (WordCursor cursor{question.engine, question.ldb().endings}; _LUMAWLdbSearchColumns(cursor, masks);) {
     if (backwards.starts_with(cursor.word())) ids[cursor.length()] = cursor.nextIndex();
   }
+  returnFromEndings(question.engine.pShared->ldb);
   return ids;
 }
 
@@ -87,9 +88,9 @@ LdbLookup findCompound(const Question& question, bool withEndings) {
     const uint32_t stemId = stem.nextIndex();
     const size_t rest = question.word.size() - stem.length();
     const bool exact = question.meet(stem.word());
-    const std::optional<uint8_t> attribute = rest == 0 ? _LUMAWLdbGetHCAttribute(engine, stemId)
-                                                       : _LUMAWLdbGetBestHCAttribute(engine, stemId, endings[rest]);
-    if (!attribute) continue;
+    const uint8_t attribute = rest == 0 ? _LUMAWLdbGetHCAttribute(engine, stemId)
+                                        : _LUMAWLdbGetBestHCAttribute(engine, stemId, endings[rest]);
+    if (attribute == kNoAttribute) continue;
     if (exact) return {LUMSTATUS_WORD_FOUND, stemId, true, !question.hasCapital(question.word)};
     if (question.acceptsOtherCase()) answer = {LUMSTATUS_WORD_FOUND, stemId, false, false};
   }

@@ -13,6 +13,7 @@ class MaskProbe {
  public:
   static constexpr bool kFilterObeysSpellMode = false;
   static constexpr bool kWeighsDeletionFirst = true;
+  static constexpr bool kRepeatsFollowEditPass = false;
 
   MaskProbe(const LdbState& ldb, SymbView word, const LdbLetter* letters) : ldb_(ldb), word_(word), letters_(letters) {}
 

@@ -107,6 +107,7 @@ LUMAWPrivWordInfo candidateFor(const LdbSubstitution& entry, const Languages& la
 }  // namespace
 
 LUMStatus loadSubstitutionList(ByteView image, const ModuleDirectory& modules, LdbSubstitutionList& list) {
+  list = {};
   const std::optional<uint32_t> module = _LUMAWLdbFindModule(image, modules, LUMAW_LDB_MODULE_AS);
   if (!module) return LUMSTATUS_NONE;
   const std::optional<ByteView> head = image.slice(*module, kHeadSize);

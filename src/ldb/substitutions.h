@@ -15,7 +15,7 @@ struct LdbSubstitution {
   LUMSimpleWord text;
 };
 
-// Part of a load. An image without the module has an absent list.
+// Part of a load. An image without the module has an absent list, and so has one whose head is damaged.
 LUMStatus loadSubstitutionList(ByteView image, const ModuleDirectory& modules, LdbSubstitutionList& list);
 
 // Both give LUMSTATUS_NO_MATCH, or the failure of the load, and leave `entry` alone when there is no such entry.

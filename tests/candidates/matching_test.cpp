@@ -183,6 +183,19 @@ TEST_F(Matching, TracesSkipCrossedKeysAndDoubleLetters) {
   EXPECT_EQ(match(u"helosaz"), "-");
 }
 
+TEST_F(Matching, TheListKnowsARepeatedLetterByTheFewestEditsAndTheDatabaseByTheBestPath) {
+  // The crossed s takes an a too. The fewest edits leave the second a on the s, which the third then repeats; the best
+  // path instead completes the word after the a, and so has nothing to repeat.
+  trace(u"as", "10");
+  shared.settings.wWordCompletionPoint = 1;
+  startSearch();
+  fillMasks();
+  EXPECT_EQ(match(u"aaa"), "free1 completion1");
+  startSearch();
+  findInDatabase(u"aaa");
+  EXPECT_EQ(describe(_LUMAWLdbScoreAltCandidate(shared, word, 2).fits, word), "completion2");
+}
+
 TEST_F(Matching, TheTableTakesTheLongestWordAndForgetsOldLocks) {
   shared.list.bSearchKind = kSearchKindFreeChars;
   tap(u"aaaaaa");

@@ -88,7 +88,7 @@ class Ranking : public CandidateFixture {
 
 void longer(Word& word) { word.bExactLength = 0; }
 void foreign(Word& word) { word.bLanguage = kSlotSecondary; }
-void laterSource(Word& word) { word.bWordSource = LUMAW_SOURCE_REORDER; }
+void laterSource(Word& word) { word.bWordSource = LUMAW_SOURCE_SCANNED_UNCHOSEN; }
 void notRankedFirst(Word& word) { word.bRankFirst = 0; }
 void edited(Word& word) { word.bEditCount = 1; }
 void unpredicted(Word& word) { word.bExactRank = 0; }

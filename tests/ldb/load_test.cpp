@@ -3,6 +3,7 @@
 
 #include "ldb/ldb_fixture.h"
 #include "ldb/model_load.h"
+#include "ldb/substitutions.h"
 #include "ldb/word_cursor.h"
 
 namespace zo::test {
@@ -62,6 +63,9 @@ class Loading : public LdbFixture {
     EXPECT_EQ(LUMAWLdbGetVersion(&engine, text.data(), static_cast<uint32_t>(capacity), &length), LUMSTATUS_NONE);
     return text.substr(0, length);
   }
+
+  // Makes the other language current, so that the next question about English loads it again.
+  void turnToFrench() { ASSERT_TRUE(_LUMAWLdbMakeCurrent(engine, kFrench)); }
 };
 
 TEST_F(Loading, ReadsAnImageMadeByHand) {
@@ -162,9 +166,33 @@ TEST_F(Loading, AFaultyModuleLeavesTheWordsUsableAndNothingOfTheLanguageBefore) 
     images[kEnglish] = sound;
     images[kEnglish][damage.offset] = damage.value;
     EXPECT_EQ(LUMAWLdbSetLanguage(&engine, kEnglish, kFrench), damage.status);
+    turnToFrench();  // and so every time below: bilingual typing loads each language again and again
     EXPECT_TRUE(find(u"walk").found());
+    turnToFrench();
     EXPECT_FALSE(_LUMAWLdbHasHCModule(engine, kEnglish));
+    turnToFrench();
     EXPECT_EQ(_LUMAWIsContextPredictionAvailable(engine), damage.modelSurvives);
+  }
+}
+
+TEST_F(Loading, ADamagedSubstitutionListIsLeftOutAndTheRestKept) {
+  useLanguages(withEveryModule(kEnglish), withEveryModule(kFrench));
+  const Bytes sound = images[kEnglish];
+  const uint32_t list = moduleAt(LUMAW_LDB_MODULE_AS);
+  for (const size_t field : {list + 6, list + 9}) {  // where the first and the last entry start
+    SCOPED_TRACE(field);
+    images[kEnglish] = sound;
+    images[kEnglish][field] = 0xFF;
+    EXPECT_EQ(LUMAWLdbSetLanguage(&engine, kEnglish, kFrench), LUMSTATUS_CORRUPT_DB);
+    turnToFrench();
+    EXPECT_TRUE(find(u"walk").found());
+    turnToFrench();
+    EXPECT_TRUE(_LUMAWLdbHasHCModule(engine, kEnglish));
+    turnToFrench();
+    EXPECT_TRUE(_LUMAWIsContextPredictionAvailable(engine));
+    turnToFrench();
+    LdbSubstitution entry;
+    EXPECT_EQ(_LUMAWLdbASGetEntry(engine, kEnglish, 0, entry), LUMSTATUS_NO_MATCH);
   }
 }
 

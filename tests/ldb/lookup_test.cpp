@@ -1,4 +1,6 @@
 // Exact lookups and their caches, compounds, and the database's substitutions.
+#include <functional>
+
 #include "candidates/search_setup.h"
 #include "ldb/frequency_codes.h"
 #include "ldb/ldb_fixture.h"
@@ -199,6 +201,46 @@ TEST_F(Compounds, SurviveManyLinksHighAttributesAndLongWords) {
   EXPECT_TRUE(find(u"walked").found());
   EXPECT_THAT(candidatesFor(many.words[1] + u"ed"), ElementsAre(many.words[1] + u"ed"));
   EXPECT_THAT(candidatesFor(many.words[1] + u"ing"), IsEmpty());
+}
+
+TEST_F(Compounds, CountTheMainListByItsColumnsUntilASearchOfTheEndings) {
+  // Cuts the last word's entry off the table of the main list: the offsets before it stay, the data moves up by one.
+  writer::Bytes image = images[kEnglish];
+  const ByteView view{image.data(), image.size()};
+  const uint32_t endings = moduleAt(LUMAW_LDB_MODULE_HC) + 20;
+  const uint32_t words = endings + 6 + 3 * view.be24(endings) + view.be24(endings + 3 + 3 * view.be24(endings));
+  const uint32_t count = view.be24(words);
+  const uint32_t data = words + 6 + 3 * count;
+  std::copy_n(&image[data], view.be24(words + 3 * count), &image[data - 3]);
+  --image[words + 2];
+
+  for (const auto& search : {std::function([&] { find(u"walking"); }), std::function([&] { candidatesFor(u"wa"); })}) {
+    ASSERT_EQ(select(image), LUMSTATUS_NONE);
+    EXPECT_EQ(shared.ldb.words.dwWordCount, 4U);
+    search();
+    EXPECT_EQ(shared.ldb.words.dwWordCount, 3U);
+  }
+}
+
+TEST_F(Compounds, TakeAnAttributeOf255ForNone) {
+  // With eight attribute bits, 255 can be stored or summed; it still means none, and so does 248 with the bonus of a
+  // word that stands alone.
+  useLanguage({.words = {u"walk", u"talk"},
+               .compounds = writer::Compounds{.wordCodes = {{{0, 248}}, {{0, 255}, {5, 200}}},
+                                              .endings = {{u"ing", {{5, 55}}}},
+                                              .attributeBits = 8},
+               .layout = {.columns = 10}});
+  EXPECT_TRUE(find(u"walk").found());
+  EXPECT_THAT(candidatesFor(u"walk"), IsEmpty());
+
+  EXPECT_FALSE(find(u"talk").found());
+  EXPECT_THAT(candidatesFor(u"talk"), ElementsAre(u"talk"));
+  EXPECT_FLOAT_EQ(entry(u"talk").fEntryWordProb, probability(6, 2, 0)) << "255 and the bonus make 6";
+
+  EXPECT_FALSE(find(u"talking").found());
+  EXPECT_THAT(candidatesFor(u"talking"), ElementsAre(u"talking"));
+  EXPECT_FLOAT_EQ(entry(u"talking").fEntryWordProb, 1e-10f) << "the list's least probability, for want of one";
+  EXPECT_FALSE(entry(u"talking").bForgiveTransposition);
 }
 
 class Substitutions : public LdbFixture {

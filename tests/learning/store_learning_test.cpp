@@ -114,7 +114,7 @@ TEST_F(StoreLearning, OffersItsWordsAndShortcuts) {
 TEST_F(StoreLearning, DropsAnUnconfirmedWordThatIsPassedOverTenTimes) {
   _LUMAWRUDBAddUserWord(engine, u"zorp", kUnconfirmedFrequency);
   showList({u"xorp", u"zorp"});
-  list().at(1).bWordSource = LUMAW_SOURCE_REORDER;
+  list().at(1).bWordSource = LUMAW_SOURCE_SCANNED_UNCHOSEN;
   _LUMAWRUDBDemoteUnselectedWords(engine, 1);
   for (int i = 0; i < 9; ++i) _LUMAWRUDBDemoteUnselectedWords(engine, 0);
   EXPECT_EQ(records(), (DictionaryWords{{u"zorp", 64001}}));

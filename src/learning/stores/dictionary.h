@@ -39,7 +39,7 @@ void _LUMAWRUDBGetCandidates(LUMAWEngineInfo& engine, size_t start, size_t lengt
 
 // Whether a list entry is an unconfirmed word of the dictionary.
 inline bool isUnconfirmedEntry(const LUMAWPrivWordInfo& entry) {
-  return baseSource(entry.bWordSource) == LUMAW_SOURCE_REORDER;
+  return baseSource(entry.bWordSource) == LUMAW_SOURCE_SCANNED_UNCHOSEN;
 }
 
 // Brings the unconfirmed words that were listed beside the chosen one a step nearer to their removal.

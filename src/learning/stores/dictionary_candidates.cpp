@@ -24,7 +24,7 @@ std::optional<LUMAWPrivWordInfo> makeCandidate(const LUMAWSharedInfo& shared, co
 
   const uint16_t frequency = dictionary.frequency(record);
   LUMAWPrivWordInfo candidate = freshCandidate(dictionary.word(record).text());
-  candidate.bWordSource = userWord && isUnconfirmed(frequency) ? LUMAW_SOURCE_REORDER : LUMAW_SOURCE_RUDB;
+  candidate.bWordSource = userWord && isUnconfirmed(frequency) ? LUMAW_SOURCE_SCANNED_UNCHOSEN : LUMAW_SOURCE_RUDB;
   candidate.bIsUserWord = userWord;
   const uint8_t ownSlot = language == primary ? kSlotPrimary : kSlotSecondary;
   candidate.bSearchLanguage = userWord ? anyLanguageSlot(shared) : ownSlot;

@@ -52,7 +52,7 @@ void applyRules(Build& build) {
 LUMAWWordSrcType typeOfWholeWord(const LUMAWPrivWordInfo& word) {
   switch (word.source()) {
     case LUMAW_SOURCE_DLM:
-    case LUMAW_SOURCE_REORDER: return LUMAW_SRC_TYPE_USER;
+    case LUMAW_SOURCE_SCANNED_UNCHOSEN: return LUMAW_SRC_TYPE_USER;
     case LUMAW_SOURCE_CDB: return LUMAW_SRC_TYPE_CONTEXT;
     case LUMAW_SOURCE_RUDB: return word.bIsUserWord ? LUMAW_SRC_TYPE_USER : LUMAW_SRC_TYPE_LDB;
     case LUMAW_SOURCE_MDB: return LUMAW_SRC_TYPE_MDB;

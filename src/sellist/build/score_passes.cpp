@@ -75,7 +75,8 @@ void rescore(LUMAWEngineInfo& engine, Sweep& sweep, LUMAWPrivWordInfo& word) {
   if (predicting) _LUMAWSelLstPenalizeRecentWords(*engine.pShared, word);
 }
 
-bool isPlainWord(const ListState& state, const LUMAWPrivWordInfo& word) {
+// Neither predicted by the context nor completed, and corrected by swapped letters at most, or by anything on a trace.
+bool fitsAsTyped(const ListState& state, const LUMAWPrivWordInfo& word) {
   return word.bContextOrder == 0 && word.wCompletionLen == 0 &&
          (word.bEditCount == word.bTransposeCount || state.bInputTraced);
 }
@@ -89,7 +90,7 @@ void runSweep(LUMAWEngineInfo& engine, Sweep sweep) {
     if (!takesPart(shared, sweep, word)) continue;
     if (hasModel) rescore(engine, sweep, word);
     float& best = shared.list.fBestPlainWordProb;
-    if (isPlainWord(shared.list, word)) best = std::max(best, word.fWordProb);
+    if (fitsAsTyped(shared.list, word)) best = std::max(best, word.fWordProb);
   }
 }
 

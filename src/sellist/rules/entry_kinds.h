@@ -8,7 +8,7 @@ namespace zo {
 // The user deleted the word, learned it in another language, or has not confirmed it yet.
 inline bool isDoubtful(const LUMAWPrivWordInfo& word) {
   return word.bInexactDrop2 || word.bCorrectionMark || word.bCorrectionMark3 ||
-         word.bWordSource == LUMAW_SOURCE_REORDER;
+         word.bWordSource == LUMAW_SOURCE_SCANNED_UNCHOSEN;
 }
 
 inline bool isCleanDictionaryWord(const LUMAWPrivWordInfo& word) {
@@ -27,7 +27,7 @@ inline bool isUserListWord(const LUMAWPrivWordInfo& word, uint8_t source) {
     case LUMAW_SOURCE_CDB:
     case LUMAW_SOURCE_MDB:
     case LUMAW_SOURCE_ASDB:
-    case LUMAW_SOURCE_REORDER: return true;
+    case LUMAW_SOURCE_SCANNED_UNCHOSEN: return true;
     case LUMAW_SOURCE_RUDB: return word.bIsUserWord;
     default: return false;
   }

@@ -1,0 +1,326 @@
+// The word cursor against a plain reading of the column streams, on random lists. The cursor takes a run in three
+// places, each written for speed; the plain reading takes one item at a time, as the format describes it.
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "ldb/ldb_fixture.h"
+#include "ldb/word_cursor.h"
+
+namespace zo::test {
+namespace {
+
+// The alphabet: the blank, six letters, and the three symbols that only streams hold.
+enum : uint8_t { kBlank, kLastLetter = 6, kEnd, kSkip, kHigh, kAlphabetSize };
+constexpr uint8_t kEscape = 255;
+constexpr size_t kCodes = 255;
+
+struct Codes {
+  std::array<uint8_t, kCodes> letters;
+  std::array<uint8_t, kCodes> lengths;
+};
+
+// Reads a stream one item at a time, and merges a code at most with the one code after it.
+class PlainColumn {
+ public:
+  PlainColumn(const Bytes& image, const Codes& codes, uint32_t stream)
+      : image_{image}, codes_{codes}, position_{stream} {}
+
+  // The letter of `word`, which is not before any word asked for earlier; none once the stream has ended.
+  std::optional<uint8_t> letterOf(uint32_t word) {
+    while (end_ <= word || start_ == end_) {
+      start_ = end_;
+      if (word >= skipEnd_ && skipEnd_ > end_ + 1) {
+        start_ = end_ = skipEnd_;
+        position_ = target_;
+        ++jumps_;
+        continue;
+      }
+      const uint8_t byte = take();
+      if (byte != kEscape) {
+        letter_ = codes_.letters[byte];
+        end_ += codes_.lengths[byte];
+        if (at(position_) != kEscape && codes_.letters[at(position_)] == letter_) end_ += codes_.lengths[take()];
+        continue;
+      }
+      const uint32_t item = position_ - 1;
+      const uint8_t letter = take();
+      if (letter == kEnd) return std::nullopt;
+      if (letter == kSkip) {
+        skipEnd_ = end_ + takeBe16();
+        target_ = item + takeBe16();
+        continue;
+      }
+      letter_ = letter;
+      end_ += take();
+      if (at(position_) == kEscape && at(position_ + 1) == kHigh) {
+        end_ += 256 * at(position_ + 2);
+        position_ += 3;
+      }
+    }
+    return letter_;
+  }
+
+  size_t jumps() const { return jumps_; }
+
+ private:
+  uint8_t at(uint32_t offset) const { return offset < image_.size() ? image_[offset] : kEscape; }
+  uint8_t take() { return at(position_++); }
+  uint32_t takeBe16() {
+    const uint32_t high = take();
+    return high << 8 | take();
+  }
+
+  const Bytes& image_;
+  const Codes& codes_;
+  uint32_t position_;
+  uint32_t start_ = 0;
+  uint32_t end_ = 0;
+  uint32_t skipEnd_ = 0;
+  uint32_t target_ = 0;
+  uint8_t letter_ = kBlank;
+  size_t jumps_ = 0;
+};
+
+// Writes streams of every kind of item, skip records within skip records included.
+class StreamWriter {
+ public:
+  StreamWriter(std::mt19937& random, const Codes& codes) : random_{random}, codes_{codes} {}
+
+  Bytes column(uint32_t words) {
+    Bytes stream;
+    cover(stream, words, kNesting);
+    stream.insert(stream.end(), {kEscape, kEnd});
+    return stream;
+  }
+
+ private:
+  static constexpr int kNesting = 3;
+  static constexpr uint32_t kLongestSkip = 1500;
+  static constexpr uint32_t kLongestRun = 5000;
+
+  uint32_t below(uint32_t bound) { return static_cast<uint32_t>(random_() % bound); }
+  uint8_t anyLetter() { return static_cast<uint8_t>(below(kLastLetter + 1)); }
+
+  void cover(Bytes& stream, uint32_t words, int nesting) {
+    while (words > 0) words -= item(stream, words, nesting);
+  }
+
+  // Writes one item of at most `left` words, and gives its length.
+  uint32_t item(Bytes& stream, uint32_t left, int nesting) {
+    switch (below(6)) {
+      case 0:
+      case 1: {
+        const uint8_t code = static_cast<uint8_t>(below(kCodes));
+        if (codes_.lengths[code] > left) break;
+        stream.push_back(code);
+        return codes_.lengths[code];
+      }
+      case 2: {  // two codes that the reader takes for one run
+        const uint8_t first = static_cast<uint8_t>(below(kCodes));
+        for (uint8_t second = 0; second < kCodes; ++second) {
+          const uint32_t length = codes_.lengths[first] + codes_.lengths[second];
+          if (second == first || codes_.letters[second] != codes_.letters[first] || length > left) continue;
+          stream.insert(stream.end(), {first, second});
+          return length;
+        }
+        break;
+      }
+      case 3: {
+        const uint32_t length = std::min(left, kLongestRun);
+        if (length < 256) break;
+        const uint32_t run = 256 + below(length - 255);
+        stream.insert(stream.end(), {kEscape, anyLetter(), static_cast<uint8_t>(run), kEscape, kHigh,
+                                     static_cast<uint8_t>(run >> 8)});
+        return run;
+      }
+      case 4: {
+        if (nesting == 0) break;
+        const uint32_t span = 1 + below(std::min(left, kLongestSkip));
+        Bytes block;
+        cover(block, span, nesting - 1);
+        const uint32_t distance = 6 + static_cast<uint32_t>(block.size());
+        stream.insert(stream.end(), {kEscape, kSkip, static_cast<uint8_t>(span >> 8), static_cast<uint8_t>(span),
+                                     static_cast<uint8_t>(distance >> 8), static_cast<uint8_t>(distance)});
+        stream.insert(stream.end(), block.begin(), block.end());
+        return span;
+      }
+      default: break;
+    }
+    const uint32_t run = below(std::min(left, 255U) + 1);
+    stream.insert(stream.end(), {kEscape, anyLetter(), static_cast<uint8_t>(run)});
+    return run;
+  }
+
+  std::mt19937& random_;
+  const Codes& codes_;
+};
+
+class ColumnDecoding : public LdbFixture {
+ protected:
+  // Loads a random list of `words` words in `count` columns, and reads every column plainly.
+  void makeList(uint32_t words, size_t count) {
+    wordCount = words;
+    streamStarts.clear();
+    for (size_t code = 0; code < kCodes; ++code) {
+      codes.letters[code] = static_cast<uint8_t>(below(kLastLetter + 1));
+      const uint32_t kind = below(20);
+      codes.lengths[code] = static_cast<uint8_t>(kind == 0 ? 0 : kind < 13 ? 1 + below(4) : below(256));
+    }
+    StreamWriter writer{random, codes};
+    std::vector<Bytes> streams;
+    for (size_t column = 0; column < count; ++column) streams.push_back(writer.column(words));
+
+    Bytes image = header(count);
+    size_t offset = image.size() + 3 * (count + 1);
+    for (size_t column = 0; column <= count; ++column) {
+      image.insert(image.end(), {static_cast<uint8_t>(offset >> 16), static_cast<uint8_t>(offset >> 8),
+                                 static_cast<uint8_t>(offset)});
+      if (column < count) offset += streams[column].size();
+    }
+    for (size_t column = 0; column < count; ++column) {
+      streamStarts.push_back(static_cast<uint32_t>(image.size()));
+      image.insert(image.end(), streams[column].begin(), streams[column].end());
+    }
+    ASSERT_EQ(select(image), LUMSTATUS_NONE);
+    ASSERT_EQ(shared.ldb.words.dwWordCount, words);
+
+    letters.assign(count, {});
+    for (size_t column = 0; column < count; ++column) {
+      PlainColumn plain{images[kEnglish], codes, streamStarts[column]};
+      for (uint32_t word = 0; word < words; ++word) letters[column].push_back(plain.letterOf(word).value());
+      ASSERT_FALSE(plain.letterOf(words).has_value());
+    }
+  }
+
+  // The word as the plain reading has it: the letters up to the first blank.
+  std::vector<LdbLetter> wordAt(uint32_t word) const {
+    std::vector<LdbLetter> text;
+    for (size_t column = 0; column < letters.size() && letters[column][word] != kBlank; ++column) {
+      text.push_back(letters[column][word]);
+    }
+    return text;
+  }
+
+  uint32_t below(uint32_t bound) { return static_cast<uint32_t>(random() % bound); }
+
+  // Mostly the next few words, now and then far enough to take skip records.
+  uint32_t gap() { return below(8) == 0 ? below(3000) : below(3); }
+
+  Bytes header(size_t count) const {
+    Bytes head(65);
+    head[32] = 3;
+    head[33] = 2;
+    head[52] = 1;
+    head[57] = static_cast<uint8_t>(kEnglish);
+    head[58] = static_cast<uint8_t>(kEnglish >> 8);
+    head.push_back(static_cast<uint8_t>(count));
+    for (size_t column = 0; column < count; ++column) head.push_back(static_cast<uint8_t>(column));
+    head.resize(head.size() + 3 * count);
+    head.insert(head.end(), {0, kAlphabetSize, 0, 0});
+    for (char16_t symbol = u'a'; symbol < u'a' + kLastLetter; ++symbol) {
+      head.insert(head.end(), {0, static_cast<uint8_t>(symbol)});
+    }
+    head.insert(head.end(), {0x16, 0xFD, 0x16, 0xFE, 0x16, 0xFF});
+    head.insert(head.end(), codes.letters.begin(), codes.letters.end());
+    head.insert(head.end(), codes.lengths.begin(), codes.lengths.end());
+    return head;
+  }
+
+  std::mt19937 random{7};
+  Codes codes{};
+  std::vector<uint32_t> streamStarts;
+  uint32_t wordCount = 0;
+  std::vector<std::vector<LdbLetter>> letters;  // by column and word, as the plain reading has them
+};
+
+TEST_F(ColumnDecoding, TheCursorReadsEveryWordAsThePlainReadingDoes) {
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    makeList(200 + below(4000), 1 + below(6));
+    if (HasFatalFailure()) return;
+
+    WordCursor cursor{engine, shared.ldb.words};
+    for (uint32_t word = 0; word < wordCount; ++word) {
+      ASSERT_TRUE(cursor.moveTo(word)) << word;
+      ASSERT_EQ(std::vector(cursor.letters().begin(), cursor.letters().end()), wordAt(word)) << word;
+    }
+    EXPECT_FALSE(cursor.moveTo(wordCount));
+  }
+}
+
+// Searches ask a cursor in all these ways at once, each column only ever forward.
+TEST_F(ColumnDecoding, EveryWayOfAskingTheCursorAgreesWithThePlainReading) {
+  size_t jumps = 0;
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    makeList(200 + below(4000), 1 + below(6));
+    if (HasFatalFailure()) return;
+
+    // Several walks through each list, so that every way of asking meets every kind of run often.
+    for (int walk = 0; walk < 8; ++walk) {
+      std::vector<PlainColumn> jumping;
+      for (const uint32_t start : streamStarts) jumping.emplace_back(images[kEnglish], codes, start);
+      WordCursor cursor{engine, shared.ldb.words};
+      for (uint32_t floor = 0; floor < wordCount;) {
+        const uint32_t word = floor + gap();
+        if (word >= wordCount) break;
+        for (size_t column = 0; column < jumping.size(); ++column) {
+          ASSERT_EQ(jumping[column].letterOf(word).value_or(kEnd), letters[column][word])
+              << "a skip record leads astray";
+        }
+
+        const size_t column = below(static_cast<uint32_t>(letters.size()));
+        const std::vector<LdbLetter>& expected = letters[column];
+        const uint32_t end = std::min(wordCount, word + 1 + below(300));
+        switch (below(4)) {
+          case 0:
+            ASSERT_TRUE(cursor.moveTo(word));
+            ASSERT_EQ(std::vector(cursor.letters().begin(), cursor.letters().end()), wordAt(word)) << word;
+            floor = word;
+            break;
+          case 1:
+            ASSERT_TRUE(cursor.seek(column, word));
+            ASSERT_EQ(cursor.letter(column), expected[word]) << word;
+            floor = word;
+            break;
+          case 2: {
+            uint32_t reached = word;
+            ASSERT_TRUE(cursor.visitRuns(column, word, end, [&](LdbLetter letter, uint32_t start, uint32_t runEnd) {
+              EXPECT_EQ(start, reached);
+              EXPECT_LT(start, end) << "a run beyond those asked for";
+              for (uint32_t inside = start; inside < std::min(runEnd, end); ++inside) {
+                EXPECT_EQ(letter, expected[inside]) << inside;
+              }
+              reached = runEnd;
+              return true;
+            }));
+            ASSERT_GE(reached, end);
+            floor = end;
+            break;
+          }
+          default: {
+            // Any set of letters, as the searches ask for those of a key.
+            const uint32_t letterSet = 1 + below((1U << (kLastLetter + 1)) - 1);
+            const auto wanted = [letterSet](LdbLetter letter) { return (letterSet >> letter & 1) != 0; };
+            const auto first = std::find_if(expected.begin() + word, expected.begin() + end, wanted);
+            uint32_t found = word;
+            ASSERT_TRUE(cursor.seekLetter(column, found, end, wanted));
+            ASSERT_EQ(found, static_cast<uint32_t>(first - expected.begin())) << word;
+            if (found < end) {
+              ASSERT_TRUE(wanted(cursor.letter(column)));
+            }
+            floor = found;
+          }
+        }
+      }
+      for (const PlainColumn& column : jumping) jumps += column.jumps();
+    }
+  }
+  EXPECT_GT(jumps, 100U) << "too few skip records were followed to tell anything";
+}
+
+}  // namespace
+}  // namespace zo::test
