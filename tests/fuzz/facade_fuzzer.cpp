@@ -17,7 +17,8 @@
 #include "lum/word_engine.h"
 
 // Whether a restart must find every word that an addition reported as saved, unless the user deleted it since or its
-// file was tampered with.
+// file was tampered with; and whether a user dictionary that the start-up moved away may go only once all its words
+// have arrived, a damaged one never but under its backup name.
 #ifndef ZO_FUZZ_SAVED_WORDS
 #define ZO_FUZZ_SAVED_WORDS 0
 #endif
@@ -280,6 +281,7 @@ void listWords(Caller& /*caller*/) {
 }
 
 constexpr char kExportFile[] = "app_db/dlm_export";
+constexpr char kDumpFile[] = "app_db/dlm_dump";
 
 void forgetFile(Caller& caller, const std::string& name) {
   if (name != kExportFile) return;
@@ -372,12 +374,35 @@ void chooseInputs(const Caller& caller) {
   Zo_SetMDB(VEL_MDBTYPE_NORMAL);
 }
 
+// Start-up moves the words of an old user dictionary into the model when there is no model file yet.
+struct Migration {
+  std::optional<Input> dictionary;
+
+  Migration() {
+    if (std::filesystem::exists(world().pathOf(kExportFile)) || std::filesystem::exists(world().pathOf(kDumpFile))) {
+      return;
+    }
+    if (std::filesystem::exists(world().pathOf("udb"))) dictionary = readFile(world().pathOf("udb"));
+  }
+
+  void requireWordsKept() const {
+    if (!dictionary || std::filesystem::exists(world().pathOf("udb"))) return;
+    if (std::filesystem::exists(world().pathOf("udb.bak"))) return;
+    require(*dictionary == world().oldDictionary(false) || *dictionary == world().oldDictionary(true),
+            "a damaged user dictionary is kept");
+    for (const SymbView word : kOldUserWords)
+      require(isInModel(word), "a user dictionary goes only with all its words");
+  }
+};
+
 void restart(Caller& caller) {
+  const Migration migration;
   require(world().restart() == ZO_OK, "the engine starts whatever its files hold");
   chooseInputs(caller);
   requireSoundModel(gIMEInfo.engine);
   if (!ZO_FUZZ_SAVED_WORDS) return;
   for (const std::u16string& word : caller.savedWords) require(isInModel(word), "a saved word is kept");
+  migration.requireWordsKept();
 }
 
 // Calls that take nothing but numbers, which are dealt from left to right.
