@@ -388,10 +388,11 @@ struct Migration {
   void requireWordsKept() const {
     if (!dictionary || std::filesystem::exists(world().pathOf("udb"))) return;
     if (std::filesystem::exists(world().pathOf("udb.bak"))) return;
-    require(*dictionary == world().oldDictionary(false) || *dictionary == world().oldDictionary(true),
-            "a damaged user dictionary is kept");
-    for (const SymbView word : kOldUserWords)
+    const bool oldFormat = *dictionary == world().oldDictionary(true);
+    require(oldFormat || *dictionary == world().oldDictionary(false), "a damaged user dictionary is kept");
+    for (const std::u16string& word : world().oldDictionaryWords(oldFormat)) {
       require(isInModel(word), "a user dictionary goes only with all its words");
+    }
   }
 };
 

@@ -39,7 +39,7 @@ inline constexpr size_t kListedWords = 26;
 // English with n-grams, French with word classes, German with compounds, then plain word lists.
 inline constexpr uint32_t kLanguages[] = {9, 12, 7, 31, 30, 42, 19, 16};
 
-// The words of the user dictionary that an older version of the application left.
+// The words offered to the user dictionary that an older version of the application left.
 inline constexpr SymbView kOldUserWords[] = {u"fnord", u"Quux", u"the", u"e-mail", u"zorpish"};
 
 // QWERTY, its French twin, a phone pad and a text keyboard of two pages. Only the first two make a pair.
@@ -89,8 +89,9 @@ class World {
   }
   std::string pathOf(const std::string& name) const { return folder_ / name; }
 
-  // A sound user dictionary with kOldUserWords, of the present size or of the old one that has to be upgraded.
-  const Input& oldDictionary(bool oldFormat) const { return oldDictionaries_[oldFormat]; }
+  // A sound user dictionary of the present size or of the old one that has to be upgraded, and the words that it took.
+  const Input& oldDictionary(bool oldFormat) const { return oldDictionaries_[oldFormat].image; }
+  const Words& oldDictionaryWords(bool oldFormat) const { return oldDictionaries_[oldFormat].words; }
 
   // A number without a database is given an empty one. `cut` bytes of the first database are left out.
   ZoStatus setLanguages(uint32_t first, uint32_t second, int32_t cut = 0) const {
@@ -118,11 +119,16 @@ class World {
     return Zo_Init();
   }
 
-  static Input dictionaryOfSize(uint16_t size) {
+  struct Dictionary {
+    Input image;
+    Words words;
+  };
+
+  static Dictionary dictionaryOfSize(uint16_t size) {
     TestStores stores;
     stores.attachDictionary(size);
     for (const SymbView word : kOldUserWords) stores.addWord(word);
-    return stores.dictionary.image;
+    return {stores.dictionary.image, stores.userWords()};
   }
 
   static Input bytesAt(const void* block, size_t size) {
@@ -202,7 +208,7 @@ Key,11,2,320,240,479,319,3,30|34|32)";
 
   ScratchFolder folder_;
   std::vector<std::string> installed_;
-  const Input oldDictionaries_[2] = {dictionaryOfSize(sizeof IMEInfo::abRUDBImage), dictionaryOfSize(20480)};
+  const Dictionary oldDictionaries_[2] = {dictionaryOfSize(sizeof IMEInfo::abRUDBImage), dictionaryOfSize(20480)};
   bool restarted_ = false;
   std::unique_ptr<IMEInfo> first_ = std::make_unique<IMEInfo>();
   Input model_;
