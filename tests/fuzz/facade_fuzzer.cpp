@@ -4,6 +4,8 @@
 //   | languages:1 | keyboard:1 | call:1 arguments ... | call:1 arguments ... | ...
 #include <algorithm>
 #include <ctime>
+#include <map>
+#include <optional>
 #include <random>
 #include <tuple>
 #include <utility>
@@ -11,7 +13,15 @@
 #include "fuzz/facade_world.h"
 #include "fuzz/sound_model.h"
 #include "host/user_words.h"
+#include "lum/learned_model.h"
 #include "lum/word_engine.h"
+
+// Whether a restart must find every word that an addition reported as saved, unless the user deleted it since or its
+// file was tampered with; and whether a user dictionary that the start-up moved away may go only once all its words
+// have arrived, a damaged one never but under its backup name.
+#ifndef ZO_FUZZ_SAVED_WORDS
+#define ZO_FUZZ_SAVED_WORDS 0
+#endif
 
 namespace zo::fuzz {
 namespace {
@@ -68,7 +78,9 @@ struct Caller : Dealer {
 
   std::u16string word() {
     const uint8_t byte = u8();
-    if (byte < 0xC0) return std::u16string{pick(kWords, byte)};
+    constexpr uint8_t kFirstDiagnostic = 0xC0 - std::size(kDiagnosticWords);
+    if (byte < kFirstDiagnostic) return std::u16string{pick(kWords, byte)};
+    if (byte < 0xC0) return std::u16string{kDiagnosticWords[byte - kFirstDiagnostic]};
     if (byte >= kFirstHostile) {
       const size_t length = u8() % (kMaxWordLength + 8);
       return std::u16string(length, symbol());
@@ -101,10 +113,30 @@ struct Caller : Dealer {
     return choice >= 1 && std::cmp_less_equal(choice, std::size(kKeyboards)) ? kKeyboards[choice - 1] : choice;
   }
 
+  // What the run began with, to be chosen again after a restart.
+  uint8_t firstLanguages = 0;
+  uint8_t firstKeyboard = 0;
+
   std::u16string written;
   std::u16string lastWord;
   Text checked;  // by the smart editor
+  std::vector<std::u16string> savedWords;
+  std::map<std::string, Input> keptFiles;  // older copies, by name
+  std::optional<Input> tamperedExport;     // what the export file held when it was last tampered with
 };
+
+// Whatever the word's case, since deleting and unlearning may ignore it.
+void forget(Caller& caller, SymbView text) {
+  const auto lower = [](LUMSYMB unit) {
+    return unit >= u'A' && unit <= u'Z' ? static_cast<LUMSYMB>(unit | 0x20) : unit;
+  };
+  std::u16string lowered{text};
+  std::ranges::transform(lowered, lowered.begin(), lower);
+  std::erase_if(caller.savedWords, [&](std::u16string word) {
+    std::ranges::transform(word, word.begin(), lower);
+    return lowered.find(word) != lowered.npos;
+  });
+}
 
 LUMTracePoint_s placeOf(LUMSYMB letter) {
   constexpr SymbView kRows[] = {u"qwertyuiop", u"asdfghjkl", u"zxcvbnm"};
@@ -193,6 +225,7 @@ void replaceInText(Caller& caller) {
   const int32_t length = caller.number(16);
   const Text word{caller.word()};
   Zo_NoteWordChanged(text.data(), text.size(), start, length, word.data(), word.size());
+  forget(caller, {text.data(), static_cast<size_t>(text.size())});
 }
 
 template <auto kNote>
@@ -200,6 +233,7 @@ void noteRange(Caller& caller) {
   const Text text{caller.phrase()};
   const int32_t start = caller.number(text.size() + 1);
   kNote(text.data(), text.size(), start, caller.number(16));
+  forget(caller, {text.data(), static_cast<size_t>(text.size())});
 }
 
 void startCheck(Caller& caller) {
@@ -246,7 +280,131 @@ void listWords(Caller& /*caller*/) {
   Zo_DLMGetWordAll(listing.data(), listing.size());
 }
 
-void reload(Caller& /*caller*/) { require(Zo_DLMReload() != ZO_ERR_ENGINE, "what was saved can be loaded"); }
+constexpr char kExportFile[] = "app_db/dlm_export";
+constexpr char kDumpFile[] = "app_db/dlm_dump";
+
+void forgetFile(Caller& caller, const std::string& name) {
+  if (name != kExportFile) return;
+  caller.savedWords.clear();
+  caller.tamperedExport = readFile(world().pathOf(name));
+}
+
+bool exportTamperedWith(const Caller& caller) {
+  const std::string path = world().pathOf(kExportFile);
+  return caller.tamperedExport && std::filesystem::exists(path) && readFile(path) == *caller.tamperedExport;
+}
+
+bool isInModel(SymbView word) {
+  return LUMAWDLMFindWord(&gIMEInfo.engine, word.data(), static_cast<uint16_t>(word.size())) == LUMSTATUS_NONE;
+}
+
+void addWord(Caller& caller) {
+  const Text word{caller.word()};
+  const SymbView text{word.data(), static_cast<size_t>(word.size())};
+  if (Zo_DLMAddWord(word.data(), static_cast<uint16_t>(word.size())) == ZO_OK && isInModel(text)) {
+    caller.savedWords.emplace_back(text);
+  }
+}
+
+void deleteWord(Caller& caller) {
+  const Text word{caller.word()};
+  Zo_DLMDelWord(word.data(), static_cast<uint16_t>(word.size()));
+  forget(caller, {word.data(), static_cast<size_t>(word.size())});
+}
+
+void reload(Caller& caller) {
+  require(Zo_DLMReload() != ZO_ERR_ENGINE || exportTamperedWith(caller), "what was saved can be loaded");
+}
+
+// What may happen to the files while the application is not running: a byte goes bad, a write is cut short, a file is
+// lost, or an older copy comes back. Only the export file holds the words that were reported as saved.
+// A change that gives false loses the file.
+template <bool (*kChange)(Caller&, Input&)>
+void changeFile(Caller& caller) {
+  const std::vector<std::string> names = world().userFiles();
+  if (names.empty()) return;
+  const std::string& name = names[caller.u8() % names.size()];
+  const std::string path = world().pathOf(name);
+  Input bytes = readFile(path);
+  if (kChange(caller, bytes)) {
+    writeFile(path, bytes);
+  } else {
+    std::filesystem::remove(path);
+  }
+  forgetFile(caller, name);
+}
+
+bool damageByte(Caller& caller, Input& bytes) {
+  if (!bytes.empty()) bytes[caller.u16() % bytes.size()] ^= static_cast<uint8_t>(1 + caller.u8() % UINT8_MAX);
+  return true;
+}
+
+bool cutShort(Caller& caller, Input& bytes) {
+  bytes.resize(bytes.empty() ? 0 : caller.u16() % bytes.size());
+  return true;
+}
+
+bool lose(Caller& /*caller*/, Input& /*bytes*/) { return false; }
+
+void keepFile(Caller& caller) {
+  const std::vector<std::string> names = world().userFiles();
+  if (!names.empty()) {
+    const std::string& name = names[caller.u8() % names.size()];
+    caller.keptFiles[name] = readFile(world().pathOf(name));
+  }
+}
+
+void putBackFile(Caller& caller) {
+  if (caller.keptFiles.empty()) return;
+  const auto kept = std::next(caller.keptFiles.begin(), caller.u8() % caller.keptFiles.size());
+  writeFile(world().pathOf(kept->first), kept->second);
+  forgetFile(caller, kept->first);
+}
+
+void placeOldDictionary(Caller& caller) { writeFile(world().pathOf("udb"), world().oldDictionary(caller.flag())); }
+
+void chooseInputs(const Caller& caller) {
+  const uint32_t keyboard = pick(kKeyboards, caller.firstKeyboard);
+  const uint32_t twin = keyboard == kKeyboards[1] ? kKeyboards[0] : VEL_KIDNone;
+  const uint32_t first = pick(kLanguages, caller.firstLanguages & 0xF);
+  require(world().setLanguages(
+              first, caller.firstLanguages >> 4 ? pick(kLanguages, caller.firstLanguages >> 4) : VEL_LIDNone) == ZO_OK,
+          "the languages load");
+  require(Zo_SetKdb(keyboard, twin, 1, 0.5f) == ZO_OK, "the keyboards load");
+  Zo_SetMDB(VEL_MDBTYPE_NORMAL);
+}
+
+// Start-up moves the words of an old user dictionary into the model when there is no model file yet.
+struct Migration {
+  std::optional<Input> dictionary;
+
+  Migration() {
+    if (std::filesystem::exists(world().pathOf(kExportFile)) || std::filesystem::exists(world().pathOf(kDumpFile))) {
+      return;
+    }
+    if (std::filesystem::exists(world().pathOf("udb"))) dictionary = readFile(world().pathOf("udb"));
+  }
+
+  void requireWordsKept() const {
+    if (!dictionary || std::filesystem::exists(world().pathOf("udb"))) return;
+    if (std::filesystem::exists(world().pathOf("udb.bak"))) return;
+    const bool oldFormat = *dictionary == world().oldDictionary(true);
+    require(oldFormat || *dictionary == world().oldDictionary(false), "a damaged user dictionary is kept");
+    for (const std::u16string& word : world().oldDictionaryWords(oldFormat)) {
+      require(isInModel(word), "a user dictionary goes only with all its words");
+    }
+  }
+};
+
+void restart(Caller& caller) {
+  const Migration migration;
+  require(world().restart() == ZO_OK, "the engine starts whatever its files hold");
+  chooseInputs(caller);
+  requireSoundModel(gIMEInfo.engine);
+  if (!ZO_FUZZ_SAVED_WORDS) return;
+  for (const std::u16string& word : caller.savedWords) require(isInModel(word), "a saved word is kept");
+  migration.requireWordsKept();
+}
 
 // Calls that take nothing but numbers, which are dealt from left to right.
 template <auto kFacade, auto... kArguments>
@@ -302,8 +460,8 @@ constexpr Call kCalls[] = {
     withText<Zo_NoteWordCommit, &C::phrase>,
     withText<Zo_NoteWordCommit, &C::word>,
     withText<Zo_ReselectWord, &C::word>,
-    withText<Zo_DLMAddWord, &C::word>,
-    withText<Zo_DLMDelWord, &C::word>,
+    addWord,
+    deleteWord,
     withText<Zo_ScanArticleForCustomWord, &C::phrase>,
     with<Zo_ProcessTap, &C::x, &C::y>,
     with<Zo_ProcessTapOnly, &C::x, &C::y>,
@@ -344,17 +502,20 @@ constexpr Call kCalls[] = {
     with<Zo_EnableAutoAppend, &C::flag>,
     with<Zo_SetNextWordPD, &C::flag>,
     with<Zo_SetContextBasedPD, &C::flag>,
+    changeFile<damageByte>,
+    changeFile<cutShort>,
+    changeFile<lose>,
+    keepFile,
+    putBackFile,
+    placeOldDictionary,
+    with<Zo_DLMFlush>,
+    restart,
 };
 
 void setUp(Caller& caller) {
-  const uint8_t languages = caller.u8();
-  const uint32_t keyboard = pick(kKeyboards, caller.u8());
-  const uint32_t twin = keyboard == kKeyboards[1] ? kKeyboards[0] : VEL_KIDNone;
-  const uint32_t first = pick(kLanguages, languages & 0xF);
-  require(world().setLanguages(first, languages >> 4 ? pick(kLanguages, languages >> 4) : VEL_LIDNone) == ZO_OK,
-          "the languages load");
-  require(Zo_SetKdb(keyboard, twin, 1, 0.5f) == ZO_OK, "the keyboards load");
-  Zo_SetMDB(VEL_MDBTYPE_NORMAL);
+  caller.firstLanguages = caller.u8();
+  caller.firstKeyboard = caller.u8();
+  chooseInputs(caller);
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // What the facade fuzzer's calls happen in: the files of an installation with a few tiny languages and keyboards, and
-// a started engine that can be put back to its first moment.
+// a started engine that can be put back to its first moment, with the data folder as it was then.
 #pragma once
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "fuzz/fuzzer.h"
 #include "host/fake_jvm.h"
@@ -15,22 +19,28 @@
 #include "host/smart_editor.h"
 #include "ldb_writer/language.h"
 #include "support/keyboard_files.h"
+#include "support/store_fixture.h"
 #include "zo/state.h"
 
 namespace zo::fuzz {
 
 // Every language starts with the first kListedWords of these. The n-grams name them by index.
-inline constexpr SymbView kWords[] = {u"the", u"to", u"cat", u"car", u"sat", u"on", u"a", u"I", u"good", u"hood",
-                                      u"morning", u"New", u"York", u"fork", u"it's", u"its", u"well", u"we'll", u"café",
-                                      u"US", u"us", u"e-mail", u"tomorrow", u"l'eau", u"house", u"boat", u"zorp",
-                                      u"Blorf", u"teh", u"brb", u"42", u"a.b@c", u"houseboat", u"THE", u"www.",
-                                      u"thecat", u"İıß", u"the cat", u"cat's", u"1st", u"\u0E01\u0E31", u"\u05D0\u05D1",
-                                      // These two bring up the diagnostic words.
-                                      u"aaaaabbbbbbbbbbbbbbbbbbbbbbbbbbb", u"aaaaaaabbbbbbbbbbbbbbbbbbbbbbbbb"};
+inline constexpr SymbView kWords[] = {
+    u"the",   u"to",      u"cat",   u"car",    u"sat",          u"on",          u"a",     u"I",    u"good",
+    u"hood",  u"morning", u"New",   u"York",   u"fork",         u"it's",        u"its",   u"well", u"we'll",
+    u"café",  u"US",      u"us",    u"e-mail", u"tomorrow",     u"l'eau",       u"house", u"boat", u"zorp",
+    u"Blorf", u"teh",     u"brb",   u"42",     u"a.b@c",        u"houseboat",   u"THE",   u"www.", u"thecat",
+    u"İıß",   u"the cat", u"cat's", u"1st",    u"\u0E01\u0E31", u"\u05D0\u05D1"};
+// These bring up the diagnostic words. Their 32 keys take as many builds, so they are dealt seldom.
+inline constexpr SymbView kDiagnosticWords[] = {u"aaaaabbbbbbbbbbbbbbbbbbbbbbbbbbb",
+                                                u"aaaaaaabbbbbbbbbbbbbbbbbbbbbbbbb"};
 inline constexpr size_t kListedWords = 26;
 
 // English with n-grams, French with word classes, German with compounds, then plain word lists.
 inline constexpr uint32_t kLanguages[] = {9, 12, 7, 31, 30, 42, 19, 16};
+
+// The words offered to the user dictionary that an older version of the application left.
+inline constexpr SymbView kOldUserWords[] = {u"fnord", u"Quux", u"the", u"e-mail", u"zorpish"};
 
 // QWERTY, its French twin, a phone pad and a text keyboard of two pages. Only the first two make a pair.
 inline constexpr uint32_t kKeyboards[] = {0x0109, 0x010C, 0x0409, kExampleTextKeyboard};
@@ -43,23 +53,45 @@ class World {
     install();
     FakeJvm jvm;
     host::initAsset(&jvm, jvm.assetManager(folder_.path()));
-    require(Zo_Init() == ZO_OK, "the engine starts");
-    *first_ = gIMEInfo;
-    model_ = bytesAt(gIMEInfo.pDLMInfo, gIMEInfo.dwDLMSize);
-    touchModel_ = bytesAt(gIMEInfo.pSTMInfo, gIMEInfo.dwSTMSize);
+    start();
   }
 
   // Far cheaper than a new start, whose large blocks are slow to get under the address sanitizer. The caller goes on
   // to choose the languages, the keyboards and the word list, which sets the rest of the host's state.
   void rollBack() {
+    for (const std::string& name : userFiles()) std::filesystem::remove(folder_ / name);
+    if (std::exchange(restarted_, false)) return start();  // the blocks that the first moment points to are gone
     Zo_PreRegCorrectDone();
     host::workaround4SmartEditor_Restore();
     std::memcpy(&gIMEInfo, first_.get(), sizeof gIMEInfo);
     std::memcpy(gIMEInfo.pDLMInfo, model_.data(), model_.size());
     std::memcpy(gIMEInfo.pSTMInfo, touchModel_.data(), touchModel_.size());
     currentMdbType = VEL_MDBTYPE_VOID;
-    unlink((folder_ / "app_db/dlm_export").c_str());
   }
+
+  // The application's process ends and a new one starts on the files that the old one left.
+  ZoStatus restart() {
+    restarted_ = true;
+    return startProcess();
+  }
+
+  // The files that the host has written, or that were put in its place, as paths within the data folder, in order.
+  std::vector<std::string> userFiles() const {
+    std::vector<std::string> names;
+    for (const std::string folder : {"", "app_db/"}) {
+      for (const auto& entry : std::filesystem::directory_iterator{folder_ / folder}) {
+        const std::string name = folder + entry.path().filename().string();
+        if (entry.is_regular_file() && std::ranges::find(installed_, name) == installed_.end()) names.push_back(name);
+      }
+    }
+    std::ranges::sort(names);
+    return names;
+  }
+  std::string pathOf(const std::string& name) const { return folder_ / name; }
+
+  // A sound user dictionary of the present size or of the old one that has to be upgraded, and the words that it took.
+  const Input& oldDictionary(bool oldFormat) const { return oldDictionaries_[oldFormat].image; }
+  const Words& oldDictionaryWords(bool oldFormat) const { return oldDictionaries_[oldFormat].words; }
 
   // A number without a database is given an empty one. `cut` bytes of the first database are left out.
   ZoStatus setLanguages(uint32_t first, uint32_t second, int32_t cut = 0) const {
@@ -71,14 +103,42 @@ class World {
   }
 
  private:
+  void start() {
+    require(startProcess() == ZO_OK, "the engine starts");
+    *first_ = gIMEInfo;
+    model_ = bytesAt(gIMEInfo.pDLMInfo, gIMEInfo.dwDLMSize);
+    touchModel_ = bytesAt(gIMEInfo.pSTMInfo, gIMEInfo.dwSTMSize);
+  }
+
+  // What a new process holds before its start-up.
+  static ZoStatus startProcess() {
+    workaround4SmartEditor_backupReady = 0;
+    gSTMEnable = 1;
+    gSTMProtectedKeyFraction = 0.5f;
+    gSTMIsActived = 0;
+    return Zo_Init();
+  }
+
+  struct Dictionary {
+    Input image;
+    Words words;
+  };
+
+  static Dictionary dictionaryOfSize(uint16_t size) {
+    TestStores stores;
+    stores.attachDictionary(size);
+    for (const SymbView word : kOldUserWords) stores.addWord(word);
+    return {stores.dictionary.image, stores.userWords()};
+  }
+
   static Input bytesAt(const void* block, size_t size) {
     return {static_cast<const uint8_t*>(block), static_cast<const uint8_t*>(block) + size};
   }
 
-  // So many words that read alike that the list overflows and has to evict.
+  // So many words that read alike that the list overflows and has to evict. Each of them costs every build that
+  // begins like it, so there are no more than that takes.
   static void addCrowd(std::vector<writer::Word>& words) {
-    for (const SymbView stem :
-         {u"ca", u"cat", u"car", u"cay", u"cas", u"cata", u"cate", u"catr", u"sat", u"vat", u"cst"}) {
+    for (const SymbView stem : {u"ca", u"cat", u"car", u"sat"}) {
       for (LUMSYMB letter = u'a'; letter <= u'z'; ++letter) words.push_back(writer::Word{stem} + letter);
     }
   }
@@ -113,13 +173,16 @@ class World {
     return bytesOf(text);
   }
 
-  void install() const {
+  void install() {
     std::filesystem::create_directory(folder_ / "app_db");
     std::filesystem::copy(sourcePath("app/assets/kyr_raw"), folder_ / "kyr_raw");
     writeFile(folder_ / "kyr_raw/kdb_0a09.txt", bytesOf(exampleTextKeyboard()));
     writeFile(folder_ / "kyr_raw/kdb_010c.cfg", frenchKeyboard());
     writeFile(folder_ / "kyr_raw/kdb_0409.cfg", bytesOf(kPhonePad));
     for (const uint32_t id : kLanguages) writeFile(imagePath(id), writer::writeImage(languageOf(id)));
+    for (const auto& entry : std::filesystem::directory_iterator{folder_.path()}) {
+      installed_.push_back(entry.path().filename().string());
+    }
   }
 
   std::string imagePath(uint32_t id) const { return folder_ / std::to_string(id & 0xFF); }
@@ -144,6 +207,9 @@ Key,10,4,160,240,319,319,1,20
 Key,11,2,320,240,479,319,3,30|34|32)";
 
   ScratchFolder folder_;
+  std::vector<std::string> installed_;
+  const Dictionary oldDictionaries_[2] = {dictionaryOfSize(sizeof IMEInfo::abRUDBImage), dictionaryOfSize(20480)};
+  bool restarted_ = false;
   std::unique_ptr<IMEInfo> first_ = std::make_unique<IMEInfo>();
   Input model_;
   Input touchModel_;

@@ -1,4 +1,4 @@
-// Shared by the fuzzers of the store images. An image is too large to mutate well, and its checksum would stop nearly
+// Shared by the fuzzers of the store images. An image is too large to mutate well, and a checksum would stop nearly
 // every mutation, so an input is a list of patches to a sound image, followed by operations on it.
 #pragma once
 
@@ -9,11 +9,15 @@ namespace zo::fuzz {
 
 inline constexpr size_t kStoreChecksumField = 2;
 
-inline void patchAndSeal(Bytes& image, Dealer& dealer, uint16_t (*checksumOf)(const Bytes&)) {
+inline void patch(Bytes& image, Dealer& dealer) {
   for (uint8_t patches = dealer.u8(); patches > 0; --patches) {
     size_t offset = dealer.u16();
     for (const uint8_t byte : dealer.bytes(dealer.u8())) image[offset++ % image.size()] = byte;
   }
+}
+
+inline void patchAndSeal(Bytes& image, Dealer& dealer, uint16_t (*checksumOf)(const Bytes&)) {
+  patch(image, dealer);
   setStoreField(image, kStoreChecksumField, checksumOf(image));
 }
 
