@@ -43,6 +43,7 @@ void clearState(const char* function) {
   Zo_PreRegCorrectDone();  // a snapshot must not outlive the blocks that it points to
   releaseBlock({function, kModelBlockName}, gIMEInfo.pDLMInfo);
   releaseBlock({function, kTouchBlockName}, gIMEInfo.pSTMInfo);
+  for (VEL_LDBInfo& slot : gLdbInfo) releaseBlock({function, kIndexBlockName}, slot.pbIndexBuff);
 
   clearRecord(gIMEInfo);
   gIMEInfo.bDefaultIndex = kNoListIndex;
@@ -50,6 +51,7 @@ void clearState(const char* function) {
   for (size_t slot = 0; slot < kSlotCount; ++slot) {
     gLdbInfo[slot].LdbNum = VEL_LIDNone;
     gLdbInfo[slot].lSize = 0;
+    gLdbInfo[slot].dwIndexSize = 0;
     gKdbInfo[slot].dwKdbNum = VEL_KIDNone;
     gKdbInfo[slot].lSize = 0;
   }

@@ -82,7 +82,8 @@ PositionsByLetter positionsByLetter(const LdbState& ldb, bool primaryOnly) {
   return positions;
 }
 
-SpellingQuery spellingQuery(const LUMAWSharedInfo& shared, const ColumnMasks& masks) {
+SpellingQuery spellingQuery(const LUMAWEngineInfo& engine, const ColumnMasks& masks) {
+  const LUMAWSharedInfo& shared = *engine.pShared;
   uint32_t lockedKeys = 0;
   for (size_t key = 0; key < masks.testedColumns; ++key) {
     if (shared.ldb.masks.aeKinds[key] == MatchMode::Locked) lockedKeys |= 1U << key;
@@ -94,7 +95,8 @@ SpellingQuery spellingQuery(const LUMAWSharedInfo& shared, const ColumnMasks& ma
           .lockedKeys = lockedKeys,
           .alphabetSize = shared.ldb.alphabet.bSize,
           .allowed = masks.allowed,
-          .primary = positionsByLetter(shared.ldb, true)};
+          .primary = positionsByLetter(shared.ldb, true),
+          .index = SearchIndex::ofCurrentImage(engine)};
 }
 
 }  // namespace
@@ -107,7 +109,7 @@ TapSearch::TapSearch(LUMAWEngineInfo& engine, size_t start, size_t count)
   _LUMAWLdbBuildSymbMasks(shared, start, count);
   masks_ = {count, positionsByLetter(shared.ldb, false)};
   if (shared.search.bSpellSearchMode != SpellMode::Off && count >= kMinKeysToCorrect) {
-    spelling_.emplace(spellingQuery(shared, masks_), cursor_);
+    spelling_.emplace(spellingQuery(engine, masks_), cursor_);
   }
 }
 

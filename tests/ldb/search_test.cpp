@@ -8,6 +8,7 @@
 #include "ldb/ldb_fixture.h"
 #include "ldb/list_builder.h"
 #include "ldb/scorers.h"
+#include "ldb/search_index.h"
 
 namespace zo::test {
 namespace {
@@ -231,6 +232,49 @@ TEST_F(RandomLists, ASpellingSearchReachesTheLastColumnAndTheLastLetter) {
     EXPECT_THAT(expected, testing::Not(IsEmpty()));
     ASSERT_EQ(drain(TapSearch{engine, 0, typed.size()}, words), expected) << "round " << round;
   }
+}
+
+// The index only changes where the search reads letters, so every search finds the same words with it and without.
+TEST_F(RandomLists, AnIndexLeavesWhatATapSearchFindsAsItWas) {
+  size_t corrections = 0;
+  for (const writer::WordListLayout& layout : layouts()) {
+    const Words words = useRandomList(layout);
+    std::vector<uint8_t> block(SearchIndex::sizeFor(shared.ldb));
+    ASSERT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, block.data(), static_cast<uint32_t>(block.size())),
+              LUMSTATUS_NONE);
+    ASSERT_TRUE(SearchIndex::ofCurrentImage(engine).has_value());
+    const std::array<LdbSearchIndexRef, 2> attached = shared.ldb.asIndexes;
+
+    for (int round = 0; round < 150; ++round) {
+      const size_t keys = pressRandomKeys(words).size();
+      const auto mode = static_cast<SpellMode>(below(3));
+      shared.settings.dwSpellCorrSearchFilter = std::array{0U, 2U, 3U, 5U}[below(4)];
+      const ScopedSearch search{engine, 0, keys, mode, kSearchKindPlain};
+      const Indexes indexed = drain(TapSearch{engine, 0, keys}, words);
+      shared.ldb.asIndexes = {};
+      ASSERT_EQ(drain(TapSearch{engine, 0, keys}, words), indexed) << "round " << round;
+      shared.ldb.asIndexes = attached;
+      if (shared.search.bMaxEdits != 0) corrections += indexed.size();
+    }
+    ASSERT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, nullptr, 0), LUMSTATUS_NONE);
+    EXPECT_FALSE(SearchIndex::ofCurrentImage(engine).has_value());
+  }
+  EXPECT_GT(corrections, 3000U);
+}
+
+TEST_F(RandomLists, AnIndexIsUsedOnlyWithTheImageThatItWasMadeFrom) {
+  useRandomList({});
+  std::vector<uint8_t> block(SearchIndex::sizeFor(shared.ldb));
+  const auto size = static_cast<uint32_t>(block.size());
+  EXPECT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, block.data(), size - 1), LUMSTATUS_BAD_SIZE);
+  EXPECT_FALSE(SearchIndex::ofCurrentImage(engine).has_value());
+
+  ASSERT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, block.data(), size), LUMSTATUS_NONE);
+  ASSERT_TRUE(SearchIndex::ofCurrentImage(engine).has_value());
+  writer::Bytes copy = images[kEnglish];
+  std::swap(images[kEnglish], copy);  // the same words, elsewhere
+  ASSERT_EQ(_LUMAWLdbLoadLanguage(engine, kEnglish), LUMSTATUS_NONE);
+  EXPECT_FALSE(SearchIndex::ofCurrentImage(engine).has_value());
 }
 
 // The search drops the words beyond the edit limit unscored, which is sound only while this holds.
