@@ -12,7 +12,7 @@ namespace zo {
 namespace {
 
 // Below this many words to a run, on average, a run costs more to decode than its letters to read one by one.
-constexpr uint32_t kShortRun = 4;
+constexpr uint32_t kShortRun = 8;
 
 // What an index was made from, so that an image with other words is never searched with it.
 struct Head {
