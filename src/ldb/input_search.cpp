@@ -106,6 +106,7 @@ TapSearch::TapSearch(LUMAWEngineInfo& engine, size_t start, size_t count)
       cursor_{engine, engine.pShared->ldb.words},
       oneWordPerLetter_{engine.pShared->list.wMaxCandLength == 1} {
   LUMAWSharedInfo& shared = *engine.pShared;
+  cursor_.readFrom(SearchIndex::ofCurrentImage(engine));
   _LUMAWLdbBuildSymbMasks(shared, start, count);
   masks_ = {count, positionsByLetter(shared.ldb, false)};
   if (shared.search.bSpellSearchMode != SpellMode::Off && count >= kMinKeysToCorrect) {
@@ -130,6 +131,7 @@ bool TapSearch::next() {
 FirstLetterSearch::FirstLetterSearch(LUMAWEngineInfo& engine, const LdbWordList& list, size_t start, size_t count,
                                      bool narrowing)
     : ldb_{engine.pShared->ldb}, cursor_{engine, list}, narrowingAhead_{narrowing} {
+  if (&list == &ldb_.words) cursor_.readFrom(SearchIndex::ofCurrentImage(engine));
   _LUMAWLdbBuildSymbMasks(*engine.pShared, start, count);
   masks_.minLength = engine.pShared->search.wMinWordLength;
   _LUMAWLdbAddFreeCharsToMasks(false);

@@ -234,8 +234,8 @@ TEST_F(RandomLists, ASpellingSearchReachesTheLastColumnAndTheLastLetter) {
   }
 }
 
-// The index only changes where the search reads letters, so every search finds the same words with it and without.
-TEST_F(RandomLists, AnIndexLeavesWhatATapSearchFindsAsItWas) {
+// The index only changes where the searches read letters, so they find the same words with it and without.
+TEST_F(RandomLists, AnIndexLeavesWhatTheSearchesFindAsItWas) {
   size_t corrections = 0;
   for (const writer::WordListLayout& layout : layouts()) {
     const Words words = useRandomList(layout);
@@ -249,12 +249,28 @@ TEST_F(RandomLists, AnIndexLeavesWhatATapSearchFindsAsItWas) {
       const size_t keys = pressRandomKeys(words).size();
       const auto mode = static_cast<SpellMode>(below(3));
       shared.settings.dwSpellCorrSearchFilter = std::array{0U, 2U, 3U, 5U}[below(4)];
-      const ScopedSearch search{engine, 0, keys, mode, kSearchKindPlain};
-      const Indexes indexed = drain(TapSearch{engine, 0, keys}, words);
+      const bool narrowing = round % 2 == 0;
+      const auto searchBoth = [&] {
+        std::pair<Indexes, Indexes> found;
+        {
+          const ScopedSearch search{engine, 0, keys, mode, kSearchKindPlain};
+          found.first = drain(TapSearch{engine, 0, keys}, words);
+        }
+        // Passing over hopeless prefixes asks the cursor for the columns that the index spared it.
+        ListBuilder builder{engine, {0, keys, 0, SpellMode::Regional}, kSearchKindFreeChars};
+        for (FirstLetterSearch search{engine, shared.ldb.words, 0, keys, narrowing}; search.next();) {
+          EXPECT_TRUE(search.found().word() == words.at(search.found().index()));
+          const AltVerdict verdict = _LUMAWLdbScoreAltCandidate(shared, builder.present(search.found()), keys);
+          if (verdict.fits) found.second.push_back(search.found().index());
+          if (verdict.hopelessLetters != 0) search.passOverPrefix(verdict.hopelessLetters);
+        }
+        return found;
+      };
+      const std::pair<Indexes, Indexes> indexed = searchBoth();
       shared.ldb.asIndexes = {};
-      ASSERT_EQ(drain(TapSearch{engine, 0, keys}, words), indexed) << "round " << round;
+      ASSERT_EQ(searchBoth(), indexed) << "round " << round;
       shared.ldb.asIndexes = attached;
-      if (shared.search.bMaxEdits != 0) corrections += indexed.size();
+      if (shared.search.bMaxEdits != 0) corrections += indexed.first.size();
     }
     ASSERT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, nullptr, 0), LUMSTATUS_NONE);
     EXPECT_FALSE(SearchIndex::ofCurrentImage(engine).has_value());
