@@ -69,8 +69,8 @@ bool WordCursor::moveTo(uint32_t word, std::span<const LdbLetter> known) {
 uint32_t WordCursor::prefixEnd(size_t count) {
   uint32_t end = kMaxWordCount;
   for (size_t column = 0; column < count; ++column) {
-    // Decoding would have brought the columns up to the word's end, as far as it has one.
-    if (column < behind_ && column <= length_ && column < columnCount_) seek(column, index());
+    // Decoding would have brought the columns up to the word's end, as far as it has one, or found that the list ends.
+    if (column < behind_ && column <= length_ && column < columnCount_ && !seek(column, index())) return kMaxWordCount;
     end = std::min(end, runEnd(column));
   }
   return end;

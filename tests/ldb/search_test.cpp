@@ -293,6 +293,33 @@ TEST_F(RandomLists, AnIndexIsUsedOnlyWithTheImageThatItWasMadeFrom) {
   EXPECT_FALSE(SearchIndex::ofCurrentImage(engine).has_value());
 }
 
+// A skip record that lies sends a decoded column elsewhere than the index; passing over a prefix still goes forward.
+TEST_F(RandomLists, PassingOverAPrefixEndsWhateverTheColumnStreamsHold) {
+  const Words words = useRandomList({.codeCount = 5, .runsPerSkip = 3, .skipsPerOuterSkip = 2});
+  pressRandomKeys(words, 2);
+  const writer::Bytes image = images[kEnglish];
+  size_t searched = 0;
+  for (size_t at = shared.ldb.words.adwStreams[0], round = 0; at < image.size(); at += round++ % 3 == 2) {
+    images[kEnglish] = image;
+    images[kEnglish][at] ^= std::array<uint8_t, 3>{0x01, 0x10, 0xff}[round % 3];
+    ASSERT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, nullptr, 0), LUMSTATUS_NONE);
+    if (_LUMAWLdbLoadLanguage(engine, kEnglish) != LUMSTATUS_NONE) continue;
+    std::vector<uint8_t> block(SearchIndex::sizeFor(shared.ldb));
+    if (LUMAWLdbAttachIndex(&engine, kEnglish, block.data(), static_cast<uint32_t>(block.size())) != LUMSTATUS_NONE ||
+        !SearchIndex::ofCurrentImage(engine)) {
+      continue;
+    }
+    ++searched;
+    size_t found = 0;
+    for (FirstLetterSearch search{engine, shared.ldb.words, 0, 2, false}; search.next(); ++found) {
+      ASSERT_LE(found, shared.ldb.words.dwWordCount) << "at byte " << at;
+      search.passOverPrefix(std::min<size_t>(search.found().length(), 3));
+    }
+  }
+  ASSERT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, nullptr, 0), LUMSTATUS_NONE);
+  EXPECT_GT(searched, image.size() / 4);
+}
+
 // The search drops the words beyond the edit limit unscored, which is sound only while this holds.
 TEST_F(RandomLists, TheScorerTakesOnlyCompletionsAndWordsWithinTheEditLimit) {
   const Words words = useRandomList({});
