@@ -43,9 +43,10 @@ void clearState(const char* function) {
   Zo_PreRegCorrectDone();  // a snapshot must not outlive the blocks that it points to
   releaseBlock({function, kModelBlockName}, gIMEInfo.pDLMInfo);
   releaseBlock({function, kTouchBlockName}, gIMEInfo.pSTMInfo);
-  for (VEL_LDBInfo& slot : gLdbInfo) releaseBlock({function, kIndexBlockName}, slot.pbIndexBuff);
 
   clearRecord(gIMEInfo);
+  // Only now that the engine's record no longer points to them.
+  for (VEL_LDBInfo& slot : gLdbInfo) releaseBlock({function, kIndexBlockName}, slot.pbIndexBuff);
   gIMEInfo.bDefaultIndex = kNoListIndex;
   currentMdbType = kNoMdbType;
   for (size_t slot = 0; slot < kSlotCount; ++slot) {
