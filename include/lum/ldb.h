@@ -231,6 +231,14 @@ struct LUMAWLdbLMContext {
 
 namespace zo {
 
+// A block of the host's in which the engine has indexed the image of a language (see ldb/search_index.h).
+struct LdbSearchIndexRef {
+  LdbNum dwLdbNum;
+  const uint8_t* pImage;  // the image that it was made from
+  const uint8_t* pBlock;
+  uint32_t dwSize;
+};
+
 struct LdbState {
   LdbAlphabet alphabet;
   LdbWordList words;
@@ -246,6 +254,9 @@ struct LdbState {
 
   LdbLookupCache lookupCache;
   LdbFormCache formCache;
+
+  // The search indexes that the host keeps for its languages; an unused one has number 0.
+  std::array<LdbSearchIndexRef, 2> asIndexes;
 };
 
 }  // namespace zo
@@ -255,6 +266,13 @@ LUM_API LUMStatus LUMAWLdbInit(LUMAWEngineInfo* engine, LUMAWLdbReadCallback cal
 
 // Verifies the checksum of the image that `callback` supplies for `ldbNum`. Loading never does.
 LUM_API LUMStatus LUMAWLdbValidate(LUMAWEngineInfo* engine, uint32_t ldbNum, LUMAWLdbReadCallback callback);
+
+// The size of the block in which LUMAWLdbAttachIndex can index the image of `ldbNum`.
+LUM_API LUMStatus LUMAWLdbGetIndexSize(LUMAWEngineInfo* engine, uint32_t ldbNum, uint32_t* size);
+
+// Indexes the image of `ldbNum` into `block`, which the host keeps unchanged until it attaches a null block for that
+// number, and gives back only after that. The searches are quicker with the index, and find the same words without.
+LUM_API LUMStatus LUMAWLdbAttachIndex(LUMAWEngineInfo* engine, uint32_t ldbNum, uint8_t* block, uint32_t size);
 
 // Describes the selected databases. `text` must have room for at least 100 units; a longer text is cut.
 LUM_API LUMStatus LUMAWLdbGetVersion(LUMAWEngineInfo* engine, LUMSYMB* text, uint32_t textLen, uint16_t* outLen);

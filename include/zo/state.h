@@ -40,6 +40,8 @@ struct VEL_LDBInfo {
   uint32_t LdbNum;
   int32_t lSize;
   uint8_t* pbLdbBuff;
+  uint32_t dwIndexSize;
+  uint8_t* pbIndexBuff;  // the engine's index of the image, which makes its searches quicker
 };
 
 // A selected keyboard and the text that its pages are built from.

@@ -14,10 +14,32 @@ constexpr char kImageName[] = "gLdbInfo[i].pbLdbBuff";
 
 bool isSameDatabase(LdbNum one, LdbNum other) { return withSubLanguage(one) == withSubLanguage(other); }
 
+// The engine lets go of the index before it is given back.
+void dropIndex(VEL_LDBInfo& slot, const char* function) {
+  if (slot.pbIndexBuff) LUMAWLdbAttachIndex(kEngine, slot.LdbNum, nullptr, 0);
+  slot.dwIndexSize = 0;
+  releaseBlock({function, kIndexBlockName}, slot.pbIndexBuff);
+}
+
 void emptySlot(VEL_LDBInfo& slot, const char* function) {
+  dropIndex(slot, function);
   slot.LdbNum = VEL_LIDNone;
   slot.lSize = 0;
   releaseBlock({function, kImageName}, slot.pbLdbBuff);
+}
+
+// Without an index the engine searches all the same, only slower.
+void indexSlot(VEL_LDBInfo& slot) {
+  uint32_t size = 0;
+  if (LUMAWLdbGetIndexSize(kEngine, slot.LdbNum, &size) != LUMSTATUS_NONE || size == 0) return;
+  HeapBlock block{{"registerKYRLDB", kIndexBlockName}, size};
+  if (!block) return;
+  if (const LUMStatus status = LUMAWLdbAttachIndex(kEngine, slot.LdbNum, block.data(), size)) {
+    kLog.error("[registerKYRLDB] LDB(%08x) index failed! (status=%d)", slot.LdbNum, status);
+    return;
+  }
+  slot.dwIndexSize = size;
+  slot.pbIndexBuff = block.keep<uint8_t>();
 }
 
 ZoStatus fillSlot(VEL_LDBInfo& slot, LdbNum id, Descriptor& file, int32_t offset, int32_t length) {
@@ -57,6 +79,8 @@ ZoStatus replaceLanguages(const uint32_t* ids, const int* descriptors, const int
     kLog.error("[registerKYRLDB] LUMAWLdbSetLanguage() failed! (status=%d)", status);
     return ZO_ERR_GENERAL;
   }
+  // The primary language last, which leaves it current as choosing did.
+  for (size_t slot = count; slot-- > 0;) indexSlot(gLdbInfo[slot]);
   return ZO_OK;
 }
 

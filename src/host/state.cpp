@@ -45,11 +45,14 @@ void clearState(const char* function) {
   releaseBlock({function, kTouchBlockName}, gIMEInfo.pSTMInfo);
 
   clearRecord(gIMEInfo);
+  // Only now that the engine's record no longer points to them.
+  for (VEL_LDBInfo& slot : gLdbInfo) releaseBlock({function, kIndexBlockName}, slot.pbIndexBuff);
   gIMEInfo.bDefaultIndex = kNoListIndex;
   currentMdbType = kNoMdbType;
   for (size_t slot = 0; slot < kSlotCount; ++slot) {
     gLdbInfo[slot].LdbNum = VEL_LIDNone;
     gLdbInfo[slot].lSize = 0;
+    gLdbInfo[slot].dwIndexSize = 0;
     gKdbInfo[slot].dwKdbNum = VEL_KIDNone;
     gKdbInfo[slot].lSize = 0;
   }

@@ -14,9 +14,10 @@ inline constexpr LUMKDBInfo* kKeyboard = &gIMEInfo.keyboard;
 
 inline constexpr int32_t kNoMdbType = -1;
 
-// The names of the two model blocks in the log.
+// The names in the log of the two model blocks, and of the indexes of the images.
 inline constexpr char kModelBlockName[] = "gIMEInfo.pDLMInfo";
 inline constexpr char kTouchBlockName[] = "gIMEInfo.pSTMInfo";
+inline constexpr char kIndexBlockName[] = "gLdbInfo[i].pbIndexBuff";
 
 // Gives the model blocks back, zeroes the records and empties the slots. `function` is the caller's name in the log.
 void clearState(const char* function);

@@ -59,8 +59,9 @@ class EditSieve::Alignments {
   std::array<Lanes, kEdits> halfSwapped_;  // by the edits before the swap: the last letter met the next key
 };
 
-EditSieve::EditSieve(const WordCursor& start, const PositionsByLetter& keysOf, size_t keyCount, size_t maxEdits)
-    : columns_{start}, keyCount_{keyCount}, maxEdits_{maxEdits} {
+EditSieve::EditSieve(const WordCursor& start, const PositionsByLetter& keysOf, size_t keyCount, size_t maxEdits,
+                     std::optional<SearchIndex> index)
+    : columns_{start}, keyCount_{keyCount}, maxEdits_{maxEdits}, index_{index} {
   for (size_t column = 0; column < std::min(keyCount + maxEdits + 1, kLdbMaxColumns); ++column) {
     for (size_t letter = 0; letter < kLdbMaxAlphabet; ++letter) {
       keysMet_[column][letter] = static_cast<uint8_t>(uint64_t{keysOf[letter]} << kLevel >> column & ~kMark);
@@ -84,9 +85,12 @@ bool EditSieve::next(WordCursor& cursor) {
 // Few words pass, so the cursor would have far to go in every column to read the letters again.
 bool EditSieve::handOver(uint32_t word, WordCursor& cursor) const {
   const size_t place = word - blockStart_;
-  const size_t count = knownColumns_[place / kLaneWords];
+  size_t count = knownColumns_[place / kLaneWords];
   std::array<LdbLetter, kLdbMaxColumns> known;
   for (size_t column = 0; column < count; ++column) known[column] = letters_[column][place];
+  if (index_ && word < index_->wordCount()) {
+    for (; count < index_->columnCount(); ++count) known[count] = index_->column(count)[word];
+  }
   return cursor.moveTo(word, {known.data(), count});
 }
 
@@ -141,6 +145,8 @@ bool EditSieve::spreadColumn(size_t column, LaneRange lanes) {
     return false;
   }
 
+  if (index_ && column < index_->columnCount() && index_->hasShortRuns(column)) return spreadIndexed(column, lanes);
+
   LdbLetter* const letters = letters_[column].data();
   const uint8_t* const keysMet = keysMet_[column].data();
   const uint32_t origin = blockStart_;
@@ -162,6 +168,21 @@ bool EditSieve::spreadColumn(size_t column, LaneRange lanes) {
   const uint32_t listEnd = std::clamp(columns_.runEnd(column), first, last);
   std::memset(met + (listEnd - origin), 0, last - listEnd);
   return false;
+}
+
+// The same from the index, whose columns end where the list does.
+bool EditSieve::spreadIndexed(size_t column, LaneRange lanes) {
+  auto* const met = reinterpret_cast<uint8_t*>(column_.data());
+  const uint8_t* const keysMet = keysMet_[column].data();
+  const LdbLetter* const source = index_->column(column);
+  const uint32_t first = blockStart_ + lanes.begin * kLaneWords;
+  const uint32_t last = blockStart_ + lanes.end * kLaneWords;
+  const uint32_t listEnd = std::clamp(index_->wordCount(), first, last);
+
+  for (uint32_t word = first; word < listEnd; ++word) met[word - blockStart_] = keysMet[source[word]];
+  std::memcpy(letters_[column].data() + (first - blockStart_), source + first, listEnd - first);
+  std::memset(met + (listEnd - blockStart_), 0, last - listEnd);
+  return listEnd == last;
 }
 
 }  // namespace zo

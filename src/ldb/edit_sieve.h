@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "ldb/column_search.h"
+#include "ldb/search_index.h"
 #include "ldb/word_cursor.h"
 #include "lum/search.h"
 
@@ -23,7 +24,8 @@ namespace zo {
 class EditSieve {
  public:
   // `start` is a cursor that has not moved. `keysOf` gives the keys that allow each letter.
-  EditSieve(const WordCursor& start, const PositionsByLetter& keysOf, size_t keyCount, size_t maxEdits);
+  EditSieve(const WordCursor& start, const PositionsByLetter& keysOf, size_t keyCount, size_t maxEdits,
+            std::optional<SearchIndex> index);
 
   // Moves the cursor, which no one else may move, to the next such word.
   bool next(WordCursor& cursor);
@@ -48,10 +50,12 @@ class EditSieve {
   template <size_t kEdits>
   void sieveBlock();
   bool spreadColumn(size_t column, LaneRange lanes);
+  bool spreadIndexed(size_t column, LaneRange lanes);
 
   WordCursor columns_;
   size_t keyCount_;
   size_t maxEdits_;
+  std::optional<SearchIndex> index_;
   std::array<std::array<uint8_t, kLdbMaxAlphabet>, kLdbMaxColumns> keysMet_;  // [column][letter]
 
   uint32_t blockStart_ = 0;

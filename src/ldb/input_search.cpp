@@ -82,7 +82,8 @@ PositionsByLetter positionsByLetter(const LdbState& ldb, bool primaryOnly) {
   return positions;
 }
 
-SpellingQuery spellingQuery(const LUMAWSharedInfo& shared, const ColumnMasks& masks) {
+SpellingQuery spellingQuery(const LUMAWEngineInfo& engine, const ColumnMasks& masks) {
+  const LUMAWSharedInfo& shared = *engine.pShared;
   uint32_t lockedKeys = 0;
   for (size_t key = 0; key < masks.testedColumns; ++key) {
     if (shared.ldb.masks.aeKinds[key] == MatchMode::Locked) lockedKeys |= 1U << key;
@@ -94,7 +95,8 @@ SpellingQuery spellingQuery(const LUMAWSharedInfo& shared, const ColumnMasks& ma
           .lockedKeys = lockedKeys,
           .alphabetSize = shared.ldb.alphabet.bSize,
           .allowed = masks.allowed,
-          .primary = positionsByLetter(shared.ldb, true)};
+          .primary = positionsByLetter(shared.ldb, true),
+          .index = SearchIndex::ofCurrentImage(engine)};
 }
 
 }  // namespace
@@ -104,10 +106,11 @@ TapSearch::TapSearch(LUMAWEngineInfo& engine, size_t start, size_t count)
       cursor_{engine, engine.pShared->ldb.words},
       oneWordPerLetter_{engine.pShared->list.wMaxCandLength == 1} {
   LUMAWSharedInfo& shared = *engine.pShared;
+  cursor_.readFrom(SearchIndex::ofCurrentImage(engine));
   _LUMAWLdbBuildSymbMasks(shared, start, count);
   masks_ = {count, positionsByLetter(shared.ldb, false)};
   if (shared.search.bSpellSearchMode != SpellMode::Off && count >= kMinKeysToCorrect) {
-    spelling_.emplace(spellingQuery(shared, masks_), cursor_);
+    spelling_.emplace(spellingQuery(engine, masks_), cursor_);
   }
 }
 
@@ -128,6 +131,7 @@ bool TapSearch::next() {
 FirstLetterSearch::FirstLetterSearch(LUMAWEngineInfo& engine, const LdbWordList& list, size_t start, size_t count,
                                      bool narrowing)
     : ldb_{engine.pShared->ldb}, cursor_{engine, list}, narrowingAhead_{narrowing} {
+  if (&list == &ldb_.words) cursor_.readFrom(SearchIndex::ofCurrentImage(engine));
   _LUMAWLdbBuildSymbMasks(*engine.pShared, start, count);
   masks_.minLength = engine.pShared->search.wMinWordLength;
   _LUMAWLdbAddFreeCharsToMasks(false);

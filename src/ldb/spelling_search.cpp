@@ -41,7 +41,7 @@ bool usesPrimaryOnly(const SpellingQuery& query, size_t variant, size_t position
 }  // namespace
 
 SpellingSearch::SpellingSearch(const SpellingQuery& query, const WordCursor& cursor)
-    : sieve_{cursor, query.allowed, query.keyCount, query.maxEdits},
+    : sieve_{cursor, query.allowed, query.keyCount, query.maxEdits, query.index},
       keyCount_{query.keyCount},
       maxEdits_{query.maxEdits},
       minLength_{query.keyCount - query.maxEdits},

@@ -12,10 +12,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "ldb/column_search.h"
 #include "ldb/edit_sieve.h"
+#include "ldb/search_index.h"
 #include "ldb/word_cursor.h"
 
 namespace zo {
@@ -29,6 +31,7 @@ struct SpellingQuery {
   size_t alphabetSize;
   PositionsByLetter allowed;
   PositionsByLetter primary;
+  std::optional<SearchIndex> index;  // of the list, if the host keeps one
 };
 
 class SpellingSearch {

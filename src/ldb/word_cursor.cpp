@@ -40,6 +40,13 @@ inline void WordCursor::stepIfBehind(LUMAWLdbColumnCursor& cursor, uint32_t word
   cursor.letter = static_cast<LdbLetter>(cursor.letter + behind * (code.bLetter - cursor.letter));
 }
 
+bool WordCursor::moveTo(uint32_t word) {
+  if (!index_ || word >= index_->wordCount()) return moveTo(word, {});
+  std::array<LdbLetter, kLdbMaxColumns> known;
+  for (size_t column = 0; column < index_->columnCount(); ++column) known[column] = index_->column(column)[word];
+  return moveTo(word, {known.data(), index_->columnCount()});
+}
+
 bool WordCursor::moveTo(uint32_t word, std::span<const LdbLetter> known) {
   if (word >= kMaxWordCount) return false;
   size_t column = 0;
@@ -55,12 +62,17 @@ bool WordCursor::moveTo(uint32_t word, std::span<const LdbLetter> known) {
   }
   length_ = column;
   nextIndex_ = word + 1;
+  behind_ = known.size();
   return true;
 }
 
-uint32_t WordCursor::prefixEnd(size_t count) const {
+uint32_t WordCursor::prefixEnd(size_t count) {
   uint32_t end = kMaxWordCount;
-  for (size_t column = 0; column < count; ++column) end = std::min(end, runEnd(column));
+  for (size_t column = 0; column < count; ++column) {
+    // Decoding would have brought the columns up to the word's end, as far as it has one, or found that the list ends.
+    if (column < behind_ && column <= length_ && column < columnCount_ && !seek(column, index())) return kMaxWordCount;
+    end = std::min(end, runEnd(column));
+  }
   return end;
 }
 

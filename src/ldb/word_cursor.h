@@ -16,10 +16,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 
 #include "base/byte_view.h"
+#include "ldb/search_index.h"
 #include "lum/engine.h"
 #include "lum/ldb.h"
 
@@ -66,11 +68,15 @@ class WordCursor {
   bool seekLetter(size_t column, uint32_t& word, uint32_t end, Wanted wanted);
 
   // The first word after the current one that may differ from it in its first `count` letters.
-  uint32_t prefixEnd(size_t count) const;
+  uint32_t prefixEnd(size_t count);
+
+  // Lets moveTo(word) take the first letters of a word from the index rather than decode them.
+  void readFrom(std::optional<SearchIndex> index) { index_ = index; }
 
   // Makes `word` the current one by reading all its letters; false when the list has no such word.
-  bool moveTo(uint32_t word) { return moveTo(word, {}); }
-  // The same, given what its first columns hold. These stay behind, so only the word itself may be asked for.
+  bool moveTo(uint32_t word);
+  // The same, given what its first columns hold. These stay behind until prefixEnd() asks for them, so only the word
+  // itself may be asked for.
   bool moveTo(uint32_t word, std::span<const LdbLetter> known);
 
   uint32_t index() const { return nextIndex_ - 1; }
@@ -99,6 +105,9 @@ class WordCursor {
   size_t columnCount_;
   LdbLetter blank_;
   std::array<LUMAWLdbColumnCursor, kLdbMaxColumns> columns_;
+
+  std::optional<SearchIndex> index_;
+  size_t behind_ = 0;  // the columns that the last move took as known, and left where they were
 
   uint32_t nextIndex_ = 0;
   size_t length_ = 0;

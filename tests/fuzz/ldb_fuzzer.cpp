@@ -8,6 +8,7 @@
 #include "ldb/language_model.h"
 #include "ldb/load.h"
 #include "ldb/lookup.h"
+#include "ldb/search_index.h"
 #include "ldb/substitutions.h"
 #include "ldb/word_cursor.h"
 #include "support/engine_fixture.h"
@@ -97,6 +98,9 @@ void run(std::span<const uint8_t> input) {
   LUMAWLdbSetLanguage(&host.engine, kEnglish, 0);
   if (!_LUMAWLdbIsLoaded(host.engine)) return;
   if (isHuge(host.engine, host.shared.ldb.words) || isHuge(host.engine, host.shared.ldb.endings)) return;
+  // The searches read the first columns from the index wherever the image let it be made.
+  std::vector<uint8_t> index(SearchIndex::sizeFor(host.shared.ldb));
+  LUMAWLdbAttachIndex(&host.engine, kEnglish, index.data(), static_cast<uint32_t>(index.size()));
 
   host.shared.languages.dwPrimaryLdbNum = kEnglish;  // even if a module was refused
   host.shared.settings.bAsdbEnabled = 1;

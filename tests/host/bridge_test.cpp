@@ -3,6 +3,7 @@
 
 #include "host/host_fixture.h"
 #include "host/jni/natives.h"
+#include "ldb/search_index.h"
 
 namespace zo::test {
 namespace {
@@ -163,6 +164,10 @@ TEST_F(Bridge, NeverLeaksOrStealsADescriptor) {
     EXPECT_EQ(languageId(gIMEInfo.shared.languages.dwPrimaryLdbNum), languageId(row.selectedAfter));
     EXPECT_EQ(gLdbInfo[0].pbLdbBuff != nullptr, row.selectedAfter != 0);
     EXPECT_EQ(gLdbInfo[1].pbLdbBuff, nullptr);
+    // A chosen language has its index, which goes with the language.
+    EXPECT_EQ(gLdbInfo[0].pbIndexBuff != nullptr, row.selectedAfter != 0);
+    EXPECT_EQ(gLdbInfo[1].pbIndexBuff, nullptr);
+    EXPECT_EQ(SearchIndex::ofCurrentImage(gIMEInfo.engine).has_value(), row.selectedAfter != 0);
     EXPECT_EQ(openCount(), before);
   }
   EXPECT_EQ(close(file), 0);

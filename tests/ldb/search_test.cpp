@@ -8,6 +8,7 @@
 #include "ldb/ldb_fixture.h"
 #include "ldb/list_builder.h"
 #include "ldb/scorers.h"
+#include "ldb/search_index.h"
 
 namespace zo::test {
 namespace {
@@ -233,6 +234,92 @@ TEST_F(RandomLists, ASpellingSearchReachesTheLastColumnAndTheLastLetter) {
     EXPECT_THAT(expected, testing::Not(IsEmpty()));
     ASSERT_EQ(drain(TapSearch{engine, 0, typed.size()}, words), expected) << "round " << round;
   }
+}
+
+// The index only changes where the searches read letters, so they find the same words with it and without.
+TEST_F(RandomLists, AnIndexLeavesWhatTheSearchesFindAsItWas) {
+  size_t corrections = 0;
+  for (const writer::WordListLayout& layout : layouts()) {
+    const Words words = useRandomList(layout);
+    std::vector<uint8_t> block(SearchIndex::sizeFor(shared.ldb));
+    ASSERT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, block.data(), static_cast<uint32_t>(block.size())),
+              LUMSTATUS_NONE);
+    ASSERT_TRUE(SearchIndex::ofCurrentImage(engine).has_value());
+    const std::array<LdbSearchIndexRef, 2> attached = shared.ldb.asIndexes;
+
+    for (int round = 0; round < 150; ++round) {
+      const size_t keys = pressRandomKeys(words).size();
+      const auto mode = static_cast<SpellMode>(below(3));
+      shared.settings.dwSpellCorrSearchFilter = std::array{0U, 2U, 3U, 5U}[below(4)];
+      const bool narrowing = round % 2 == 0;
+      const auto searchBoth = [&] {
+        std::pair<Indexes, Indexes> found;
+        {
+          const ScopedSearch search{engine, 0, keys, mode, kSearchKindPlain};
+          found.first = drain(TapSearch{engine, 0, keys}, words);
+        }
+        // Passing over hopeless prefixes asks the cursor for the columns that the index spared it.
+        ListBuilder builder{engine, {0, keys, 0, SpellMode::Regional}, kSearchKindFreeChars};
+        for (FirstLetterSearch search{engine, shared.ldb.words, 0, keys, narrowing}; search.next();) {
+          EXPECT_TRUE(search.found().word() == words.at(search.found().index()));
+          const AltVerdict verdict = _LUMAWLdbScoreAltCandidate(shared, builder.present(search.found()), keys);
+          if (verdict.fits) found.second.push_back(search.found().index());
+          if (verdict.hopelessLetters != 0) search.passOverPrefix(verdict.hopelessLetters);
+        }
+        return found;
+      };
+      const std::pair<Indexes, Indexes> indexed = searchBoth();
+      shared.ldb.asIndexes = {};
+      ASSERT_EQ(searchBoth(), indexed) << "round " << round;
+      shared.ldb.asIndexes = attached;
+      if (shared.search.bMaxEdits != 0) corrections += indexed.first.size();
+    }
+    ASSERT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, nullptr, 0), LUMSTATUS_NONE);
+    EXPECT_FALSE(SearchIndex::ofCurrentImage(engine).has_value());
+  }
+  EXPECT_GT(corrections, 3000U);
+}
+
+TEST_F(RandomLists, AnIndexIsUsedOnlyWithTheImageThatItWasMadeFrom) {
+  useRandomList({});
+  std::vector<uint8_t> block(SearchIndex::sizeFor(shared.ldb));
+  const auto size = static_cast<uint32_t>(block.size());
+  EXPECT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, block.data(), size - 1), LUMSTATUS_BAD_SIZE);
+  EXPECT_FALSE(SearchIndex::ofCurrentImage(engine).has_value());
+
+  ASSERT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, block.data(), size), LUMSTATUS_NONE);
+  ASSERT_TRUE(SearchIndex::ofCurrentImage(engine).has_value());
+  writer::Bytes copy = images[kEnglish];
+  std::swap(images[kEnglish], copy);  // the same words, elsewhere
+  ASSERT_EQ(_LUMAWLdbLoadLanguage(engine, kEnglish), LUMSTATUS_NONE);
+  EXPECT_FALSE(SearchIndex::ofCurrentImage(engine).has_value());
+}
+
+// A skip record that lies sends a decoded column elsewhere than the index; passing over a prefix still goes forward.
+TEST_F(RandomLists, PassingOverAPrefixEndsWhateverTheColumnStreamsHold) {
+  const Words words = useRandomList({.codeCount = 5, .runsPerSkip = 3, .skipsPerOuterSkip = 2});
+  pressRandomKeys(words, 2);
+  const writer::Bytes image = images[kEnglish];
+  size_t searched = 0;
+  for (size_t at = shared.ldb.words.adwStreams[0], round = 0; at < image.size(); at += round++ % 3 == 2) {
+    images[kEnglish] = image;
+    images[kEnglish][at] ^= std::array<uint8_t, 3>{0x01, 0x10, 0xff}[round % 3];
+    ASSERT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, nullptr, 0), LUMSTATUS_NONE);
+    if (_LUMAWLdbLoadLanguage(engine, kEnglish) != LUMSTATUS_NONE) continue;
+    std::vector<uint8_t> block(SearchIndex::sizeFor(shared.ldb));
+    if (LUMAWLdbAttachIndex(&engine, kEnglish, block.data(), static_cast<uint32_t>(block.size())) != LUMSTATUS_NONE ||
+        !SearchIndex::ofCurrentImage(engine)) {
+      continue;
+    }
+    ++searched;
+    size_t found = 0;
+    for (FirstLetterSearch search{engine, shared.ldb.words, 0, 2, false}; search.next(); ++found) {
+      ASSERT_LE(found, shared.ldb.words.dwWordCount) << "at byte " << at;
+      search.passOverPrefix(std::min<size_t>(search.found().length(), 3));
+    }
+  }
+  ASSERT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, nullptr, 0), LUMSTATUS_NONE);
+  EXPECT_GT(searched, image.size() / 4);
 }
 
 // The search drops the words beyond the edit limit unscored, which is sound only while this holds.

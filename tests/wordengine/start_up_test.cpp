@@ -70,7 +70,11 @@ TEST_F(StartUp, EveryCallChecksTheRecordsFromTheHandleInward) {
   EXPECT_EQ(LUMAWLockWord(&engine, 0), LUMSTATUS_BAD_POINTER);
   shared.wInitMarker = 0;
   EXPECT_EQ(LUMAWLdbSetLanguage(&engine, kEnglish, 0), LUMSTATUS_NO_INIT);
+  EXPECT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, nullptr, 0), LUMSTATUS_NO_INIT);
   engine.pShared = nullptr;
+  uint32_t indexSize = 1;
+  EXPECT_EQ(LUMAWLdbGetIndexSize(&engine, kEnglish, &indexSize), LUMSTATUS_BAD_POINTER);
+  EXPECT_EQ(indexSize, 0U);
   EXPECT_EQ(LUMAWUnregisterMDB(&engine), LUMSTATUS_BAD_POINTER);
   EXPECT_EQ(LUMAWSys_LDB_OK(&engine), 0);
   EXPECT_EQ(LUMAWIsNextWordPredictionSupported(&engine), 0);
