@@ -16,13 +16,6 @@
 #include "lum/learned_model.h"
 #include "lum/word_engine.h"
 
-// Whether a restart must find every word that an addition reported as saved, unless the user deleted it since or its
-// file was tampered with; and whether a user dictionary that the start-up moved away may go only once all its words
-// have arrived, a damaged one never but under its backup name.
-#ifndef ZO_FUZZ_SAVED_WORDS
-#define ZO_FUZZ_SAVED_WORDS 0
-#endif
-
 namespace zo::fuzz {
 namespace {
 
@@ -374,6 +367,20 @@ void chooseInputs(const Caller& caller) {
   Zo_SetMDB(VEL_MDBTYPE_NORMAL);
 }
 
+// The user words of a dictionary file as the start-up reads it, or none when the engine would not take it as it
+// stands. A change to bytes that hold nothing, such as the inside of a free block, leaves it sound.
+std::optional<Words> wordsOfSoundDictionary(const Input& file) {
+  constexpr uint16_t kOldSize = 20480;
+  Input image = file;
+  image.resize(sizeof IMEInfo::abRUDBImage);  // as it is read: a short file is padded with zeros, a long one cut
+  const uint16_t size = (image[0] | image[1] << 8) == kOldSize ? kOldSize : sizeof IMEInfo::abRUDBImage;
+  image.resize(size);
+  test::TestStores stores;
+  stores.dictionary.image = image;
+  if (stores.attachDictionary(size) != LUMSTATUS_NONE || stores.dictionary.image != image) return std::nullopt;
+  return stores.userWords();
+}
+
 // Start-up moves the words of an old user dictionary into the model when there is no model file yet.
 struct Migration {
   std::optional<Input> dictionary;
@@ -388,9 +395,9 @@ struct Migration {
   void requireWordsKept() const {
     if (!dictionary || std::filesystem::exists(world().pathOf("udb"))) return;
     if (std::filesystem::exists(world().pathOf("udb.bak"))) return;
-    const bool oldFormat = *dictionary == world().oldDictionary(true);
-    require(oldFormat || *dictionary == world().oldDictionary(false), "a damaged user dictionary is kept");
-    for (const std::u16string& word : world().oldDictionaryWords(oldFormat)) {
+    const std::optional<Words> words = wordsOfSoundDictionary(*dictionary);
+    require(words.has_value(), "a damaged user dictionary is kept");
+    for (const std::u16string& word : *words) {
       require(isInModel(word), "a user dictionary goes only with all its words");
     }
   }
@@ -401,7 +408,9 @@ void restart(Caller& caller) {
   require(world().restart() == ZO_OK, "the engine starts whatever its files hold");
   chooseInputs(caller);
   requireSoundModel(gIMEInfo.engine);
-  if (!ZO_FUZZ_SAVED_WORDS) return;
+  // Every word that an addition reported as saved is found, unless the user deleted it since or its file was tampered
+  // with; a user dictionary that the start-up moved away went only once all its words had arrived, a damaged one never
+  // but under its backup name.
   for (const std::u16string& word : caller.savedWords) require(isInModel(word), "a saved word is kept");
   migration.requireWordsKept();
 }

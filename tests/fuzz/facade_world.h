@@ -89,9 +89,8 @@ class World {
   }
   std::string pathOf(const std::string& name) const { return folder_ / name; }
 
-  // A sound user dictionary of the present size or of the old one that has to be upgraded, and the words that it took.
-  const Input& oldDictionary(bool oldFormat) const { return oldDictionaries_[oldFormat].image; }
-  const Words& oldDictionaryWords(bool oldFormat) const { return oldDictionaries_[oldFormat].words; }
+  // A sound user dictionary with kOldUserWords, of the present size or of the old one that has to be upgraded.
+  const Input& oldDictionary(bool oldFormat) const { return oldDictionaries_[oldFormat]; }
 
   // A number without a database is given an empty one. `cut` bytes of the first database are left out.
   ZoStatus setLanguages(uint32_t first, uint32_t second, int32_t cut = 0) const {
@@ -119,16 +118,11 @@ class World {
     return Zo_Init();
   }
 
-  struct Dictionary {
-    Input image;
-    Words words;
-  };
-
-  static Dictionary dictionaryOfSize(uint16_t size) {
+  static Input dictionaryOfSize(uint16_t size) {
     TestStores stores;
     stores.attachDictionary(size);
     for (const SymbView word : kOldUserWords) stores.addWord(word);
-    return {stores.dictionary.image, stores.userWords()};
+    return stores.dictionary.image;
   }
 
   static Input bytesAt(const void* block, size_t size) {
@@ -208,7 +202,7 @@ Key,11,2,320,240,479,319,3,30|34|32)";
 
   ScratchFolder folder_;
   std::vector<std::string> installed_;
-  const Dictionary oldDictionaries_[2] = {dictionaryOfSize(sizeof IMEInfo::abRUDBImage), dictionaryOfSize(20480)};
+  const Input oldDictionaries_[2] = {dictionaryOfSize(sizeof IMEInfo::abRUDBImage), dictionaryOfSize(20480)};
   bool restarted_ = false;
   std::unique_ptr<IMEInfo> first_ = std::make_unique<IMEInfo>();
   Input model_;

@@ -417,6 +417,22 @@ TEST_F(Migration, KeepsADamagedDictionaryWhateverItsCountsSay) {
   }
 }
 
+// The update counter, the reserved words and the inside of a free block hold nothing that a word needs.
+TEST_F(Migration, MovesADictionaryChangedOnlyWhereNothingIsStored) {
+  constexpr size_t kUpdateCounter = 4, kReserved = 14, kInsideTheFirstFreeBlock = 1540;
+  for (const uint16_t size : {kOldSize, kNewSize}) {
+    for (const size_t offset : {kUpdateCounter, kReserved, kInsideTheFirstFreeBlock}) {
+      std::filesystem::remove(data / kExport);
+      Bytes image = dictionaryOf(size);
+      image[offset] ^= 1;
+      put("udb", image);
+      restart();
+      EXPECT_FALSE(exists("udb") || exists("udb.bak"));
+      EXPECT_EQ(userWords(), u"zorp|cat");
+    }
+  }
+}
+
 TEST_F(Migration, KeepsTheDictionaryWhenAWordDoesNotArrive) {
   // More words than the model has room for: all of two letters, then enough of three, as only so few bytes each leave
   // the dictionary room for them.
