@@ -18,7 +18,7 @@ usage: make_ldb (--arpa FILE | --counts FILE) --language ID --output FILE [optio
 
   --arpa FILE           an ARPA n-gram model of order 1 to 7; <s> is the start of a sentence, <NUM> any number
   --counts FILE         lines of a word and how often it occurs
-  --language ID         1 to 156 or 192 to 254; it selects the engine's rules for the language (9 is English)
+  --language ID         1 to 156 or 192 to 254, not 196; it selects the engine's rules for the language (9 is English)
   --output FILE         the image to write
   --sub-language ID     1, 4, 5, 6, 7, 8, 12 or 16 (default 1)
   --substitutions FILE  lines of a shortcut and the text that replaces it
