@@ -88,9 +88,7 @@ bool EditSieve::handOver(uint32_t word, WordCursor& cursor) const {
   size_t count = knownColumns_[place / kLaneWords];
   std::array<LdbLetter, kLdbMaxColumns> known;
   for (size_t column = 0; column < count; ++column) known[column] = letters_[column][place];
-  if (index_ && word < index_->wordCount()) {
-    for (; count < index_->columnCount(); ++count) known[count] = index_->column(count)[word];
-  }
+  if (index_) count = index_->lettersOf(word, count, known.data());
   return cursor.moveTo(word, {known.data(), count});
 }
 

@@ -82,8 +82,7 @@ PositionsByLetter positionsByLetter(const LdbState& ldb, bool primaryOnly) {
   return positions;
 }
 
-SpellingQuery spellingQuery(const LUMAWEngineInfo& engine, const ColumnMasks& masks) {
-  const LUMAWSharedInfo& shared = *engine.pShared;
+SpellingQuery spellingQuery(const LUMAWSharedInfo& shared, const ColumnMasks& masks, std::optional<SearchIndex> index) {
   uint32_t lockedKeys = 0;
   for (size_t key = 0; key < masks.testedColumns; ++key) {
     if (shared.ldb.masks.aeKinds[key] == MatchMode::Locked) lockedKeys |= 1U << key;
@@ -96,7 +95,7 @@ SpellingQuery spellingQuery(const LUMAWEngineInfo& engine, const ColumnMasks& ma
           .alphabetSize = shared.ldb.alphabet.bSize,
           .allowed = masks.allowed,
           .primary = positionsByLetter(shared.ldb, true),
-          .index = SearchIndex::ofCurrentImage(engine)};
+          .index = index};
 }
 
 }  // namespace
@@ -106,11 +105,12 @@ TapSearch::TapSearch(LUMAWEngineInfo& engine, size_t start, size_t count)
       cursor_{engine, engine.pShared->ldb.words},
       oneWordPerLetter_{engine.pShared->list.wMaxCandLength == 1} {
   LUMAWSharedInfo& shared = *engine.pShared;
-  cursor_.readFrom(SearchIndex::ofCurrentImage(engine));
+  const std::optional<SearchIndex> index = SearchIndex::ofCurrentImage(engine);
+  cursor_.readFrom(index);
   _LUMAWLdbBuildSymbMasks(shared, start, count);
   masks_ = {count, positionsByLetter(shared.ldb, false)};
   if (shared.search.bSpellSearchMode != SpellMode::Off && count >= kMinKeysToCorrect) {
-    spelling_.emplace(spellingQuery(engine, masks_), cursor_);
+    spelling_.emplace(spellingQuery(shared, masks_, index), cursor_);
   }
 }
 

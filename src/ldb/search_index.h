@@ -37,6 +37,12 @@ class SearchIndex {
   uint32_t wordCount() const { return wordCount_; }
   // The letters of one column, one for each word.
   const LdbLetter* column(size_t column) const { return letters_ + size_t{column} * wordCount_; }
+  // Copies the letters of `word` in the columns from `from` on into `known`, and gives the columns known after it.
+  size_t lettersOf(uint32_t word, size_t from, LdbLetter* known) const {
+    if (word >= wordCount_) return from;
+    for (; from < columnCount_; ++from) known[from] = column(from)[word];
+    return from;
+  }
   // Reading a letter for each word beats decoding only where the runs are short.
   bool hasShortRuns(size_t column) const { return (shortRuns_ >> column & 1) != 0; }
 

@@ -41,10 +41,9 @@ inline void WordCursor::stepIfBehind(LUMAWLdbColumnCursor& cursor, uint32_t word
 }
 
 bool WordCursor::moveTo(uint32_t word) {
-  if (!index_ || word >= index_->wordCount()) return moveTo(word, {});
+  if (!index_) return moveTo(word, {});
   std::array<LdbLetter, kLdbMaxColumns> known;
-  for (size_t column = 0; column < index_->columnCount(); ++column) known[column] = index_->column(column)[word];
-  return moveTo(word, {known.data(), index_->columnCount()});
+  return moveTo(word, {known.data(), index_->lettersOf(word, 0, known.data())});
 }
 
 bool WordCursor::moveTo(uint32_t word, std::span<const LdbLetter> known) {
