@@ -8,11 +8,21 @@
 
 namespace zo {
 
-constexpr uint32_t hashStep(uint32_t hash, uint32_t value) { return value + 65599U * hash; }
+constexpr uint32_t kHashFactor = 65599U;
+
+constexpr uint32_t hashStep(uint32_t hash, uint32_t value) { return value + kHashFactor * hash; }
 
 // Each of these can go on from an earlier `hash`.
 constexpr uint32_t _LUM_HashSymbs(SymbView symbs, uint32_t hash = 0) {
-  for (const LUMSYMB symb : symbs) hash = hashStep(hash, symb);
+  // Four steps at a time, multiplied out: arithmetic modulo 2^32 makes this the same value with a shorter chain.
+  constexpr uint32_t kFactor2 = kHashFactor * kHashFactor;
+  constexpr uint32_t kFactor3 = kFactor2 * kHashFactor;
+  constexpr uint32_t kFactor4 = kFactor3 * kHashFactor;
+  const LUMSYMB* symb = symbs.data();
+  for (size_t quads = symbs.size() / 4; quads != 0; --quads, symb += 4) {
+    hash = kFactor4 * hash + kFactor3 * symb[0] + kFactor2 * symb[1] + kHashFactor * symb[2] + symb[3];
+  }
+  for (size_t rest = symbs.size() % 4; rest != 0; --rest, ++symb) hash = hashStep(hash, *symb);
   return hash;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "base/encoding.h"
 #include "base/fixed_list.h"
@@ -60,6 +61,20 @@ TEST(Base, HashesAndMathAreTheKnownOnes) {
   EXPECT_EQ(_LUM_HashSymbs(u"ab"), 97U * 65599 + 98);
   EXPECT_EQ(hashLowerCase(u"AB", 9), hashName("ab"));
   EXPECT_EQ(_LUM_PlatformSelfTest(), LUMSTATUS_NONE);
+}
+
+// Stored values depend on the hash, so every length and every starting value gives the plain step-by-step fold.
+TEST(Base, HashOfSymbolsIsTheStepByStepFold) {
+  const std::u16string text = u"\uFFFFz\u00E9Qu\u0131ck-brown" + std::u16string(1, char16_t{0xD83D});
+  for (const uint32_t start : {0U, 1U, 0xFFFFFFFFU}) {
+    for (size_t length = 0; length <= text.size(); ++length) {
+      const SymbView symbs = SymbView{text}.substr(0, length);
+      uint32_t folded = start;
+      for (const LUMSYMB symb : symbs) folded = hashStep(folded, symb);
+      EXPECT_EQ(_LUM_HashSymbs(symbs, start), folded) << length << " from " << start;
+    }
+  }
+  static_assert(_LUM_HashSymbs(u"abcdefghi") == hashName("abcdefghi"));
 }
 
 TEST(Utf8, EverySymbolComesBack) {
