@@ -52,10 +52,49 @@ bool completionBeatsExact(const Word& completion, const Word& exact) {
          completion.bEditCount + completion.wCompletionLen < exact.bEditCount;
 }
 
+// A single comparison reads the shared state only as far as its criteria need it.
+class LiveSetting {
+ public:
+  LiveSetting(const LUMAWSharedInfo& shared, CompareUse use) : shared_(shared), use_(use) {}
+
+  CompareUse use() const { return use_; }
+  bool lastKeyNonLetter() const { return shared_.list.bLastKeyNonLetter != 0; }
+  bool onlyNonLetterKey() const {
+    const LUMWordSymbInfo& input = *shared_.pWordSymbInfo;
+    return input.bSymbCount == 1 && input.sPositions[0].eSymbType == SymbType::NonLetterKey;
+  }
+  bool predicting() const { return shared_.pWordSymbInfo->bSymbCount == 0; }
+  uint8_t otherLangSlot() const { return shared_.list.bOtherLangSlot; }
+  BuildMode mode() const { return activeList(shared_).dwBuildMode; }
+  BuildMode baseMode() const { return activeList(shared_).dwBuildModeBase; }
+
+ private:
+  const LUMAWSharedInfo& shared_;
+  CompareUse use_;
+};
+
+// The same questions, answered from what a sort or an insertion read once.
+class HeldSetting {
+ public:
+  explicit HeldSetting(const CompareSetting& setting) : held_(setting) {}
+
+  CompareUse use() const { return held_.use; }
+  bool lastKeyNonLetter() const { return held_.lastKeyNonLetter; }
+  bool onlyNonLetterKey() const { return held_.onlyNonLetterKey; }
+  bool predicting() const { return held_.predicting; }
+  uint8_t otherLangSlot() const { return held_.otherLangSlot; }
+  BuildMode mode() const { return held_.mode; }
+  BuildMode baseMode() const { return held_.baseMode; }
+
+ private:
+  CompareSetting held_;
+};
+
+template <typename Setting>
 class Comparison {
  public:
-  Comparison(const LUMAWSharedInfo& shared, const Word& first, const Word& second, CompareUse use)
-      : shared_(shared), a(first), b(second), use_(use) {}
+  Comparison(const Setting& setting, const Word& first, const Word& second)
+      : setting_(setting), a(first), b(second), use_(setting.use()) {}
 
   int result() const {
     if (const int order = byNonLetterKey()) return order;
@@ -70,11 +109,10 @@ class Comparison {
 
  private:
   int byNonLetterKey() const {
-    if (shared_.list.bLastKeyNonLetter) {
+    if (setting_.lastKeyNonLetter()) {
       if (const int order = trueLast(a.bSecondaryAltCount != 0, b.bSecondaryAltCount != 0)) return order;
     }
-    const LUMWordSymbInfo& input = *shared_.pWordSymbInfo;
-    if (input.bSymbCount != 1 || input.sPositions[0].eSymbType != SymbType::NonLetterKey) return 0;
+    if (!setting_.onlyNonLetterKey()) return 0;
     const int order = trueFirst(isTermPunctSource(a.bWordSource), isTermPunctSource(b.bWordSource));
     return (order > 0 ? b : a).isTypedEntry() ? 0 : order;
   }
@@ -92,8 +130,8 @@ class Comparison {
   }
 
   int amongOrdinary() const {
-    if (shared_.pWordSymbInfo->bSymbCount == 0) return amongPredictions();
-    switch (activeList(shared_).dwBuildMode) {
+    if (setting_.predicting()) return amongPredictions();
+    switch (setting_.mode()) {
       case BuildMode::BySource: return bySource();
       case BuildMode::ByExactness: return byExactness();
       case BuildMode::ByScore: return byScore();
@@ -140,7 +178,7 @@ class Comparison {
   }
 
   int bySourceAndEdits() const {
-    if (activeList(shared_).dwBuildModeBase == BuildMode::ByScore) {
+    if (setting_.baseMode() == BuildMode::ByScore) {
       return lowerFirst(learnedAsDatabase(demotedSource(a)), learnedAsDatabase(demotedSource(b)));
     }
     if (const int order = lowerFirst(demotedSource(a), demotedSource(b))) return order;
@@ -176,7 +214,7 @@ class Comparison {
 
   int byLanguage() const {
     if (use_ == CompareUse::Storing) return 0;
-    return trueLast(a.bLanguage == shared_.list.bOtherLangSlot, b.bLanguage == shared_.list.bOtherLangSlot);
+    return trueLast(a.bLanguage == setting_.otherLangSlot(), b.bLanguage == setting_.otherLangSlot());
   }
 
   // An order check keeps a word with its closing punctuation in front of any completion.
@@ -208,28 +246,17 @@ class Comparison {
     return lowerFirst(a.dwWordId, b.dwWordId);
   }
 
-  const LUMAWSharedInfo& shared_;
+  const Setting setting_;
   const Word& a;
   const Word& b;
   CompareUse use_;
 };
 
-}  // namespace
-
-int _LUMAWSelLstCompareWords(const LUMAWSharedInfo& shared, const Word& a, const Word& b, CompareUse use) {
-  return Comparison{shared, a, b, use}.result();
-}
-
-int _LUMAWSelLstCompareByIndex(const LUMAWSharedInfo& shared, uint32_t a, uint32_t b) {
-  const Word* records = activeList(shared).pRecords;
-  const int order = _LUMAWSelLstCompareWords(shared, records[a], records[b], CompareUse::FinalSort);
-  return order != 0 ? order : lowerFirst(a, b);
-}
-
 // Not std::sort: the comparison is not transitive in every case, which that would not survive.
-void _LUMAWSelLstQuickSort(LUMAWSharedInfo& shared, int32_t first, int32_t last, SlotCompare compare) {
+// `compare(a, b)` takes two slots.
+template <typename Compare>
+void quickSort(uint32_t* order, int32_t first, int32_t last, const Compare& compare) {
   if (last <= first) return;
-  uint32_t* order = activeList(shared).pdwOrder;
   const int32_t middle = (first + last) / 2;
   const uint32_t pivot = order[middle];
 
@@ -237,8 +264,8 @@ void _LUMAWSelLstQuickSort(LUMAWSharedInfo& shared, int32_t first, int32_t last,
   int32_t low = first;
   int32_t high = last;
   while (low <= high) {
-    while (low <= high && (low == middle || compare(shared, order[low], pivot) > 0)) ++low;
-    while (low <= high && (high == middle || compare(shared, order[high], pivot) < 0)) --high;
+    while (low <= high && (low == middle || compare(order[low], pivot) > 0)) ++low;
+    while (low <= high && (high == middle || compare(order[high], pivot) < 0)) --high;
     if (low <= high) std::swap(order[low++], order[high--]);
   }
   if (low < middle) {
@@ -246,8 +273,52 @@ void _LUMAWSelLstQuickSort(LUMAWSharedInfo& shared, int32_t first, int32_t last,
   } else if (high > middle) {
     std::swap(order[high--], order[middle]);
   }
-  _LUMAWSelLstQuickSort(shared, first, high, compare);
-  _LUMAWSelLstQuickSort(shared, low, last, compare);
+  quickSort(order, first, high, compare);
+  quickSort(order, low, last, compare);
+}
+
+int compareByIndex(const CompareSetting& setting, const Word* records, uint32_t a, uint32_t b) {
+  const int order = compareWords(setting, records[a], records[b]);
+  return order != 0 ? order : lowerFirst(a, b);
+}
+
+}  // namespace
+
+CompareSetting compareSettingFor(const LUMAWSharedInfo& shared, CompareUse use) {
+  const LUMWordSymbInfo& input = *shared.pWordSymbInfo;
+  const LUMAWSelLstInfo& list = activeList(shared);
+  return {
+      .use = use,
+      .lastKeyNonLetter = shared.list.bLastKeyNonLetter != 0,
+      .onlyNonLetterKey = input.bSymbCount == 1 && input.sPositions[0].eSymbType == SymbType::NonLetterKey,
+      .predicting = input.bSymbCount == 0,
+      .otherLangSlot = shared.list.bOtherLangSlot,
+      .mode = list.dwBuildMode,
+      .baseMode = list.dwBuildModeBase,
+  };
+}
+
+int compareWords(const CompareSetting& setting, const Word& a, const Word& b) {
+  return Comparison{HeldSetting{setting}, a, b}.result();
+}
+
+int _LUMAWSelLstCompareWords(const LUMAWSharedInfo& shared, const Word& a, const Word& b, CompareUse use) {
+  return Comparison{LiveSetting{shared, use}, a, b}.result();
+}
+
+int _LUMAWSelLstCompareByIndex(const LUMAWSharedInfo& shared, uint32_t a, uint32_t b) {
+  return compareByIndex(compareSettingFor(shared, CompareUse::FinalSort), activeList(shared).pRecords, a, b);
+}
+
+void _LUMAWSelLstQuickSort(LUMAWSharedInfo& shared, int32_t first, int32_t last, SlotCompare compare) {
+  quickSort(activeList(shared).pdwOrder, first, last, [&](uint32_t a, uint32_t b) { return compare(shared, a, b); });
+}
+
+void _LUMAWSelLstSortByRank(LUMAWSharedInfo& shared, int32_t first, int32_t last) {
+  const LUMAWSelLstInfo& list = activeList(shared);
+  const CompareSetting setting = compareSettingFor(shared, CompareUse::FinalSort);
+  quickSort(list.pdwOrder, first, last,
+            [&](uint32_t a, uint32_t b) { return compareByIndex(setting, list.pRecords, a, b); });
 }
 
 }  // namespace zo
