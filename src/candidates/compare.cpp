@@ -73,12 +73,13 @@ class LiveSetting {
   CompareUse use_;
 };
 
-// The same questions, answered from what a sort or an insertion read once.
+// The same questions, answered from what a sort or an insertion read once, for a use known when compiling.
+template <CompareUse kUse>
 class HeldSetting {
  public:
   explicit HeldSetting(const CompareSetting& setting) : held_(setting) {}
 
-  CompareUse use() const { return held_.use; }
+  static constexpr CompareUse use() { return kUse; }
   bool lastKeyNonLetter() const { return held_.lastKeyNonLetter; }
   bool onlyNonLetterKey() const { return held_.onlyNonLetterKey; }
   bool predicting() const { return held_.predicting; }
@@ -93,8 +94,7 @@ class HeldSetting {
 template <typename Setting>
 class Comparison {
  public:
-  Comparison(const Setting& setting, const Word& first, const Word& second)
-      : setting_(setting), a(first), b(second), use_(setting.use()) {}
+  Comparison(const Setting& setting, const Word& first, const Word& second) : setting_(setting), a(first), b(second) {}
 
   int result() const {
     if (const int order = byNonLetterKey()) return order;
@@ -129,7 +129,7 @@ class Comparison {
     return lowerFirst(a.dwWordId, b.dwWordId);
   }
 
-  int amongOrdinary() const {
+  [[gnu::always_inline]] int amongOrdinary() const {
     if (setting_.predicting()) return amongPredictions();
     switch (setting_.mode()) {
       case BuildMode::BySource: return bySource();
@@ -160,7 +160,8 @@ class Comparison {
     }
     if (const int order = higherFirst(a.fRankScore, b.fRankScore)) return order;
     if (const int order = lowerFirst(a.fKeyDistanceSum, b.fKeyDistanceSum)) return order;
-    if (use_ == CompareUse::Storing && a.bExactRank != b.bExactRank) return higherFirst(a.bExactRank, b.bExactRank);
+    if (setting_.use() == CompareUse::Storing && a.bExactRank != b.bExactRank)
+      return higherFirst(a.bExactRank, b.bExactRank);
     if (const int order = byProbability()) return order;
     if (const int order = trueFirst(a.bExactLength, b.bExactLength)) return order;
     if (const int order = lowerFirst(a.dwWordId, b.dwWordId)) return order;
@@ -173,7 +174,8 @@ class Comparison {
     if (const int order = byLength()) return order;
     if (const int order = byLanguage()) return order;
     if (const int order = bySourceAndEdits()) return order;
-    if (use_ != CompareUse::OrderCheck && a.bExactRank != b.bExactRank) return higherFirst(a.bExactRank, b.bExactRank);
+    if (setting_.use() != CompareUse::OrderCheck && a.bExactRank != b.bExactRank)
+      return higherFirst(a.bExactRank, b.bExactRank);
     return byScoreAndFrequency();
   }
 
@@ -213,13 +215,13 @@ class Comparison {
   }
 
   int byLanguage() const {
-    if (use_ == CompareUse::Storing) return 0;
+    if (setting_.use() == CompareUse::Storing) return 0;
     return trueLast(a.bLanguage == setting_.otherLangSlot(), b.bLanguage == setting_.otherLangSlot());
   }
 
   // An order check keeps a word with its closing punctuation in front of any completion.
   int byTermPunct() const {
-    if (use_ != CompareUse::OrderCheck) return 0;
+    if (setting_.use() != CompareUse::OrderCheck) return 0;
     if (isTermPunctSource(a.bWordSource) && !b.bExactLength) return 1;
     return isTermPunctSource(b.bWordSource) && !a.bExactLength ? -1 : 0;
   }
@@ -228,7 +230,7 @@ class Comparison {
   int byLength() const {
     if (const int order = byTermPunct()) return order;
     const int order = trueFirst(a.bExactLength, b.bExactLength);
-    if (order == 0 || use_ != CompareUse::OrderCheck) return order;
+    if (order == 0 || setting_.use() != CompareUse::OrderCheck) return order;
     const bool overturned = order > 0 ? completionBeatsExact(b, a) : completionBeatsExact(a, b);
     return overturned ? -order : order;
   }
@@ -249,7 +251,6 @@ class Comparison {
   const Setting setting_;
   const Word& a;
   const Word& b;
-  CompareUse use_;
 };
 
 // Not std::sort: the comparison is not transitive in every case, which that would not survive.
@@ -277,8 +278,13 @@ void quickSort(uint32_t* order, int32_t first, int32_t last, const Compare& comp
   quickSort(order, low, last, compare);
 }
 
+template <CompareUse kUse>
+int compareHeld(const CompareSetting& setting, const Word& a, const Word& b) {
+  return Comparison{HeldSetting<kUse>{setting}, a, b}.result();
+}
+
 int compareByIndex(const CompareSetting& setting, const Word* records, uint32_t a, uint32_t b) {
-  const int order = compareWords(setting, records[a], records[b]);
+  const int order = compareHeld<CompareUse::FinalSort>(setting, records[a], records[b]);
   return order != 0 ? order : lowerFirst(a, b);
 }
 
@@ -299,7 +305,11 @@ CompareSetting compareSettingFor(const LUMAWSharedInfo& shared, CompareUse use) 
 }
 
 int compareWords(const CompareSetting& setting, const Word& a, const Word& b) {
-  return Comparison{HeldSetting{setting}, a, b}.result();
+  switch (setting.use) {
+    case CompareUse::OrderCheck: return compareHeld<CompareUse::OrderCheck>(setting, a, b);
+    case CompareUse::FinalSort: return compareHeld<CompareUse::FinalSort>(setting, a, b);
+    default: return compareHeld<CompareUse::Storing>(setting, a, b);
+  }
 }
 
 int _LUMAWSelLstCompareWords(const LUMAWSharedInfo& shared, const Word& a, const Word& b, CompareUse use) {
