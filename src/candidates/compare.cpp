@@ -129,6 +129,7 @@ class Comparison {
     return lowerFirst(a.dwWordId, b.dwWordId);
   }
 
+  // Nearly every comparison ends here; inlined, a sort or an insertion keeps the comparison in registers.
   [[gnu::always_inline]] int amongOrdinary() const {
     if (setting_.predicting()) return amongPredictions();
     switch (setting_.mode()) {
@@ -317,7 +318,9 @@ int _LUMAWSelLstCompareWords(const LUMAWSharedInfo& shared, const Word& a, const
 }
 
 int _LUMAWSelLstCompareByIndex(const LUMAWSharedInfo& shared, uint32_t a, uint32_t b) {
-  return compareByIndex(compareSettingFor(shared, CompareUse::FinalSort), activeList(shared).pRecords, a, b);
+  const Word* records = activeList(shared).pRecords;
+  const int order = _LUMAWSelLstCompareWords(shared, records[a], records[b], CompareUse::FinalSort);
+  return order != 0 ? order : lowerFirst(a, b);
 }
 
 void _LUMAWSelLstQuickSort(LUMAWSharedInfo& shared, int32_t first, int32_t last, SlotCompare compare) {
