@@ -327,7 +327,7 @@ void _LUMAWSelLstQuickSort(LUMAWSharedInfo& shared, int32_t first, int32_t last,
   quickSort(activeList(shared).pdwOrder, first, last, [&](uint32_t a, uint32_t b) { return compare(shared, a, b); });
 }
 
-void _LUMAWSelLstSortByRank(LUMAWSharedInfo& shared, int32_t first, int32_t last) {
+void sortByRank(LUMAWSharedInfo& shared, int32_t first, int32_t last) {
   const LUMAWSelLstInfo& list = activeList(shared);
   const CompareSetting setting = compareSettingFor(shared, CompareUse::FinalSort);
   quickSort(list.pdwOrder, first, last,

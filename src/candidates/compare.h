@@ -42,6 +42,6 @@ int _LUMAWSelLstCompareByIndex(const LUMAWSharedInfo& shared, uint32_t a, uint32
 void _LUMAWSelLstQuickSort(LUMAWSharedInfo& shared, int32_t first, int32_t last, SlotCompare compare);
 
 // The same sort in the order of _LUMAWSelLstCompareByIndex, with the comparison built in.
-void _LUMAWSelLstSortByRank(LUMAWSharedInfo& shared, int32_t first, int32_t last);
+void sortByRank(LUMAWSharedInfo& shared, int32_t first, int32_t last);
 
 }  // namespace zo

@@ -190,7 +190,7 @@ TEST_F(Ranking, ASortComparesAsSingleComparisonsDo) {
                                   LUMAW_SOURCE_TERM_PUNCT, LUMAW_SOURCE_FALLBACK, LUMAW_SOURCE_EXACT,
                                   LUMAW_SOURCE_GDB,        kTypedEntryFlag,       LUMAW_SOURCE_LDB | kBestExactFlag};
   std::mt19937 random{3};
-  const auto pick = [&](uint32_t count) { return random() % count; };
+  const auto pick = [&](uint32_t count) { return static_cast<uint8_t>(random() % count); };
   std::vector<Word> words(40);
   for (Word& word : words) {
     word = flawless();
@@ -198,14 +198,14 @@ TEST_F(Ranking, ASortComparesAsSingleComparisonsDo) {
     word.bPriorityClass = pick(2) ? LUMAW_CLASS_FALLBACK : LUMAW_CLASS_ORDINARY;
     word.bLanguage = pick(2) ? kSlotPrimary : kSlotSecondary;
     word.bExactLength = pick(2);
-    word.wWordLen = static_cast<uint16_t>(pick(2));
+    word.wWordLen = pick(2);
     word.bSecondaryAltCount = pick(2);
     word.bCorrectionMark = pick(4) == 0;
     word.bEditCount = word.bInexactCount = pick(2);
     word.bContextOrder = word.bRankFirst = word.bExactRank = pick(2);
     word.fRankScore = static_cast<float>(pick(3));
     word.fWordProb = static_cast<float>(pick(2));
-    word.iErrorPoints = static_cast<int32_t>(pick(2));
+    word.iErrorPoints = pick(2);
     word.dwWordId = pick(3);
   }
 
@@ -234,7 +234,7 @@ TEST_F(Ranking, ASortComparesAsSingleComparisonsDo) {
         _LUMAWSelLstQuickSort(shared, 0, static_cast<int32_t>(words.size()) - 1, _LUMAWSelLstCompareByIndex);
         const std::vector<uint32_t> general(list().order().begin(), list().order().end());
         std::copy(start.begin(), start.end(), list().pdwOrder);
-        _LUMAWSelLstSortByRank(shared, 0, static_cast<int32_t>(words.size()) - 1);
+        sortByRank(shared, 0, static_cast<int32_t>(words.size()) - 1);
         EXPECT_EQ(std::vector(list().order().begin(), list().order().end()), general);
       }
     }
