@@ -52,10 +52,49 @@ bool completionBeatsExact(const Word& completion, const Word& exact) {
          completion.bEditCount + completion.wCompletionLen < exact.bEditCount;
 }
 
+// A single comparison reads the shared state only as far as its criteria need it.
+class LiveSetting {
+ public:
+  LiveSetting(const LUMAWSharedInfo& shared, CompareUse use) : shared_(shared), use_(use) {}
+
+  CompareUse use() const { return use_; }
+  bool lastKeyNonLetter() const { return shared_.list.bLastKeyNonLetter != 0; }
+  bool onlyNonLetterKey() const {
+    const LUMWordSymbInfo& input = *shared_.pWordSymbInfo;
+    return input.bSymbCount == 1 && input.sPositions[0].eSymbType == SymbType::NonLetterKey;
+  }
+  bool predicting() const { return shared_.pWordSymbInfo->bSymbCount == 0; }
+  uint8_t otherLangSlot() const { return shared_.list.bOtherLangSlot; }
+  BuildMode mode() const { return activeList(shared_).dwBuildMode; }
+  BuildMode baseMode() const { return activeList(shared_).dwBuildModeBase; }
+
+ private:
+  const LUMAWSharedInfo& shared_;
+  CompareUse use_;
+};
+
+// The same questions, answered from what a sort or an insertion read once, for a use known when compiling.
+template <CompareUse kUse>
+class HeldSetting {
+ public:
+  explicit HeldSetting(const CompareSetting& setting) : held_(setting) {}
+
+  static constexpr CompareUse use() { return kUse; }
+  bool lastKeyNonLetter() const { return held_.lastKeyNonLetter; }
+  bool onlyNonLetterKey() const { return held_.onlyNonLetterKey; }
+  bool predicting() const { return held_.predicting; }
+  uint8_t otherLangSlot() const { return held_.otherLangSlot; }
+  BuildMode mode() const { return held_.mode; }
+  BuildMode baseMode() const { return held_.baseMode; }
+
+ private:
+  CompareSetting held_;
+};
+
+template <typename Setting>
 class Comparison {
  public:
-  Comparison(const LUMAWSharedInfo& shared, const Word& first, const Word& second, CompareUse use)
-      : shared_(shared), a(first), b(second), use_(use) {}
+  Comparison(const Setting& setting, const Word& first, const Word& second) : setting_(setting), a(first), b(second) {}
 
   int result() const {
     if (const int order = byNonLetterKey()) return order;
@@ -70,11 +109,10 @@ class Comparison {
 
  private:
   int byNonLetterKey() const {
-    if (shared_.list.bLastKeyNonLetter) {
+    if (setting_.lastKeyNonLetter()) {
       if (const int order = trueLast(a.bSecondaryAltCount != 0, b.bSecondaryAltCount != 0)) return order;
     }
-    const LUMWordSymbInfo& input = *shared_.pWordSymbInfo;
-    if (input.bSymbCount != 1 || input.sPositions[0].eSymbType != SymbType::NonLetterKey) return 0;
+    if (!setting_.onlyNonLetterKey()) return 0;
     const int order = trueFirst(isTermPunctSource(a.bWordSource), isTermPunctSource(b.bWordSource));
     return (order > 0 ? b : a).isTypedEntry() ? 0 : order;
   }
@@ -91,9 +129,10 @@ class Comparison {
     return lowerFirst(a.dwWordId, b.dwWordId);
   }
 
-  int amongOrdinary() const {
-    if (shared_.pWordSymbInfo->bSymbCount == 0) return amongPredictions();
-    switch (activeList(shared_).dwBuildMode) {
+  // Nearly every comparison ends here; inlined, a sort or an insertion keeps the comparison in registers.
+  [[gnu::always_inline]] int amongOrdinary() const {
+    if (setting_.predicting()) return amongPredictions();
+    switch (setting_.mode()) {
       case BuildMode::BySource: return bySource();
       case BuildMode::ByExactness: return byExactness();
       case BuildMode::ByScore: return byScore();
@@ -122,7 +161,8 @@ class Comparison {
     }
     if (const int order = higherFirst(a.fRankScore, b.fRankScore)) return order;
     if (const int order = lowerFirst(a.fKeyDistanceSum, b.fKeyDistanceSum)) return order;
-    if (use_ == CompareUse::Storing && a.bExactRank != b.bExactRank) return higherFirst(a.bExactRank, b.bExactRank);
+    if (setting_.use() == CompareUse::Storing && a.bExactRank != b.bExactRank)
+      return higherFirst(a.bExactRank, b.bExactRank);
     if (const int order = byProbability()) return order;
     if (const int order = trueFirst(a.bExactLength, b.bExactLength)) return order;
     if (const int order = lowerFirst(a.dwWordId, b.dwWordId)) return order;
@@ -135,12 +175,13 @@ class Comparison {
     if (const int order = byLength()) return order;
     if (const int order = byLanguage()) return order;
     if (const int order = bySourceAndEdits()) return order;
-    if (use_ != CompareUse::OrderCheck && a.bExactRank != b.bExactRank) return higherFirst(a.bExactRank, b.bExactRank);
+    if (setting_.use() != CompareUse::OrderCheck && a.bExactRank != b.bExactRank)
+      return higherFirst(a.bExactRank, b.bExactRank);
     return byScoreAndFrequency();
   }
 
   int bySourceAndEdits() const {
-    if (activeList(shared_).dwBuildModeBase == BuildMode::ByScore) {
+    if (setting_.baseMode() == BuildMode::ByScore) {
       return lowerFirst(learnedAsDatabase(demotedSource(a)), learnedAsDatabase(demotedSource(b)));
     }
     if (const int order = lowerFirst(demotedSource(a), demotedSource(b))) return order;
@@ -175,13 +216,13 @@ class Comparison {
   }
 
   int byLanguage() const {
-    if (use_ == CompareUse::Storing) return 0;
-    return trueLast(a.bLanguage == shared_.list.bOtherLangSlot, b.bLanguage == shared_.list.bOtherLangSlot);
+    if (setting_.use() == CompareUse::Storing) return 0;
+    return trueLast(a.bLanguage == setting_.otherLangSlot(), b.bLanguage == setting_.otherLangSlot());
   }
 
   // An order check keeps a word with its closing punctuation in front of any completion.
   int byTermPunct() const {
-    if (use_ != CompareUse::OrderCheck) return 0;
+    if (setting_.use() != CompareUse::OrderCheck) return 0;
     if (isTermPunctSource(a.bWordSource) && !b.bExactLength) return 1;
     return isTermPunctSource(b.bWordSource) && !a.bExactLength ? -1 : 0;
   }
@@ -190,7 +231,7 @@ class Comparison {
   int byLength() const {
     if (const int order = byTermPunct()) return order;
     const int order = trueFirst(a.bExactLength, b.bExactLength);
-    if (order == 0 || use_ != CompareUse::OrderCheck) return order;
+    if (order == 0 || setting_.use() != CompareUse::OrderCheck) return order;
     const bool overturned = order > 0 ? completionBeatsExact(b, a) : completionBeatsExact(a, b);
     return overturned ? -order : order;
   }
@@ -208,16 +249,72 @@ class Comparison {
     return lowerFirst(a.dwWordId, b.dwWordId);
   }
 
-  const LUMAWSharedInfo& shared_;
+  const Setting setting_;
   const Word& a;
   const Word& b;
-  CompareUse use_;
 };
+
+// Not std::sort: the comparison is not transitive in every case, which that would not survive.
+// `compare(a, b)` takes two slots.
+template <typename Compare>
+void quickSort(uint32_t* order, int32_t first, int32_t last, const Compare& compare) {
+  if (last <= first) return;
+  const int32_t middle = (first + last) / 2;
+  const uint32_t pivot = order[middle];
+
+  // The pivot stays where it is until the rest is partitioned.
+  int32_t low = first;
+  int32_t high = last;
+  while (low <= high) {
+    while (low <= high && (low == middle || compare(order[low], pivot) > 0)) ++low;
+    while (low <= high && (high == middle || compare(order[high], pivot) < 0)) --high;
+    if (low <= high) std::swap(order[low++], order[high--]);
+  }
+  if (low < middle) {
+    std::swap(order[low++], order[middle]);
+  } else if (high > middle) {
+    std::swap(order[high--], order[middle]);
+  }
+  quickSort(order, first, high, compare);
+  quickSort(order, low, last, compare);
+}
+
+template <CompareUse kUse>
+int compareHeld(const CompareSetting& setting, const Word& a, const Word& b) {
+  return Comparison{HeldSetting<kUse>{setting}, a, b}.result();
+}
+
+int compareByIndex(const CompareSetting& setting, const Word* records, uint32_t a, uint32_t b) {
+  const int order = compareHeld<CompareUse::FinalSort>(setting, records[a], records[b]);
+  return order != 0 ? order : lowerFirst(a, b);
+}
 
 }  // namespace
 
+CompareSetting compareSettingFor(const LUMAWSharedInfo& shared, CompareUse use) {
+  const LUMWordSymbInfo& input = *shared.pWordSymbInfo;
+  const LUMAWSelLstInfo& list = activeList(shared);
+  return {
+      .use = use,
+      .lastKeyNonLetter = shared.list.bLastKeyNonLetter != 0,
+      .onlyNonLetterKey = input.bSymbCount == 1 && input.sPositions[0].eSymbType == SymbType::NonLetterKey,
+      .predicting = input.bSymbCount == 0,
+      .otherLangSlot = shared.list.bOtherLangSlot,
+      .mode = list.dwBuildMode,
+      .baseMode = list.dwBuildModeBase,
+  };
+}
+
+int compareWords(const CompareSetting& setting, const Word& a, const Word& b) {
+  switch (setting.use) {
+    case CompareUse::OrderCheck: return compareHeld<CompareUse::OrderCheck>(setting, a, b);
+    case CompareUse::FinalSort: return compareHeld<CompareUse::FinalSort>(setting, a, b);
+    default: return compareHeld<CompareUse::Storing>(setting, a, b);
+  }
+}
+
 int _LUMAWSelLstCompareWords(const LUMAWSharedInfo& shared, const Word& a, const Word& b, CompareUse use) {
-  return Comparison{shared, a, b, use}.result();
+  return Comparison{LiveSetting{shared, use}, a, b}.result();
 }
 
 int _LUMAWSelLstCompareByIndex(const LUMAWSharedInfo& shared, uint32_t a, uint32_t b) {
@@ -226,28 +323,15 @@ int _LUMAWSelLstCompareByIndex(const LUMAWSharedInfo& shared, uint32_t a, uint32
   return order != 0 ? order : lowerFirst(a, b);
 }
 
-// Not std::sort: the comparison is not transitive in every case, which that would not survive.
 void _LUMAWSelLstQuickSort(LUMAWSharedInfo& shared, int32_t first, int32_t last, SlotCompare compare) {
-  if (last <= first) return;
-  uint32_t* order = activeList(shared).pdwOrder;
-  const int32_t middle = (first + last) / 2;
-  const uint32_t pivot = order[middle];
+  quickSort(activeList(shared).pdwOrder, first, last, [&](uint32_t a, uint32_t b) { return compare(shared, a, b); });
+}
 
-  // The pivot stays where it is until the rest is partitioned.
-  int32_t low = first;
-  int32_t high = last;
-  while (low <= high) {
-    while (low <= high && (low == middle || compare(shared, order[low], pivot) > 0)) ++low;
-    while (low <= high && (high == middle || compare(shared, order[high], pivot) < 0)) --high;
-    if (low <= high) std::swap(order[low++], order[high--]);
-  }
-  if (low < middle) {
-    std::swap(order[low++], order[middle]);
-  } else if (high > middle) {
-    std::swap(order[high--], order[middle]);
-  }
-  _LUMAWSelLstQuickSort(shared, first, high, compare);
-  _LUMAWSelLstQuickSort(shared, low, last, compare);
+void sortByRank(LUMAWSharedInfo& shared, int32_t first, int32_t last) {
+  const LUMAWSelLstInfo& list = activeList(shared);
+  const CompareSetting setting = compareSettingFor(shared, CompareUse::FinalSort);
+  quickSort(list.pdwOrder, first, last,
+            [&](uint32_t a, uint32_t b) { return compareByIndex(setting, list.pRecords, a, b); });
 }
 
 }  // namespace zo

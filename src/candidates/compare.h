@@ -14,6 +14,21 @@ enum class CompareUse : uint8_t {
   Storing,  // the rank tree, eviction and merging
 };
 
+// What a comparison reads besides the two words. Nothing changes it while a list is sorted or an entry is placed in the
+// rank tree, so those read it once for all their comparisons.
+struct CompareSetting {
+  CompareUse use;
+  bool lastKeyNonLetter;
+  bool onlyNonLetterKey;  // the input is one non-letter key
+  bool predicting;        // there is no input
+  uint8_t otherLangSlot;
+  BuildMode mode;
+  BuildMode baseMode;
+};
+
+CompareSetting compareSettingFor(const LUMAWSharedInfo& shared, CompareUse use);
+int compareWords(const CompareSetting& setting, const LUMAWPrivWordInfo& a, const LUMAWPrivWordInfo& b);
+
 int _LUMAWSelLstCompareWords(const LUMAWSharedInfo& shared, const LUMAWPrivWordInfo& a, const LUMAWPrivWordInfo& b,
                              CompareUse use);
 
@@ -25,5 +40,8 @@ int _LUMAWSelLstCompareByIndex(const LUMAWSharedInfo& shared, uint32_t a, uint32
 
 // Sorts the display positions `first` to `last`, both included, best first.
 void _LUMAWSelLstQuickSort(LUMAWSharedInfo& shared, int32_t first, int32_t last, SlotCompare compare);
+
+// The same sort in the order of _LUMAWSelLstCompareByIndex, with the comparison built in.
+void sortByRank(LUMAWSharedInfo& shared, int32_t first, int32_t last);
 
 }  // namespace zo

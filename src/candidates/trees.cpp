@@ -20,9 +20,8 @@ bool _LUMAWSelLstDedupCompare(const Spelling& a, const Spelling& b) {
 }
 
 // Of two equal words the one in the lower slot is the worse.
-int _LUMAWSelLstRankCompare(const LUMAWSharedInfo& shared, uint32_t a, uint32_t b) {
-  const LUMAWPrivWordInfo* records = activeList(shared).pRecords;
-  const int order = _LUMAWSelLstCompareWords(shared, records[a], records[b], CompareUse::Storing);
+int _LUMAWSelLstRankCompare(const CompareSetting& setting, const LUMAWPrivWordInfo* records, uint32_t a, uint32_t b) {
+  const int order = compareWords(setting, records[a], records[b]);
   return order != 0 ? order : higherFirst(a, b);
 }
 
@@ -43,8 +42,9 @@ void _LUMAWSelLstTreesReinsert(LUMAWSharedInfo& shared, const LUMAWPrivWordInfo&
   LUMAWSelLstInfo& list = activeList(shared);
   const uint32_t slot = slotOf(list, record);
   if (trees == Trees::Both) addToIndex(list.sDedupIndex, slot, record.dwWordHash);
+  const CompareSetting setting = compareSettingFor(shared, CompareUse::Storing);
   _LUMAWSelLstTreeInsert(list.sRankTree, slot,
-                         [&](uint32_t other) { return _LUMAWSelLstRankCompare(shared, slot, other); });
+                         [&](uint32_t other) { return _LUMAWSelLstRankCompare(setting, list.pRecords, slot, other); });
 }
 
 void setPriorityClass(LUMAWSharedInfo& shared, LUMAWPrivWordInfo& record, LUMAWWordPriorityClass priorityClass) {

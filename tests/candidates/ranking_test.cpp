@@ -184,6 +184,68 @@ TEST_F(Ranking, TheSortBreaksTiesToTheLowerSlotAndTheTreeToTheHigher) {
   }
 }
 
+// Sorts and insertions read the list's state once; single comparisons read it as they go. Both must agree everywhere.
+TEST_F(Ranking, ASortComparesAsSingleComparisonsDo) {
+  constexpr uint8_t kSources[] = {LUMAW_SOURCE_LDB,        LUMAW_SOURCE_DLM,      LUMAW_SOURCE_DIGIT,
+                                  LUMAW_SOURCE_TERM_PUNCT, LUMAW_SOURCE_FALLBACK, LUMAW_SOURCE_EXACT,
+                                  LUMAW_SOURCE_GDB,        kTypedEntryFlag,       LUMAW_SOURCE_LDB | kBestExactFlag};
+  std::mt19937 random{3};
+  const auto pick = [&](uint32_t count) { return static_cast<uint8_t>(random() % count); };
+  std::vector<Word> words(40);
+  for (Word& word : words) {
+    word = flawless();
+    word.bWordSource = kSources[pick(std::size(kSources))];
+    word.bPriorityClass = pick(2) ? LUMAW_CLASS_FALLBACK : LUMAW_CLASS_ORDINARY;
+    word.bLanguage = pick(2) ? kSlotPrimary : kSlotSecondary;
+    word.bExactLength = pick(2);
+    word.wWordLen = pick(2);
+    word.bSecondaryAltCount = pick(2);
+    word.bCorrectionMark = pick(4) == 0;
+    word.bEditCount = word.bInexactCount = pick(2);
+    word.bContextOrder = word.bRankFirst = word.bExactRank = pick(2);
+    word.fRankScore = static_cast<float>(pick(3));
+    word.fWordProb = static_cast<float>(pick(2));
+    word.iErrorPoints = pick(2);
+    word.dwWordId = pick(3);
+  }
+
+  const auto compareAll = [&](std::u16string_view typed, bool nonLetterKey) {
+    clearInput();
+    tap(typed);
+    if (nonLetterKey) wordSymb.sPositions[0].eSymbType = SymbType::NonLetterKey;
+    for (const BuildMode mode :
+         {BuildMode::None, BuildMode::BySource, BuildMode::ByExactness, BuildMode::ByScore, BuildMode::Endings}) {
+      for (const bool lastKeyNonLetter : {false, true}) {
+        list().dwBuildMode = mode;
+        list().dwBuildModeBase = lastKeyNonLetter ? BuildMode::ByScore : mode;
+        shared.list.bLastKeyNonLetter = lastKeyNonLetter;
+        shared.list.bOtherLangSlot = kSlotSecondary;
+        for (const CompareUse use : {CompareUse::OrderCheck, CompareUse::FinalSort, CompareUse::Storing}) {
+          const CompareSetting setting = compareSettingFor(shared, use);
+          for (const Word& a : words) {
+            for (const Word& b : words) ASSERT_EQ(compareWords(setting, a, b), compare(a, b, use));
+          }
+        }
+
+        _LUMAWSelLstReset(engine);
+        list().dwCount = static_cast<uint32_t>(words.size());
+        std::copy(words.begin(), words.end(), list().pRecords);
+        const std::vector<uint32_t> start(list().order().begin(), list().order().end());
+        _LUMAWSelLstQuickSort(shared, 0, static_cast<int32_t>(words.size()) - 1, _LUMAWSelLstCompareByIndex);
+        const std::vector<uint32_t> general(list().order().begin(), list().order().end());
+        std::copy(start.begin(), start.end(), list().pdwOrder);
+        sortByRank(shared, 0, static_cast<int32_t>(words.size()) - 1);
+        EXPECT_EQ(std::vector(list().order().begin(), list().order().end()), general);
+      }
+    }
+  };
+  for (const auto& [typed, nonLetterKey] :
+       {std::pair{std::u16string_view{u""}, false}, {u"word", false}, {u"w", false}, {u"w", true}}) {
+    SCOPED_TRACE(testing::Message() << typed.size() << nonLetterKey);
+    compareAll(typed, nonLetterKey);
+  }
+}
+
 TEST_F(Ranking, AnEntryIsFoundByItsSpellingForAsLongAsItIsIndexed) {
   tap(u"word");
   _LUMAWSelLstReset(engine);

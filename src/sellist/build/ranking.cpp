@@ -31,7 +31,7 @@ void scoreWords(Build& build) {
 }
 
 void sortEntries(Build& build) {
-  _LUMAWSelLstQuickSort(build.shared, 0, static_cast<int32_t>(build.list.dwCount) - 1, _LUMAWSelLstCompareByIndex);
+  sortByRank(build.shared, 0, static_cast<int32_t>(build.list.dwCount) - 1);
   _LUMAWSelLstReorderPass(build.shared);
   _LUMAWSelLstMarkExactEntry(build.shared);
   _LUMAWSelLstRemoveTraceDuplicates(build.engine);
