@@ -71,6 +71,7 @@ struct LUMAWSelLstInfo {
   LUMAWPrivWordInfo sPrefixWord;  // put in front of every stored word; length 0 for none
   int32_t iAddCount;              // words that the store step accepted; a search reads how it grew
   uint32_t dwCount;
+  uint32_t dwReachedCount;        // the most entries since the last reset: no slot past it is used or out of order
   LUMAWPrivWordInfo* pEvictCand;  // the entry that a full list gives up next; null when not known
   zo::SpellingIndex sDedupIndex;  // by spelling
   zo::SlotTree sRankTree;         // worst first

@@ -20,6 +20,14 @@ void _LUMAWSelLstInitStorage(LUMAWEngineInfo& engine, uint32_t requested, bool s
 // Empties the active list. Its build modes, bHasUserWord and iAddCount stay.
 void _LUMAWSelLstReset(LUMAWEngineInfo& engine);
 
+// Lengthens the list by one entry and returns its position. Every entry is added through here, so that a reset
+// knows how far the list reached: it clears only those slots.
+inline uint32_t growList(LUMAWSelLstInfo& list) {
+  const uint32_t position = list.dwCount++;
+  if (list.dwCount > list.dwReachedCount) list.dwReachedCount = list.dwCount;
+  return position;
+}
+
 // LUMSTATUS_ERROR when that half is active already, or there is no second half.
 LUMStatus _LUMAWSelLstUseSecondHalf(LUMAWEngineInfo& engine);
 LUMStatus _LUMAWSelLstUseFirstHalf(LUMAWEngineInfo& engine);

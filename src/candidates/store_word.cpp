@@ -209,7 +209,7 @@ class Store {
     }
     if (word.wCompletionLen != 0 && word.bEditCount != 0) shared_.list.bCorrectedCompletionStored = 1;
     if (isFull()) return replaceWorst(word);
-    Word& entry = list_.pRecords[list_.dwCount++];
+    Word& entry = list_.pRecords[growList(list_)];
     entry = word;
     _LUMAWSelLstTreesAdd(shared_, entry);
     return LUMSTATUS_NONE;

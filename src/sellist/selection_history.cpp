@@ -103,7 +103,7 @@ void appendSavedEntries(LUMAWSharedInfo& shared, std::span<const LUMInputEventRe
 
 LUMAWPrivWordInfo& appendRecalledEntry(LUMAWSharedInfo& shared, SymbView word, uint8_t languageSlot, float inputScore) {
   LUMAWSelLstInfo& list = activeList(shared);
-  LUMAWPrivWordInfo& entry = list.at(list.dwCount++);
+  LUMAWPrivWordInfo& entry = list.at(growList(list));
   entry = freshCandidate(word);
   entry.bExactLength = true;
   entry.bLanguage = entry.bSearchLanguage = languageSlot;

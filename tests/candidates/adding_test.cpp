@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <span>
+#include <string>
 
 #include "candidates/candidate_fixture.h"
 #include "candidates/input_case.h"
@@ -373,6 +375,48 @@ TEST_F(Adding, AnUnconfirmedUserWordIsWeakUntilTheDatabaseKnowsIt) {
   offer(candidate(u"cart", LUMAW_SOURCE_LDB, 6.0f));
   EXPECT_EQ(entry(u"cart").bPriorityClass, LUMAW_CLASS_DICTIONARY);
   EXPECT_EQ(entry(u"cart").fWordProb, 1030.0f);
+}
+
+// A reset clears only what the list has used since the last one, which must come to the same as clearing it all: each
+// step lays the pool out, resets the list, and leaves it full and then cut short as the rules cut a long list.
+TEST_F(Adding, AResetLeavesTheListAsIfItHadNeverBeenUsed) {
+  const auto spelled = [](uint32_t n) {
+    return std::u16string{u'w', static_cast<char16_t>(u'a' + n / 26 % 26), static_cast<char16_t>(u'a' + n % 26)};
+  };
+  const auto isBlank = [](const auto& record) {
+    const auto bytes = std::as_bytes(std::span{&record, 1});
+    return std::all_of(bytes.begin(), bytes.end(), [](std::byte byte) { return byte == std::byte{}; });
+  };
+  const struct {
+    const char* layout;
+    uint32_t capacity;
+    bool split;
+    bool secondHalf;
+    uint32_t words;
+  } steps[] = {
+      {"the whole pool", kFullCapacity, false, false, 300},  // more than fit: the worst give way
+      {"fewer slots", 64, false, false, 20},
+      {"the whole pool again", kFullCapacity, false, false, 5},
+      {"the second half", 64, true, true, 250},
+      {"the first half", 64, true, false, 100},
+      {"a second half that moved", kFullCapacity, true, true, 10},
+      {"one list again", kFullCapacity, false, false, 0},
+  };
+  searchFor(u"wa");
+  for (const auto& step : steps) {
+    _LUMAWSelLstInitStorage(engine, step.capacity, step.split);
+    if (step.secondHalf) _LUMAWSelLstUseSecondHalf(engine);
+    _LUMAWSelLstReset(engine);
+    const LUMAWSelLstInfo& emptied = list();
+    for (uint32_t slot = 0; slot < emptied.dwCapacity; ++slot) {
+      ASSERT_TRUE(isBlank(emptied.pRecords[slot]) && emptied.pdwOrder[slot] == slot) << step.layout << ": " << slot;
+    }
+    EXPECT_TRUE(isBlank(emptied.sDedupIndex) && isBlank(emptied.sRankTree)) << step.layout;
+
+    for (uint32_t n = 0; n < step.words; ++n) store(spelled(n), LUMAW_SOURCE_LDB, static_cast<float>(n % 7));
+    _LUMAWSelLstTreeToIndexArray(shared);
+    list().dwCount = std::min(list().dwCount, 3U);
+  }
 }
 
 }  // namespace

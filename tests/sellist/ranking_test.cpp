@@ -1,4 +1,5 @@
 // The score passes and the choice of the default, on lists that are made by hand.
+#include "candidates/storage.h"
 #include "sellist/build/score_passes.h"
 #include "sellist/build/stages.h"
 #include "support/engine_fixture.h"
@@ -9,7 +10,7 @@ namespace {
 class ScorePasses : public EngineFixture {
  protected:
   LUMAWPrivWordInfo& add(uint8_t source, float probability, uint32_t wordId = 0) {
-    LUMAWPrivWordInfo& word = list().at(list().dwCount++) = freshCandidate(u"word");
+    LUMAWPrivWordInfo& word = list().at(growList(list())) = freshCandidate(u"word");
     word.bWordSource = source;
     word.fWordProb = probability;
     word.dwWordId = wordId;

@@ -1,8 +1,7 @@
 #include "support/engine_fixture.h"
 
-#include <numeric>
-
 #include "base/symbols.h"
+#include "candidates/storage.h"
 
 namespace zo::test {
 namespace {
@@ -95,9 +94,12 @@ std::u16string TestEngine::exactWord() {
 
 void TestEngine::showList(const Words& words) {
   LUMAWSelLstInfo& shown = list();
-  shown.dwCount = static_cast<uint32_t>(words.size());
-  std::iota(shown.order().begin(), shown.order().end(), 0U);
-  for (size_t i = 0; i < words.size(); ++i) shown.at(i) = freshCandidate(words[i]);
+  shown.dwCount = 0;
+  for (const std::u16string& word : words) {
+    const uint32_t position = growList(shown);
+    shown.pdwOrder[position] = position;
+    shown.at(position) = freshCandidate(word);
+  }
   shared.list.dwDefaultIndex = 0;
   shared.changes = {};
 }

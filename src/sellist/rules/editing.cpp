@@ -89,7 +89,7 @@ void _LUMAWSelLstInsertWord(LUMAWSharedInfo& shared, size_t position, const LUMA
   const uint32_t slot = firstFreeSlot(list);
   list.pRecords[slot] = word;
   list.pRecords[slot].dwWordHash = hash;
-  const size_t appended = list.dwCount++;
+  const size_t appended = growList(list);
   list.pdwOrder[appended] = slot;
   _LUMAWSelLstMoveEntryUp(shared, appended, position);
 }
