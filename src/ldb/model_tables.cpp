@@ -72,49 +72,75 @@ NgramContext::NgramContext(const LUMAWEngineInfo& engine, size_t length, size_t 
       block_{&lm_->asOrders[length - 1]},
       table_{&block_->asTables[table]},
       order_{static_cast<uint8_t>(length + 1)},
-      entry_{entry},
-      firstChild_{childStart(entry)} {
-  const uint32_t end = std::min(childStart(entry + 1), table_->dwChildCount);
+      entry_{entry} {
+  const ChildBounds bounds = childBounds(entry);
+  firstChild_ = bounds.first;
+  const uint32_t end = std::min(bounds.end, table_->dwChildCount);
   childCount_ = end > firstChild_ ? end - firstChild_ : 0;
 }
 
-uint32_t NgramContext::childStart(uint32_t entry) const {
-  if (table_->bDenseChildren != 0) return entry * table_->bDenseChildren;
-  if (entry == table_->dwContextCount) return table_->dwChildCount;
+// The starts of this entry's children and of the next entry's. Every word scored in a context builds it anew, so the
+// segments are walked once for both.
+NgramContext::ChildBounds NgramContext::childBounds(uint32_t entry) const {
+  if (table_->bDenseChildren != 0) return {entry * table_->bDenseChildren, (entry + 1) * table_->bDenseChildren};
 
-  // A stored start has 16 bits, and counts from the offset of the segment that its entry lies in.
-  uint32_t segmentOffset = 0;
-  for (uint32_t segment = 0; segment < kSegmentCount; ++segment) {
-    const uint32_t threshold = headEntry(image_, *table_, AlmTableHead::kSegmentThresholds, segment);
-    if (threshold == 0 || threshold > entry) break;
-    segmentOffset = headEntry(image_, *table_, AlmTableHead::kSegmentOffsets, segment);
+  // A stored start has 16 bits, and counts from the offset of the segment that its entry lies in: the last of the
+  // leading segments whose thresholds are set and do not lie beyond the entry.
+  const uint32_t next = entry + 1;  // the entry was found in the table, so this does not wrap
+  uint32_t segments = 0;            // those that hold `entry` or lie before it
+  uint32_t nextSegments = 0;
+  for (; nextSegments < kSegmentCount; ++nextSegments) {
+    const uint32_t threshold = headEntry(image_, *table_, AlmTableHead::kSegmentThresholds, nextSegments);
+    if (threshold == 0 || threshold > next) break;
+    if (segments == nextSegments && threshold <= entry) ++segments;
   }
-  return segmentOffset + image_.be16(table_->dwChildStarts + 2 * entry);
+  const auto start = [&](uint32_t at, uint32_t segmentCount) {
+    if (at == table_->dwContextCount) return table_->dwChildCount;
+    const uint32_t offset =
+        segmentCount == 0 ? 0 : headEntry(image_, *table_, AlmTableHead::kSegmentOffsets, segmentCount - 1);
+    return offset + image_.be16(table_->dwChildStarts + 2 * at);
+  };
+  return {start(entry, segments), start(next, nextSegments)};
 }
 
 float NgramContext::logBackOff() const {
   return logValue(readPacked(image_, table_->dwBackOffs, lm_->bBackOffBits, entry_), block_->sBackOffScale);
 }
 
-uint32_t NgramContext::wordIndex(uint32_t child) const {
-  const uint32_t at = firstChild_ + child;
-  uint32_t index = image_.be16(table_->dwChildKeys + 2 * at);
-  if (lm_->bFlagArrays >= 1) index |= readFlag(image_, table_->dwLowFlags, at) << 16;
-  if (lm_->bFlagArrays == 2) index |= readFlag(image_, table_->dwHighFlags, at) << 17;
-  return index;
+// What reading a child's word index needs, taken from the records once for a whole search of the children.
+struct NgramContext::ChildKeys {
+  ByteView image;
+  uint32_t keys;
+  uint32_t lowFlags;
+  uint32_t highFlags;
+  uint8_t flagArrays;
+  uint32_t firstChild;
+
+  uint32_t operator()(uint32_t child) const {
+    const uint32_t at = firstChild + child;
+    uint32_t index = image.be16(keys + 2 * at);
+    if (flagArrays >= 1) index |= readFlag(image, lowFlags, at) << 16;
+    if (flagArrays == 2) index |= readFlag(image, highFlags, at) << 17;
+    return index;
+  }
+};
+
+NgramContext::ChildKeys NgramContext::childKeys() const {
+  return {image_, table_->dwChildKeys, table_->dwLowFlags, table_->dwHighFlags, lm_->bFlagArrays, firstChild_};
 }
+
+uint32_t NgramContext::wordIndex(uint32_t child) const { return childKeys()(child); }
 
 float NgramContext::logProbability(uint32_t child) const {
   return logValue(readPacked(image_, table_->dwChildValues, lm_->bValueBits, firstChild_ + child), block_->sValueScale);
 }
 
 std::optional<uint32_t> NgramContext::_LUMAWLdbALMFindChild(uint32_t word) const {
-  if (table_->bDenseChildren == 0) {
-    return binarySearch(0, childCount_, word, [this](uint32_t child) { return wordIndex(child); });
-  }
+  const ChildKeys keyOf = childKeys();
+  if (table_->bDenseChildren == 0) return binarySearch(0, childCount_, word, keyOf);
   // The few children of a dense table may come in any order.
   for (uint32_t child = 0; child < childCount_; ++child) {
-    if (wordIndex(child) == word) return child;
+    if (keyOf(child) == word) return child;
   }
   return std::nullopt;
 }

@@ -62,6 +62,15 @@ TEST(Base, HashesAndMathAreTheKnownOnes) {
   EXPECT_EQ(_LUM_PlatformSelfTest(), LUMSTATUS_NONE);
 }
 
+TEST(Base, PowerOfZeroIsTheLibraryOne) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  for (const float base : {0.0f, -0.0f, 1.0f, -2.5f, 2.7182817f, 1e-45f, kInfinity, -kInfinity, std::nanf("")}) {
+    for (const float exponent : {0.0f, -0.0f}) {
+      EXPECT_EQ(_LUM_Pow(base, exponent), static_cast<float>(std::pow(double{base}, double{exponent}))) << base;
+    }
+  }
+}
+
 TEST(Utf8, EverySymbolComesBack) {
   for (uint32_t symb = 0; symb <= 0xFFFF; ++symb) {
     uint8_t bytes[kMaxUtf8Length];
