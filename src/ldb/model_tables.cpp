@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "base/bytes.h"
+
 #include "ldb/image.h"
 #include "ldb/model_load.h"
 
@@ -107,6 +109,29 @@ float NgramContext::logBackOff() const {
   return logValue(readPacked(image_, table_->dwBackOffs, lm_->bBackOffBits, entry_), block_->sBackOffScale);
 }
 
+namespace {
+
+// The word indexes of children whose keys and flags are known to lie inside the image, read without bounds tests.
+struct ContainedChildKeys {
+  const uint8_t* keys;
+  const uint8_t* lowFlags;
+  const uint8_t* highFlags;
+  uint8_t flagArrays;
+  uint32_t firstChild;
+
+  static uint32_t flag(const uint8_t* array, uint32_t index) { return array[index / 8] >> (7 - index % 8) & 1U; }
+
+  uint32_t operator()(uint32_t child) const {
+    const uint32_t at = firstChild + child;
+    uint32_t index = loadBE16(keys + 2 * at);
+    if (flagArrays >= 1) index |= flag(lowFlags, at) << 16;
+    if (flagArrays == 2) index |= flag(highFlags, at) << 17;
+    return index;
+  }
+};
+
+}  // namespace
+
 // What reading a child's word index needs, taken from the records once for a whole search of the children.
 struct NgramContext::ChildKeys {
   ByteView image;
@@ -123,6 +148,21 @@ struct NgramContext::ChildKeys {
     if (flagArrays == 2) index |= readFlag(image, highFlags, at) << 17;
     return index;
   }
+
+  // The same reader for the first `count` children, when every byte that it reads for them lies inside the image at
+  // the very offset that the checked reads compute. Otherwise those reads would give 0 for some, so nothing.
+  std::optional<ContainedChildKeys> contained(uint32_t count) const {
+    if (count == 0) return std::nullopt;
+    const uint64_t end = uint64_t{firstChild} + count;
+    const uint64_t limit = std::min<uint64_t>(image.size(), uint64_t{UINT32_MAX});
+    const auto reaches = [limit](uint32_t array, uint64_t last) { return uint64_t{array} + last < limit; };
+    if (!reaches(keys, 2 * end - 1)) return std::nullopt;
+    if (flagArrays >= 1 && !reaches(lowFlags, (end - 1) / 8)) return std::nullopt;
+    if (flagArrays == 2 && !reaches(highFlags, (end - 1) / 8)) return std::nullopt;
+    const uint8_t* data = image.data();
+    return ContainedChildKeys{data + keys, flagArrays >= 1 ? data + lowFlags : nullptr,
+                              flagArrays == 2 ? data + highFlags : nullptr, flagArrays, firstChild};
+  }
 };
 
 NgramContext::ChildKeys NgramContext::childKeys() const {
@@ -137,7 +177,13 @@ float NgramContext::logProbability(uint32_t child) const {
 
 std::optional<uint32_t> NgramContext::_LUMAWLdbALMFindChild(uint32_t word) const {
   const ChildKeys keyOf = childKeys();
-  if (table_->bDenseChildren == 0) return binarySearch(0, childCount_, word, keyOf);
+  if (table_->bDenseChildren == 0) {
+    // Nearly every search reads children that lie inside the image, and can spare the bounds tests of each probe.
+    if (const std::optional<ContainedChildKeys> contained = keyOf.contained(childCount_)) {
+      return binarySearch(0, childCount_, word, *contained);
+    }
+    return binarySearch(0, childCount_, word, keyOf);
+  }
   // The few children of a dense table may come in any order.
   for (uint32_t child = 0; child < childCount_; ++child) {
     if (keyOf(child) == word) return child;
