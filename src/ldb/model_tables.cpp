@@ -91,10 +91,21 @@ NgramContext::ChildBounds NgramContext::childBounds(uint32_t entry) const {
   const uint32_t next = entry + 1;  // the entry was found in the table, so this does not wrap
   uint32_t segments = 0;            // those that hold `entry` or lie before it
   uint32_t nextSegments = 0;
-  for (; nextSegments < kSegmentCount; ++nextSegments) {
-    const uint32_t threshold = headEntry(image_, *table_, AlmTableHead::kSegmentThresholds, nextSegments);
-    if (threshold == 0 || threshold > next) break;
-    if (segments == nextSegments && threshold <= entry) ++segments;
+  const auto walk = [&](auto thresholdOf) {
+    for (; nextSegments < kSegmentCount; ++nextSegments) {
+      const uint32_t threshold = thresholdOf(nextSegments);
+      if (threshold == 0 || threshold > next) break;
+      if (segments == nextSegments && threshold <= entry) ++segments;
+    }
+  };
+  // Every word scored in the context walks the thresholds again: where they all lie inside the image, at the offsets
+  // that the checked reads compute, they are read without a bounds test for each.
+  const uint64_t thresholds = uint64_t{table_->dwHead} + AlmTableHead::kSegmentThresholds;
+  if (thresholds + 3 * kSegmentCount <= std::min<uint64_t>(image_.size(), UINT32_MAX)) {
+    const uint8_t* stored = image_.data() + thresholds;
+    walk([stored](uint32_t segment) { return loadBE24(stored + 3 * segment); });
+  } else {
+    walk([this](uint32_t segment) { return headEntry(image_, *table_, AlmTableHead::kSegmentThresholds, segment); });
   }
   const auto start = [&](uint32_t at, uint32_t segmentCount) {
     if (at == table_->dwContextCount) return table_->dwChildCount;
