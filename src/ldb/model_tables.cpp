@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "base/bytes.h"
-
 #include "ldb/image.h"
 #include "ldb/model_load.h"
 
