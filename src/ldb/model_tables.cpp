@@ -160,7 +160,7 @@ struct NgramContext::ChildKeys {
   }
 
   // The same reader for the first `count` children, when every byte that it reads for them lies inside the image at
-  // the very offset that the checked reads compute. Otherwise those reads would give 0 for some, so nothing.
+  // the very offset that the checked reads compute. Else nothing: those reads would give 0 for some, or wrap.
   std::optional<ContainedChildKeys> contained(uint32_t count) const {
     if (count == 0) return std::nullopt;
     const uint64_t end = uint64_t{firstChild} + count;

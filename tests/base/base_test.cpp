@@ -64,9 +64,12 @@ TEST(Base, HashesAndMathAreTheKnownOnes) {
 
 TEST(Base, PowerOfZeroIsTheLibraryOne) {
   constexpr float kInfinity = std::numeric_limits<float>::infinity();
-  for (const float base : {0.0f, -0.0f, 1.0f, -2.5f, 2.7182817f, 1e-45f, kInfinity, -kInfinity, std::nanf("")}) {
+  for (const float base : {0.0f, -0.0f, 1.0f, -2.5f, 2.7182817f, 1e-45f, kInfinity, -kInfinity, std::nanf(""),
+                           std::numeric_limits<float>::signaling_NaN()}) {
     for (const float exponent : {0.0f, -0.0f}) {
-      EXPECT_EQ(_LUM_Pow(base, exponent), static_cast<float>(std::pow(double{base}, double{exponent}))) << base;
+      // Through a volatile, so that the library answers at run time rather than the compiler.
+      const volatile double widened = exponent;
+      EXPECT_EQ(_LUM_Pow(base, exponent), static_cast<float>(std::pow(double{base}, widened))) << base;
     }
   }
 }
