@@ -56,12 +56,6 @@ TEST(FixedList, KeepsOrderAndRefusesToOverflow) {
   EXPECT_EQ(std::vector(list.begin(), list.end()), (std::vector{11, 22}));
 }
 
-TEST(Base, HashesAndMathAreTheKnownOnes) {
-  EXPECT_EQ(_LUM_HashSymbs(u"ab"), 97U * 65599 + 98);
-  EXPECT_EQ(hashLowerCase(u"AB", 9), hashName("ab"));
-  EXPECT_EQ(_LUM_PlatformSelfTest(), LUMSTATUS_NONE);
-}
-
 TEST(Base, PowerOfZeroIsTheLibraryOne) {
   constexpr float kInfinity = std::numeric_limits<float>::infinity();
   for (const float base : {0.0f, -0.0f, 1.0f, -2.5f, 2.7182817f, 1e-45f, kInfinity, -kInfinity, std::nanf(""),
@@ -72,6 +66,12 @@ TEST(Base, PowerOfZeroIsTheLibraryOne) {
       EXPECT_EQ(_LUM_Pow(base, exponent), static_cast<float>(std::pow(double{base}, widened))) << base;
     }
   }
+}
+
+TEST(Base, HashesAndMathAreTheKnownOnes) {
+  EXPECT_EQ(_LUM_HashSymbs(u"ab"), 97U * 65599 + 98);
+  EXPECT_EQ(hashLowerCase(u"AB", 9), hashName("ab"));
+  EXPECT_EQ(_LUM_PlatformSelfTest(), LUMSTATUS_NONE);
 }
 
 TEST(Utf8, EverySymbolComesBack) {
