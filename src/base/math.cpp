@@ -36,7 +36,11 @@ bool mathLibraryBehaves() {
 float _LUM_Acos(float x) { return static_cast<float>(std::acos(double{x})); }
 float _LUM_Atan2(float y, float x) { return static_cast<float>(std::atan2(double{y}, double{x})); }
 float _LUM_Log(float x) { return static_cast<float>(std::log(double{x})); }
-float _LUM_Pow(float base, float exponent) { return static_cast<float>(std::pow(double{base}, double{exponent})); }
+float _LUM_Pow(float base, float exponent) {
+  // Any number, even NaN, to the power of zero is exactly 1, and scores often come with no back-off at all.
+  if (exponent == 0.0f) return 1.0f;
+  return static_cast<float>(std::pow(double{base}, double{exponent}));
+}
 
 LUMStatus _LUM_PlatformSelfTest() {
   if (!numbersBehave()) return LUMSTATUS_BAD_NUMBER_TYPES;

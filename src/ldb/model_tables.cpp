@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/bytes.h"
 #include "ldb/image.h"
 #include "ldb/model_load.h"
 
@@ -72,49 +73,130 @@ NgramContext::NgramContext(const LUMAWEngineInfo& engine, size_t length, size_t 
       block_{&lm_->asOrders[length - 1]},
       table_{&block_->asTables[table]},
       order_{static_cast<uint8_t>(length + 1)},
-      entry_{entry},
-      firstChild_{childStart(entry)} {
-  const uint32_t end = std::min(childStart(entry + 1), table_->dwChildCount);
+      entry_{entry} {
+  const ChildBounds bounds = childBounds(entry);
+  firstChild_ = bounds.first;
+  const uint32_t end = std::min(bounds.end, table_->dwChildCount);
   childCount_ = end > firstChild_ ? end - firstChild_ : 0;
 }
 
-uint32_t NgramContext::childStart(uint32_t entry) const {
-  if (table_->bDenseChildren != 0) return entry * table_->bDenseChildren;
-  if (entry == table_->dwContextCount) return table_->dwChildCount;
+// The starts of this entry's children and of the next entry's. Every word scored in a context builds it anew, so the
+// segments are walked once for both.
+NgramContext::ChildBounds NgramContext::childBounds(uint32_t entry) const {
+  if (table_->bDenseChildren != 0) return {entry * table_->bDenseChildren, (entry + 1) * table_->bDenseChildren};
 
-  // A stored start has 16 bits, and counts from the offset of the segment that its entry lies in.
-  uint32_t segmentOffset = 0;
-  for (uint32_t segment = 0; segment < kSegmentCount; ++segment) {
-    const uint32_t threshold = headEntry(image_, *table_, AlmTableHead::kSegmentThresholds, segment);
-    if (threshold == 0 || threshold > entry) break;
-    segmentOffset = headEntry(image_, *table_, AlmTableHead::kSegmentOffsets, segment);
+  // A stored start has 16 bits, and counts from the offset of the segment that its entry lies in: the last of the
+  // leading segments whose thresholds are set and do not lie beyond the entry.
+  const uint32_t next = entry + 1;  // the entry was found in the table, so this does not wrap
+  uint32_t segments = 0;            // those that hold `entry` or lie before it
+  uint32_t nextSegments = 0;
+  const auto walk = [&](auto thresholdOf) {
+    for (; nextSegments < kSegmentCount; ++nextSegments) {
+      const uint32_t threshold = thresholdOf(nextSegments);
+      if (threshold == 0 || threshold > next) break;
+      if (segments == nextSegments && threshold <= entry) ++segments;
+    }
+  };
+  // Every word scored in the context walks the thresholds again: where they all lie inside the image, at the offsets
+  // that the checked reads compute, they are read without a bounds test for each.
+  const uint64_t thresholds = uint64_t{table_->dwHead} + AlmTableHead::kSegmentThresholds;
+  if (thresholds + 3 * kSegmentCount <= std::min<uint64_t>(image_.size(), UINT32_MAX)) {
+    const uint8_t* stored = image_.data() + thresholds;
+    walk([stored](uint32_t segment) { return loadBE24(stored + 3 * segment); });
+  } else {
+    walk([this](uint32_t segment) { return headEntry(image_, *table_, AlmTableHead::kSegmentThresholds, segment); });
   }
-  return segmentOffset + image_.be16(table_->dwChildStarts + 2 * entry);
+  const auto start = [&](uint32_t at, uint32_t segmentCount) {
+    if (at == table_->dwContextCount) return table_->dwChildCount;
+    const uint32_t offset =
+        segmentCount == 0 ? 0 : headEntry(image_, *table_, AlmTableHead::kSegmentOffsets, segmentCount - 1);
+    return offset + image_.be16(table_->dwChildStarts + 2 * at);
+  };
+  return {start(entry, segments), start(next, nextSegments)};
 }
 
 float NgramContext::logBackOff() const {
   return logValue(readPacked(image_, table_->dwBackOffs, lm_->bBackOffBits, entry_), block_->sBackOffScale);
 }
 
-uint32_t NgramContext::wordIndex(uint32_t child) const {
-  const uint32_t at = firstChild_ + child;
-  uint32_t index = image_.be16(table_->dwChildKeys + 2 * at);
-  if (lm_->bFlagArrays >= 1) index |= readFlag(image_, table_->dwLowFlags, at) << 16;
-  if (lm_->bFlagArrays == 2) index |= readFlag(image_, table_->dwHighFlags, at) << 17;
-  return index;
+namespace {
+
+// The word indexes of children whose keys and flags are known to lie inside the image, read without bounds tests.
+struct ContainedChildKeys {
+  const uint8_t* keys;
+  const uint8_t* lowFlags;
+  const uint8_t* highFlags;
+  uint8_t flagArrays;
+  uint32_t firstChild;
+
+  static uint32_t flag(const uint8_t* array, uint32_t index) { return array[index / 8] >> (7 - index % 8) & 1U; }
+
+  uint32_t operator()(uint32_t child) const {
+    const uint32_t at = firstChild + child;
+    uint32_t index = loadBE16(keys + 2 * at);
+    if (flagArrays >= 1) index |= flag(lowFlags, at) << 16;
+    if (flagArrays == 2) index |= flag(highFlags, at) << 17;
+    return index;
+  }
+};
+
+}  // namespace
+
+// What reading a child's word index needs, taken from the records once for a whole search of the children.
+struct NgramContext::ChildKeys {
+  ByteView image;
+  uint32_t keys;
+  uint32_t lowFlags;
+  uint32_t highFlags;
+  uint8_t flagArrays;
+  uint32_t firstChild;
+
+  uint32_t operator()(uint32_t child) const {
+    const uint32_t at = firstChild + child;
+    uint32_t index = image.be16(keys + 2 * at);
+    if (flagArrays >= 1) index |= readFlag(image, lowFlags, at) << 16;
+    if (flagArrays == 2) index |= readFlag(image, highFlags, at) << 17;
+    return index;
+  }
+
+  // The same reader for the first `count` children, when every byte that it reads for them lies inside the image at
+  // the very offset that the checked reads compute. Else nothing: those reads would give 0 for some, or wrap.
+  std::optional<ContainedChildKeys> contained(uint32_t count) const {
+    if (count == 0) return std::nullopt;
+    const uint64_t end = uint64_t{firstChild} + count;
+    const uint64_t limit = std::min<uint64_t>(image.size(), uint64_t{UINT32_MAX});
+    const auto reaches = [limit](uint32_t array, uint64_t last) { return uint64_t{array} + last < limit; };
+    if (!reaches(keys, 2 * end - 1)) return std::nullopt;
+    if (flagArrays >= 1 && !reaches(lowFlags, (end - 1) / 8)) return std::nullopt;
+    if (flagArrays == 2 && !reaches(highFlags, (end - 1) / 8)) return std::nullopt;
+    const uint8_t* data = image.data();
+    return ContainedChildKeys{data + keys, flagArrays >= 1 ? data + lowFlags : nullptr,
+                              flagArrays == 2 ? data + highFlags : nullptr, flagArrays, firstChild};
+  }
+};
+
+NgramContext::ChildKeys NgramContext::childKeys() const {
+  return {image_, table_->dwChildKeys, table_->dwLowFlags, table_->dwHighFlags, lm_->bFlagArrays, firstChild_};
 }
+
+uint32_t NgramContext::wordIndex(uint32_t child) const { return childKeys()(child); }
 
 float NgramContext::logProbability(uint32_t child) const {
   return logValue(readPacked(image_, table_->dwChildValues, lm_->bValueBits, firstChild_ + child), block_->sValueScale);
 }
 
 std::optional<uint32_t> NgramContext::_LUMAWLdbALMFindChild(uint32_t word) const {
+  const ChildKeys keyOf = childKeys();
   if (table_->bDenseChildren == 0) {
-    return binarySearch(0, childCount_, word, [this](uint32_t child) { return wordIndex(child); });
+    // Nearly every search reads children that lie inside the image, and can spare the bounds tests of each probe.
+    if (const std::optional<ContainedChildKeys> contained = keyOf.contained(childCount_)) {
+      return binarySearch(0, childCount_, word, *contained);
+    }
+    return binarySearch(0, childCount_, word, keyOf);
   }
   // The few children of a dense table may come in any order.
   for (uint32_t child = 0; child < childCount_; ++child) {
-    if (wordIndex(child) == word) return child;
+    if (keyOf(child) == word) return child;
   }
   return std::nullopt;
 }

@@ -46,7 +46,13 @@ class NgramContext {
   std::optional<uint32_t> _LUMAWLdbALMFindChild(uint32_t word) const;
 
  private:
-  uint32_t childStart(uint32_t entry) const;
+  struct ChildBounds {
+    uint32_t first;
+    uint32_t end;
+  };
+  ChildBounds childBounds(uint32_t entry) const;
+  struct ChildKeys;
+  ChildKeys childKeys() const;
 
   ByteView image_;
   const LUMAWLdbLMInfo* lm_;
@@ -54,8 +60,8 @@ class NgramContext {
   const LUMAWLdbALMTable* table_;
   uint8_t order_;
   uint32_t entry_;
-  uint32_t firstChild_;
-  uint32_t childCount_;
+  uint32_t firstChild_ = 0;
+  uint32_t childCount_ = 0;
 };
 
 // Searches one table of the contexts of `length` words, and remembers a hit.

@@ -57,6 +57,18 @@ TEST(FixedList, KeepsOrderAndRefusesToOverflow) {
   EXPECT_EQ(std::vector(list.begin(), list.end()), (std::vector{11, 22}));
 }
 
+TEST(Base, PowerOfZeroIsTheLibraryOne) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  for (const float base : {0.0f, -0.0f, 1.0f, -2.5f, 2.7182817f, 1e-45f, kInfinity, -kInfinity, std::nanf(""),
+                           std::numeric_limits<float>::signaling_NaN()}) {
+    for (const float exponent : {0.0f, -0.0f}) {
+      // Through a volatile, so that the library answers at run time rather than the compiler.
+      const volatile double widened = exponent;
+      EXPECT_EQ(_LUM_Pow(base, exponent), static_cast<float>(std::pow(double{base}, widened))) << base;
+    }
+  }
+}
+
 TEST(Base, HashesAndMathAreTheKnownOnes) {
   EXPECT_EQ(_LUM_HashSymbs(u"ab"), 97U * 65599 + 98);
   EXPECT_EQ(hashLowerCase(u"AB", 9), hashName("ab"));

@@ -1,7 +1,9 @@
 // The context, the probabilities and the predictions of the two language models, in each of their layouts.
 #include "ldb/language_model.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 
 #include "ldb/ldb_fixture.h"
@@ -175,6 +177,137 @@ TEST_F(LanguageModel, ReachesWordsBeyondSixteenBits) {
   EXPECT_THAT(predictions(), ElementsAre(words[7], words[65'541], words[131'075]));
   EXPECT_NEAR(logOf(score(131'075)), -3, kStep);
   for (const uint32_t alias : {3, 5, 65'539, 65'543, 131'077}) EXPECT_EQ(score(alias).order, 0) << alias;
+}
+
+// Tables that a damaged image places at its very end, or at offsets that wrap past 32 bits, read as their bounded
+// reads give them: a key, flag or threshold beyond the image reads 0, and no byte beyond it is touched.
+TEST_F(LanguageModel, ReadsDamagedTablesAtTheEdgesOfTheImage) {
+  const auto bigEndian = [](std::initializer_list<uint32_t> values, size_t width) {
+    writer::Bytes bytes;
+    for (const uint32_t value : values) {
+      for (size_t byte = width; byte-- > 0;) bytes.push_back(static_cast<uint8_t>(value >> 8 * byte));
+    }
+    return bytes;
+  };
+  const auto be16s = [&](std::initializer_list<uint32_t> values) { return bigEndian(values, 2); };
+  const auto be24s = [&](std::initializer_list<uint32_t> values) { return bigEndian(values, 3); };
+  const auto join = [](std::initializer_list<writer::Bytes> parts) {
+    writer::Bytes bytes;
+    for (const writer::Bytes& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+    return bytes;
+  };
+  const auto cut = [](writer::Bytes bytes) { return writer::Bytes(bytes.begin(), bytes.end() - 1); };
+  constexpr uint32_t kFar = 0x8000'0000;  // a head beyond the image: every segment threshold reads 0
+  constexpr uint32_t kThresholds = 778;
+  const writer::Bytes keys = be16s({0, 10, 20, 30, 40});  // one context, its children starting at 0
+  // Two thresholds and their segment offsets, then the child starts of three contexts and the keys of their children.
+  const writer::Bytes noMore = writer::Bytes(3 * 14);
+  const writer::Bytes segmented = join({be24s({1, 2}), noMore, be24s({1, 2}), noMore, be16s({0, 0, 1, 5, 10, 20, 30})});
+  // Sixteen thresholds at the end of the image, after the child starts and keys of three contexts.
+  const writer::Bytes padded = join({be16s({0, 0, 2, 10, 20, 30}), writer::Bytes(kThresholds - 12),
+                                     be24s({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1})});
+
+  using Search = std::pair<uint32_t, std::optional<uint32_t>>;
+  const struct {
+    const char* what;
+    writer::Bytes image;
+    LUMAWLdbALMTable table;
+    uint8_t flagArrays;
+    uint32_t entry;
+    std::vector<uint32_t> indexes;  // of each child
+    std::vector<Search> searches;
+  } cases[] = {
+      {"keys that end the image",
+       keys,
+       {.dwHead = kFar, .dwContextCount = 1, .dwChildCount = 4, .dwChildKeys = 2},
+       0,
+       0,
+       {10, 20, 30, 40},
+       {{10, 0}, {40, 3}, {25, {}}}},
+      {"a last key cut short",
+       cut(keys),
+       {.dwHead = kFar, .dwContextCount = 1, .dwChildCount = 4, .dwChildKeys = 2},
+       0,
+       0,
+       {10, 20, 30, 0},
+       {{30, 2}, {40, {}}}},
+      {"keys whose offsets wrap",
+       be16s({10, 20, 30, 1}),
+       {.dwHead = kFar, .dwContextCount = 1, .dwChildCount = 4, .dwChildStarts = 6, .dwChildKeys = 0xFFFF'FFFE},
+       0,
+       0,
+       {10, 20, 30},
+       {{10, 0}, {30, 2}}},
+      {"flags in the last byte",
+       join({keys, {0x30}}),
+       {.dwHead = kFar, .dwContextCount = 1, .dwChildCount = 4, .dwLowFlags = 10, .dwChildKeys = 2},
+       1,
+       0,
+       {10, 20, 65'566, 65'576},
+       {{10, 0}, {65'576, 3}, {40, {}}}},
+      {"flags beyond the image",
+       keys,
+       {.dwHead = kFar, .dwContextCount = 1, .dwChildCount = 4, .dwLowFlags = 10, .dwChildKeys = 2},
+       1,
+       0,
+       {10, 20, 30, 40},
+       {{40, 3}, {65'576, {}}}},
+      {"high flags in the last byte",
+       join({keys, {0x30, 0x10}}),
+       {.dwHead = kFar, .dwContextCount = 1, .dwChildCount = 4, .dwHighFlags = 11, .dwLowFlags = 10, .dwChildKeys = 2},
+       2,
+       0,
+       {10, 20, 65'566, 196'648},
+       {{196'648, 3}, {65'576, {}}}},
+      {"segments whose head wraps",
+       segmented,
+       {.dwHead = 0 - kThresholds, .dwContextCount = 3, .dwChildCount = 4, .dwChildStarts = 96, .dwChildKeys = 102},
+       0,
+       1,
+       {10, 20},
+       {{10, 0}, {20, 1}, {5, {}}}},
+      {"segments whose first threshold lies beyond the wrap",
+       segmented,
+       {.dwHead = 0 - kThresholds - 3, .dwContextCount = 3, .dwChildCount = 4, .dwChildStarts = 96, .dwChildKeys = 102},
+       0,
+       1,
+       {5},
+       {{5, 0}, {10, {}}}},
+      {"thresholds that end the image",
+       padded,
+       {.dwContextCount = 3, .dwChildCount = 3, .dwChildKeys = 6},
+       0,
+       1,
+       {10, 20},
+       {{20, 1}}},
+      {"a last threshold cut short",
+       cut(padded),
+       {.dwContextCount = 3, .dwChildCount = 3, .dwChildKeys = 6},
+       0,
+       1,
+       {10, 20},
+       {{20, 1}}},
+  };
+  const uint8_t* const ownImage = engine.pLdbData;
+  const uint32_t ownSize = engine.dwLdbSize;
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    // A copy of exactly this size, so that the sanitizers see a read beyond it.
+    const auto image = std::make_unique<uint8_t[]>(test.image.size());
+    std::copy(test.image.begin(), test.image.end(), image.get());
+    engine.pLdbData = image.get();
+    engine.dwLdbSize = static_cast<uint32_t>(test.image.size());
+    shared.ldb.lm.bFlagArrays = test.flagArrays;
+    shared.ldb.lm.asOrders[0].asTables[0] = test.table;
+
+    const NgramContext context{engine, 1, 0, test.entry};
+    std::vector<uint32_t> indexes;
+    for (uint32_t child = 0; child < context.childCount(); ++child) indexes.push_back(context.wordIndex(child));
+    EXPECT_EQ(indexes, test.indexes);
+    for (const auto& [word, child] : test.searches) EXPECT_EQ(context._LUMAWLdbALMFindChild(word), child) << word;
+  }
+  engine.pLdbData = ownImage;
+  engine.dwLdbSize = ownSize;
 }
 
 TEST_F(LanguageModel, WeighsTheClassOfThePreviousWord) {
