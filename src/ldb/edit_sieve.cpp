@@ -177,10 +177,21 @@ bool EditSieve::spreadIndexed(size_t column, LaneRange lanes) {
   const uint32_t last = blockStart_ + lanes.end * kLaneWords;
   const uint32_t listEnd = std::clamp(index_->wordCount(), first, last);
 
-  for (uint32_t word = first; word < listEnd; ++word) met[word - blockStart_] = keysMet[source[word]];
-  std::memcpy(letters_[column].data() + (first - blockStart_), source + first, listEnd - first);
-  std::memset(met + (listEnd - blockStart_), 0, last - listEnd);
-  return listEnd == last;
+  // The pointers are kept apart from the members, which a byte store might otherwise change, and a lane's words go in
+  // one stretch: a word then costs a load, a look-up and a store.
+  uint8_t* out = met + (first - blockStart_);
+  const LdbLetter* in = source + first;
+  const size_t count = listEnd - first;
+  std::memcpy(letters_[column].data() + (first - blockStart_), in, count);
+  const LdbLetter* const end = in + count;
+  for (; end - in >= ptrdiff_t{kLaneWords}; in += kLaneWords, out += kLaneWords) {
+#pragma GCC unroll 16
+    for (size_t i = 0; i < kLaneWords; ++i) out[i] = keysMet[in[i]];
+  }
+  for (; in < end; ++in, ++out) *out = keysMet[*in];
+  if (listEnd == last) return true;
+  std::memset(out, 0, last - listEnd);
+  return false;
 }
 
 }  // namespace zo
