@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 namespace zo {
 namespace {
@@ -85,11 +86,12 @@ bool EditSieve::next(WordCursor& cursor) {
 // Few words pass, so the cursor would have far to go in every column to read the letters again.
 bool EditSieve::handOver(uint32_t word, WordCursor& cursor) const {
   const size_t place = word - blockStart_;
-  size_t count = knownColumns_[place / kLaneWords];
+  const size_t count = knownColumns_[place / kLaneWords];
   std::array<LdbLetter, kLdbMaxColumns> known;
-  for (size_t column = 0; column < count; ++column) known[column] = letters_[column][place];
-  if (index_) count = index_->lettersOf(word, count, known.data());
-  return cursor.moveTo(word, {known.data(), count});
+  // The index holds the letters that the list does, so the block keeps only those of the later columns.
+  const size_t indexed = index_ ? index_->lettersOf(word, 0, known.data()) : 0;
+  for (size_t column = indexed; column < count; ++column) known[column] = letters_[column][place];
+  return cursor.moveTo(word, {known.data(), std::max(count, indexed)});
 }
 
 bool EditSieve::sieveNextBlock() {
@@ -150,18 +152,22 @@ bool EditSieve::spreadColumn(size_t column, LaneRange lanes) {
   const uint32_t origin = blockStart_;
   const uint32_t first = origin + lanes.begin * kLaneWords;
   const uint32_t last = origin + lanes.end * kLaneWords;
-  const auto spreadRun = [=](LdbLetter letter, uint32_t word, uint32_t end) {
-    // One round serves for most runs; the next run overwrites what was too much.
-    const Lanes keys = Lanes{} + keysMet[letter] * kEveryByte;
-    const Lanes copies = Lanes{} + letter * kEveryByte;
-    do {
-      std::memcpy(met + (word - origin), &keys, kLaneWords);
-      std::memcpy(letters + (word - origin), &copies, kLaneWords);
-      word += kLaneWords;
-    } while (word < end && word < last);
-    return true;
+  // The words that the index holds are handed over with its letters, so only the others need theirs kept.
+  const auto spreadRuns = [&](auto keepsLetters) {
+    return columns_.visitRuns(column, first, last, [=](LdbLetter letter, uint32_t word, uint32_t end) {
+      // One round serves for most runs; the next run overwrites what was too much.
+      const Lanes keys = Lanes{} + keysMet[letter] * kEveryByte;
+      const Lanes copies = Lanes{} + letter * kEveryByte;
+      do {
+        std::memcpy(met + (word - origin), &keys, kLaneWords);
+        if constexpr (keepsLetters) std::memcpy(letters + (word - origin), &copies, kLaneWords);
+        word += kLaneWords;
+      } while (word < end && word < last);
+      return true;
+    });
   };
-  if (columns_.visitRuns(column, first, last, spreadRun)) return true;
+  const bool indexed = index_ && column < index_->columnCount() && last <= index_->wordCount();
+  if (indexed ? spreadRuns(std::false_type{}) : spreadRuns(std::true_type{})) return true;
 
   const uint32_t listEnd = std::clamp(columns_.runEnd(column), first, last);
   std::memset(met + (listEnd - origin), 0, last - listEnd);
@@ -182,7 +188,6 @@ bool EditSieve::spreadIndexed(size_t column, LaneRange lanes) {
   uint8_t* out = met + (first - blockStart_);
   const LdbLetter* in = source + first;
   const size_t count = listEnd - first;
-  std::memcpy(letters_[column].data() + (first - blockStart_), in, count);
   const LdbLetter* const end = in + count;
   for (; end - in >= ptrdiff_t{kLaneWords}; in += kLaneWords, out += kLaneWords) {
 #pragma GCC unroll 16
