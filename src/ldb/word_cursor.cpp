@@ -1,6 +1,8 @@
 // Decodes the column streams. Every search spends much of its time here.
 #include "ldb/word_cursor.h"
 
+#include <algorithm>
+
 #include "ldb/image.h"
 
 namespace zo {
@@ -48,16 +50,27 @@ bool WordCursor::moveTo(uint32_t word) {
 
 bool WordCursor::moveTo(uint32_t word, std::span<const LdbLetter> known) {
   if (word >= kMaxWordCount) return false;
+  // Copies, since the store of a letter might otherwise be taken to change the members.
+  const size_t columnCount = columnCount_;
+  const LdbLetter blank = blank_;
+  const LUMSYMB* const symbols = alphabet_.awSymbols.data();
+  const auto take = [&](size_t column, LdbLetter found) {
+    letters_[column] = found;
+    symbols_[column] = symbols[found];
+  };
+
+  // The known columns come first; only a word that runs on past them is decoded further.
+  const size_t knownCount = std::min(known.size(), columnCount);
   size_t column = 0;
-  for (; column < columnCount_; ++column) {
-    if (column >= known.size()) {
+  for (; column < knownCount && known[column] != blank; ++column) take(column, known[column]);
+  if (column == knownCount) {
+    for (; column < columnCount; ++column) {
       stepIfBehind(columns_[column], word);
       if (!seek(column, word)) return false;
+      const LdbLetter found = letter(column);
+      if (found == blank) break;
+      take(column, found);
     }
-    const LdbLetter found = column < known.size() ? known[column] : letter(column);
-    if (found == blank_) break;
-    letters_[column] = found;
-    symbols_[column] = alphabet_.awSymbols[found];
   }
   length_ = column;
   nextIndex_ = word + 1;
