@@ -115,6 +115,8 @@ void EditSieve::sieveBlock() {
   // The words that stay open have a start in common, so they lie close together.
   LaneRange open{0, kBlockLanes};
   uint8_t known = 0;
+  // Kept apart until the end, since the store of a byte might otherwise be taken to change the lanes.
+  std::array<uint8_t, kBlockLanes> knownColumns = knownColumns_;
   for (size_t column = 0; column <= keyCount_ + kEdits && open.begin < open.end; ++column) {
     if (spreadColumn(column, open) && column == known) ++known;
     if (column + kEdits >= keyCount_) {
@@ -131,10 +133,11 @@ void EditSieve::sieveBlock() {
     for (size_t i = open.begin; i < open.end; ++i) {
       block[i].addLetters(column_[i]);
       openLanes |= uint32_t{block[i].isAnyOpen()} << i;
-      knownColumns_[i] = known;
+      knownColumns[i] = known;
     }
     open = {static_cast<uint32_t>(std::countr_zero(openLanes)), static_cast<uint32_t>(std::bit_width(openLanes))};
   }
+  knownColumns_ = knownColumns;
 }
 
 // Fills in column_ and letters_ for these lanes. False when the list has no letters for some of their words.
