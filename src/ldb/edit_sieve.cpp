@@ -140,7 +140,8 @@ void EditSieve::sieveBlock() {
   knownColumns_ = knownColumns;
 }
 
-// Fills in column_ and letters_ for these lanes. False when the list has no letters for some of their words.
+// Fills in column_, and letters_ where the index lacks them, for these lanes. False when the list has no letters for
+// some of their words.
 bool EditSieve::spreadColumn(size_t column, LaneRange lanes) {
   auto* const met = reinterpret_cast<uint8_t*>(column_.data());
   if (column >= columns_.columnCount()) {
