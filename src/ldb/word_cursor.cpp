@@ -44,11 +44,18 @@ inline void WordCursor::stepIfBehind(LUMAWLdbColumnCursor& cursor, uint32_t word
 
 bool WordCursor::moveTo(uint32_t word) {
   if (!index_) return moveTo(word, {});
-  std::array<LdbLetter, kLdbMaxColumns> known;
-  return moveTo(word, {known.data(), index_->lettersOf(word, 0, known.data())});
+  // The index is read where it lies, and only as far as the word goes.
+  const SearchIndex index = *index_;
+  const size_t count = word < index.wordCount() ? index.columnCount() : 0;
+  return moveToKnowing(word, count, [&](size_t column) { return index.column(column)[word]; });
 }
 
 bool WordCursor::moveTo(uint32_t word, std::span<const LdbLetter> known) {
+  return moveToKnowing(word, known.size(), [known](size_t column) { return known[column]; });
+}
+
+template <typename Known>
+bool WordCursor::moveToKnowing(uint32_t word, size_t knownCount, Known known) {
   if (word >= kMaxWordCount) return false;
   // Copies, since the store of a letter might otherwise be taken to change the members.
   const size_t columnCount = columnCount_;
@@ -60,10 +67,14 @@ bool WordCursor::moveTo(uint32_t word, std::span<const LdbLetter> known) {
   };
 
   // The known columns come first; only a word that runs on past them is decoded further.
-  const size_t knownCount = std::min(known.size(), columnCount);
+  const size_t decodedFrom = std::min(knownCount, columnCount);
   size_t column = 0;
-  for (; column < knownCount && known[column] != blank; ++column) take(column, known[column]);
-  if (column == knownCount) {
+  for (; column < decodedFrom; ++column) {
+    const LdbLetter found = known(column);
+    if (found == blank) break;
+    take(column, found);
+  }
+  if (column == decodedFrom) {
     for (; column < columnCount; ++column) {
       stepIfBehind(columns_[column], word);
       if (!seek(column, word)) return false;
@@ -74,7 +85,7 @@ bool WordCursor::moveTo(uint32_t word, std::span<const LdbLetter> known) {
   }
   length_ = column;
   nextIndex_ = word + 1;
-  behind_ = known.size();
+  behind_ = knownCount;
   return true;
 }
 
