@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <type_traits>
 
 namespace zo {
 namespace {
@@ -88,9 +87,12 @@ bool EditSieve::handOver(uint32_t word, WordCursor& cursor) const {
   const size_t place = word - blockStart_;
   const size_t count = knownColumns_[place / kLaneWords];
   std::array<LdbLetter, kLdbMaxColumns> known;
-  // The index holds the letters that the list does, so the block keeps only those of the later columns.
+  // The columns that the sieve read from the index are read there again. Those it decoded keep what it decoded: a
+  // damaged stream can send the decoding elsewhere than the index, and the word must be the one that the sieve passed.
   const size_t indexed = index_ ? index_->lettersOf(word, 0, known.data()) : 0;
-  for (size_t column = indexed; column < count; ++column) known[column] = letters_[column][place];
+  for (size_t column = 0; column < count; ++column) {
+    if (column >= indexed || !index_->hasShortRuns(column)) known[column] = letters_[column][place];
+  }
   return cursor.moveTo(word, {known.data(), std::max(count, indexed)});
 }
 
@@ -140,7 +142,7 @@ void EditSieve::sieveBlock() {
   knownColumns_ = knownColumns;
 }
 
-// Fills in column_, and letters_ where the index lacks them, for these lanes. False when the list has no letters for
+// Fills in column_, and letters_ unless the index gives them, for these lanes. False when the list has no letters for
 // some of their words.
 bool EditSieve::spreadColumn(size_t column, LaneRange lanes) {
   auto* const met = reinterpret_cast<uint8_t*>(column_.data());
@@ -156,29 +158,25 @@ bool EditSieve::spreadColumn(size_t column, LaneRange lanes) {
   const uint32_t origin = blockStart_;
   const uint32_t first = origin + lanes.begin * kLaneWords;
   const uint32_t last = origin + lanes.end * kLaneWords;
-  // The words that the index holds are handed over with its letters, so only the others need theirs kept.
-  const auto spreadRuns = [&](auto keepsLetters) {
-    return columns_.visitRuns(column, first, last, [=](LdbLetter letter, uint32_t word, uint32_t end) {
-      // One round serves for most runs; the next run overwrites what was too much.
-      const Lanes keys = Lanes{} + keysMet[letter] * kEveryByte;
-      const Lanes copies = Lanes{} + letter * kEveryByte;
-      do {
-        std::memcpy(met + (word - origin), &keys, kLaneWords);
-        if constexpr (keepsLetters) std::memcpy(letters + (word - origin), &copies, kLaneWords);
-        word += kLaneWords;
-      } while (word < end && word < last);
-      return true;
-    });
+  const auto spreadRun = [=](LdbLetter letter, uint32_t word, uint32_t end) {
+    // One round serves for most runs; the next run overwrites what was too much.
+    const Lanes keys = Lanes{} + keysMet[letter] * kEveryByte;
+    const Lanes copies = Lanes{} + letter * kEveryByte;
+    do {
+      std::memcpy(met + (word - origin), &keys, kLaneWords);
+      std::memcpy(letters + (word - origin), &copies, kLaneWords);
+      word += kLaneWords;
+    } while (word < end && word < last);
+    return true;
   };
-  const bool indexed = index_ && column < index_->columnCount() && last <= index_->wordCount();
-  if (indexed ? spreadRuns(std::false_type{}) : spreadRuns(std::true_type{})) return true;
+  if (columns_.visitRuns(column, first, last, spreadRun)) return true;
 
   const uint32_t listEnd = std::clamp(columns_.runEnd(column), first, last);
   std::memset(met + (listEnd - origin), 0, last - listEnd);
   return false;
 }
 
-// The same from the index, whose columns end where the list does.
+// The same from the index, whose columns end where the list does. The letters stay there for the hand-over.
 bool EditSieve::spreadIndexed(size_t column, LaneRange lanes) {
   auto* const met = reinterpret_cast<uint8_t*>(column_.data());
   const uint8_t* const keysMet = keysMet_[column].data();
