@@ -85,11 +85,15 @@ bool EditSieve::next(WordCursor& cursor) {
 // Few words pass, so the cursor would have far to go in every column to read the letters again.
 bool EditSieve::handOver(uint32_t word, WordCursor& cursor) const {
   const size_t place = word - blockStart_;
-  size_t count = knownColumns_[place / kLaneWords];
+  const size_t count = knownColumns_[place / kLaneWords];
   std::array<LdbLetter, kLdbMaxColumns> known;
-  for (size_t column = 0; column < count; ++column) known[column] = letters_[column][place];
-  if (index_) count = index_->lettersOf(word, count, known.data());
-  return cursor.moveTo(word, {known.data(), count});
+  // The columns that the sieve read from the index are read there again. Those it decoded keep what it decoded: a
+  // damaged stream can send the decoding elsewhere than the index, and the word must be the one that the sieve passed.
+  const size_t indexed = index_ ? index_->lettersOf(word, 0, known.data()) : 0;
+  for (size_t column = 0; column < count; ++column) {
+    if (column >= indexed || !index_->hasShortRuns(column)) known[column] = letters_[column][place];
+  }
+  return cursor.moveTo(word, {known.data(), std::max(count, indexed)});
 }
 
 bool EditSieve::sieveNextBlock() {
@@ -113,6 +117,8 @@ void EditSieve::sieveBlock() {
   // The words that stay open have a start in common, so they lie close together.
   LaneRange open{0, kBlockLanes};
   uint8_t known = 0;
+  // Kept apart until the end, since the store of a byte might otherwise be taken to change the lanes.
+  std::array<uint8_t, kBlockLanes> knownColumns = knownColumns_;
   for (size_t column = 0; column <= keyCount_ + kEdits && open.begin < open.end; ++column) {
     if (spreadColumn(column, open) && column == known) ++known;
     if (column + kEdits >= keyCount_) {
@@ -129,13 +135,15 @@ void EditSieve::sieveBlock() {
     for (size_t i = open.begin; i < open.end; ++i) {
       block[i].addLetters(column_[i]);
       openLanes |= uint32_t{block[i].isAnyOpen()} << i;
-      knownColumns_[i] = known;
+      knownColumns[i] = known;
     }
     open = {static_cast<uint32_t>(std::countr_zero(openLanes)), static_cast<uint32_t>(std::bit_width(openLanes))};
   }
+  knownColumns_ = knownColumns;
 }
 
-// Fills in column_ and letters_ for these lanes. False when the list has no letters for some of their words.
+// Fills in column_, and letters_ unless the index gives them, for these lanes. False when the list has no letters for
+// some of their words.
 bool EditSieve::spreadColumn(size_t column, LaneRange lanes) {
   auto* const met = reinterpret_cast<uint8_t*>(column_.data());
   if (column >= columns_.columnCount()) {
@@ -168,7 +176,7 @@ bool EditSieve::spreadColumn(size_t column, LaneRange lanes) {
   return false;
 }
 
-// The same from the index, whose columns end where the list does.
+// The same from the index, whose columns end where the list does. The letters stay there for the hand-over.
 bool EditSieve::spreadIndexed(size_t column, LaneRange lanes) {
   auto* const met = reinterpret_cast<uint8_t*>(column_.data());
   const uint8_t* const keysMet = keysMet_[column].data();
@@ -177,10 +185,20 @@ bool EditSieve::spreadIndexed(size_t column, LaneRange lanes) {
   const uint32_t last = blockStart_ + lanes.end * kLaneWords;
   const uint32_t listEnd = std::clamp(index_->wordCount(), first, last);
 
-  for (uint32_t word = first; word < listEnd; ++word) met[word - blockStart_] = keysMet[source[word]];
-  std::memcpy(letters_[column].data() + (first - blockStart_), source + first, listEnd - first);
-  std::memset(met + (listEnd - blockStart_), 0, last - listEnd);
-  return listEnd == last;
+  // The pointers are kept apart from the members, which a byte store might otherwise change, and a lane's words go in
+  // one stretch: a word then costs a load, a look-up and a store.
+  uint8_t* out = met + (first - blockStart_);
+  const LdbLetter* in = source + first;
+  const size_t count = listEnd - first;
+  const LdbLetter* const end = in + count;
+  for (; end - in >= ptrdiff_t{kLaneWords}; in += kLaneWords, out += kLaneWords) {
+#pragma GCC unroll 16
+    for (size_t i = 0; i < kLaneWords; ++i) out[i] = keysMet[in[i]];
+  }
+  for (; in < end; ++in, ++out) *out = keysMet[*in];
+  if (listEnd == last) return true;
+  std::memset(out, 0, last - listEnd);
+  return false;
 }
 
 }  // namespace zo

@@ -63,8 +63,9 @@ class EditSieve {
   uint32_t nextWord_ = 0;
   std::array<Lanes, kBlockLanes + 1> column_;  // keysMet_ of each word's letter, and room for writing past the end
   std::array<Lanes, kBlockLanes> passed_;
-  std::array<std::array<LdbLetter, sizeof column_>, kLdbMaxColumns> letters_;  // [column][word of the block]
-  std::array<uint8_t, kBlockLanes> knownColumns_;  // so many of a lane's first columns are in letters_
+  // [column][word of the block], for the columns that are decoded rather than read from the index
+  std::array<std::array<LdbLetter, sizeof column_>, kLdbMaxColumns> letters_;
+  std::array<uint8_t, kBlockLanes> knownColumns_;  // so many of a lane's first columns are known
 };
 
 }  // namespace zo

@@ -1,6 +1,8 @@
 // Decodes the column streams. Every search spends much of its time here.
 #include "ldb/word_cursor.h"
 
+#include <algorithm>
+
 #include "ldb/image.h"
 
 namespace zo {
@@ -42,26 +44,48 @@ inline void WordCursor::stepIfBehind(LUMAWLdbColumnCursor& cursor, uint32_t word
 
 bool WordCursor::moveTo(uint32_t word) {
   if (!index_) return moveTo(word, {});
-  std::array<LdbLetter, kLdbMaxColumns> known;
-  return moveTo(word, {known.data(), index_->lettersOf(word, 0, known.data())});
+  // The index is read where it lies, and only as far as the word goes.
+  const SearchIndex index = *index_;
+  const size_t count = word < index.wordCount() ? index.columnCount() : 0;
+  return moveToKnowing(word, count, [&](size_t column) { return index.column(column)[word]; });
 }
 
 bool WordCursor::moveTo(uint32_t word, std::span<const LdbLetter> known) {
+  return moveToKnowing(word, known.size(), [known](size_t column) { return known[column]; });
+}
+
+template <typename Known>
+bool WordCursor::moveToKnowing(uint32_t word, size_t knownCount, Known known) {
   if (word >= kMaxWordCount) return false;
+  // Copies, since the store of a letter might otherwise be taken to change the members.
+  const size_t columnCount = columnCount_;
+  const LdbLetter blank = blank_;
+  const LUMSYMB* const symbols = alphabet_.awSymbols.data();
+  const auto take = [&](size_t column, LdbLetter found) {
+    letters_[column] = found;
+    symbols_[column] = symbols[found];
+  };
+
+  // The known columns come first; only a word that runs on past them is decoded further.
+  const size_t decodedFrom = std::min(knownCount, columnCount);
   size_t column = 0;
-  for (; column < columnCount_; ++column) {
-    if (column >= known.size()) {
+  for (; column < decodedFrom; ++column) {
+    const LdbLetter found = known(column);
+    if (found == blank) break;
+    take(column, found);
+  }
+  if (column == decodedFrom) {
+    for (; column < columnCount; ++column) {
       stepIfBehind(columns_[column], word);
       if (!seek(column, word)) return false;
+      const LdbLetter found = letter(column);
+      if (found == blank) break;
+      take(column, found);
     }
-    const LdbLetter found = column < known.size() ? known[column] : letter(column);
-    if (found == blank_) break;
-    letters_[column] = found;
-    symbols_[column] = alphabet_.awSymbols[found];
   }
   length_ = column;
   nextIndex_ = word + 1;
-  behind_ = known.size();
+  behind_ = knownCount;
   return true;
 }
 

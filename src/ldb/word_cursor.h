@@ -94,6 +94,9 @@ class WordCursor {
     return position < image.size() && image.data()[position] != kEscape;
   }
 
+  // moveTo() with the letter of each known column given by `known(column)`.
+  template <typename Known>
+  bool moveToKnowing(uint32_t word, size_t knownCount, Known known);
   void stepIfBehind(LUMAWLdbColumnCursor& cursor, uint32_t word) const;
   bool _LUMAWLdbDecodeRun(LUMAWLdbColumnCursor& cursor, uint32_t word) const;
   bool readCodes(LUMAWLdbColumnCursor& cursor, uint32_t word) const;

@@ -322,6 +322,75 @@ TEST_F(RandomLists, PassingOverAPrefixEndsWhateverTheColumnStreamsHold) {
   EXPECT_GT(searched, image.size() / 4);
 }
 
+// A skip record that lies sends a decoded column elsewhere than the index. The tap search hands a word over with the
+// letters that it judged, so where it decodes a column it finds just what it finds without the index.
+TEST_F(RandomLists, ATapSearchHandsOverTheLettersThatItDecoded) {
+  // Few letters in the first columns, whose runs are then long enough to be decoded; and as many words as fill the
+  // sieve's blocks, since a block that runs past the list takes all its letters from the index.
+  std::set<std::u16string> seen;
+  Words words;
+  while (words.size() < 24 * 128) {
+    std::u16string word(6 + below(7), u' ');
+    for (size_t i = 0; i < word.size(); ++i) word[i] = kLetters[below(i < 5 ? 2 : kLetters.size())];
+    if (seen.insert(word).second) words.push_back(word);
+  }
+  std::sort(words.begin() + 30, words.end());
+  useLanguage({.words = words, .layout = {.codeCount = 5, .runsPerSkip = 3, .skipsPerOuterSkip = 2}});
+  std::vector<Words> keySets;
+  for (int round = 0; round < 4; ++round) keySets.push_back(pressRandomKeys(words, 6));
+
+  // Six keys allow two edits, so the sieve judges the first five letters of every word that it passes; the damage
+  // stays in those columns.
+  const uint32_t damagedEnd = shared.ldb.words.adwStreams[5];
+  ASSERT_LT(shared.ldb.words.adwStreams[0], damagedEnd);
+  const writer::Bytes image = images[kEnglish];
+  size_t elsewhere = 0;
+  for (size_t at = shared.ldb.words.adwStreams[0], round = 0; at < damagedEnd; at += round++ % 3 == 2) {
+    images[kEnglish] = image;
+    images[kEnglish][at] ^= std::array<uint8_t, 3>{0x01, 0x10, 0xff}[round % 3];
+    ASSERT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, nullptr, 0), LUMSTATUS_NONE);
+    if (_LUMAWLdbLoadLanguage(engine, kEnglish) != LUMSTATUS_NONE) continue;
+    std::vector<uint8_t> block(SearchIndex::sizeFor(shared.ldb));
+    if (LUMAWLdbAttachIndex(&engine, kEnglish, block.data(), static_cast<uint32_t>(block.size())) != LUMSTATUS_NONE) {
+      continue;
+    }
+    const std::optional<SearchIndex> index = SearchIndex::ofCurrentImage(engine);
+    if (!index) continue;
+    for (size_t column = 0; column < 5; ++column) ASSERT_FALSE(index->hasShortRuns(column));
+    const std::array<LdbSearchIndexRef, 2> attached = shared.ldb.asIndexes;
+
+    for (const Words& keys : keySets) {
+      clearInput();
+      for (const std::u16string& key : keys) {
+        std::vector<WeightedSymb> symbs;
+        for (const LUMSYMB symbol : key) symbs.push_back({symbol, static_cast<uint8_t>(200 - 50 * symbs.size())});
+        press(symbs);
+      }
+      const ScopedSearch search{engine, 0, keys.size(), SpellMode::Regional, kSearchKindPlain};
+      const auto found = [&] {
+        std::vector<std::pair<uint32_t, std::vector<LdbLetter>>> list;
+        for (TapSearch tap{engine, 0, keys.size()}; tap.next();) {
+          const std::span<const LdbLetter> letters = tap.found().letters();
+          list.emplace_back(tap.found().index(), std::vector(letters.begin(), letters.end()));
+        }
+        return list;
+      };
+      const auto indexed = found();
+      shared.ldb.asIndexes = {};
+      ASSERT_EQ(found(), indexed) << "at byte " << at;
+      shared.ldb.asIndexes = attached;
+      for (const auto& [word, letters] : indexed) {
+        for (size_t column = 0; column < 5; ++column) {
+          const LdbLetter letter = column < letters.size() ? letters[column] : shared.ldb.alphabet.bBlank;
+          elsewhere += letter != index->column(column)[word] ? 1 : 0;
+        }
+      }
+    }
+  }
+  ASSERT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, nullptr, 0), LUMSTATUS_NONE);
+  EXPECT_GT(elsewhere, 0U) << "no skip record sent the decoding elsewhere";
+}
+
 // The search drops the words beyond the edit limit unscored, which is sound only while this holds.
 TEST_F(RandomLists, TheScorerTakesOnlyCompletionsAndWordsWithinTheEditLimit) {
   const Words words = useRandomList({});
