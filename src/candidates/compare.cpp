@@ -292,16 +292,15 @@ int compareByIndex(const CompareSetting& setting, const Word* records, uint32_t 
 }  // namespace
 
 CompareSetting compareSettingFor(const LUMAWSharedInfo& shared, CompareUse use) {
-  const LUMWordSymbInfo& input = *shared.pWordSymbInfo;
-  const LUMAWSelLstInfo& list = activeList(shared);
+  const LiveSetting live{shared, use};
   return {
       .use = use,
-      .lastKeyNonLetter = shared.list.bLastKeyNonLetter != 0,
-      .onlyNonLetterKey = input.bSymbCount == 1 && input.sPositions[0].eSymbType == SymbType::NonLetterKey,
-      .predicting = input.bSymbCount == 0,
-      .otherLangSlot = shared.list.bOtherLangSlot,
-      .mode = list.dwBuildMode,
-      .baseMode = list.dwBuildModeBase,
+      .lastKeyNonLetter = live.lastKeyNonLetter(),
+      .onlyNonLetterKey = live.onlyNonLetterKey(),
+      .predicting = live.predicting(),
+      .otherLangSlot = live.otherLangSlot(),
+      .mode = live.mode(),
+      .baseMode = live.baseMode(),
   };
 }
 
