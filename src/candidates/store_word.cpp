@@ -62,7 +62,7 @@ class Store {
     if (isRefusedByHost(word)) return LUMSTATUS_ERROR;
     word.dwWordHash = _LUM_HashSymbs(word.word());
 
-    if (word.wCompletionLen != 0) offerStem(word, stem);
+    if (word.wCompletionLen != 0 && wantsStem(word, stem)) offerStem(word, stem);
     if (word.substitution() == word.word()) return LUMSTATUS_NONE;
     if (_LUMAWSelLstMergeDuplicate(engine_, word)) return LUMSTATUS_WORD_FOUND;
     return place(word);
@@ -161,12 +161,17 @@ class Store {
 
   bool isFull() const { return list_.dwCount >= list_.dwCapacity; }
 
+  // Few completions leave a stem, so this is asked before the call that makes one.
+  bool wantsStem(const Word& word, const StemDraft& draft) const {
+    const bool allowed = shared_.list.bAllowStems;
+    const bool fallback = !allowed || draft.errors.bInexactCount != 0;
+    if ((list_.bHasUserWord && !allowed) || (fallback && isFull())) return false;
+    return draft.length != 0 && draft.length <= word.wWordLen;
+  }
+
   void offerStem(const Word& word, const StemDraft& draft) {
     const bool allowed = shared_.list.bAllowStems;
     const bool fallback = !allowed || draft.errors.bInexactCount != 0;
-    if ((list_.bHasUserWord && !allowed) || (fallback && isFull())) return;
-    if (draft.length == 0 || draft.length > word.wWordLen) return;
-
     const SymbView text = word.word().substr(0, draft.length);
     const Spelling key{_LUM_HashSymbs(text), text, false};
     if (Word* listed = _LUMAWSelLstTreeFind(shared_, key)) {
