@@ -312,6 +312,10 @@ int compareWords(const CompareSetting& setting, const Word& a, const Word& b) {
   }
 }
 
+int compareForStoring(const LUMAWSharedInfo& shared, const Word& a, const Word& b) {
+  return compareHeld<CompareUse::Storing>(compareSettingFor(shared, CompareUse::Storing), a, b);
+}
+
 int _LUMAWSelLstCompareWords(const LUMAWSharedInfo& shared, const Word& a, const Word& b, CompareUse use) {
   return Comparison{LiveSetting{shared, use}, a, b}.result();
 }

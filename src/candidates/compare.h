@@ -29,6 +29,9 @@ struct CompareSetting {
 CompareSetting compareSettingFor(const LUMAWSharedInfo& shared, CompareUse use);
 int compareWords(const CompareSetting& setting, const LUMAWPrivWordInfo& a, const LUMAWPrivWordInfo& b);
 
+// The same as _LUMAWSelLstCompareWords for CompareUse::Storing, with the comparison built in.
+int compareForStoring(const LUMAWSharedInfo& shared, const LUMAWPrivWordInfo& a, const LUMAWPrivWordInfo& b);
+
 int _LUMAWSelLstCompareWords(const LUMAWSharedInfo& shared, const LUMAWPrivWordInfo& a, const LUMAWPrivWordInfo& b,
                              CompareUse use);
 

@@ -241,7 +241,7 @@ class Store {
       if (word.bWordSource != LUMAW_SOURCE_STEM) return &worst;
       return _LUMAWSelLstTreeFindFirstMatch(shared_, _LUMAWSelLstHasCompletion);
     }
-    return _LUMAWSelLstCompareWords(shared_, worst, word, CompareUse::Storing) > 0 ? nullptr : &worst;
+    return compareForStoring(shared_, worst, word) > 0 ? nullptr : &worst;
   }
 
   LUMAWEngineInfo& engine_;
