@@ -223,7 +223,12 @@ TEST_F(Ranking, ASortComparesAsSingleComparisonsDo) {
         for (const CompareUse use : {CompareUse::OrderCheck, CompareUse::FinalSort, CompareUse::Storing}) {
           const CompareSetting setting = compareSettingFor(shared, use);
           for (const Word& a : words) {
-            for (const Word& b : words) ASSERT_EQ(compareWords(setting, a, b), compare(a, b, use));
+            for (const Word& b : words) {
+              ASSERT_EQ(compareWords(setting, a, b), compare(a, b, use));
+              if (use == CompareUse::Storing) {
+                ASSERT_EQ(compareForStoring(shared, a, b), compare(a, b, use));
+              }
+            }
           }
         }
 
