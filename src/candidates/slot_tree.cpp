@@ -74,7 +74,18 @@ void attachToTree(SlotTree& tree, uint32_t slot, const TreePlace& place) {
   tree.asNodes[leaf] = {kNoNode, kNoNode, place.parent, 1};
   Node& parent = tree.asNodes[place.parent];
   (place.parent == kNoNode ? tree.wRoot : place.leftOfParent ? parent.wLeft : parent.wRight) = leaf;
-  for (TreeLink node = place.parent; node != kNoNode;) node = tree.asNodes[split(tree, skew(tree, node))].wParent;
+
+  // A node reads its own level, its left child's and its right grandchild's. Once two nodes in a row have turned
+  // nothing, no level or link that a node above reads has changed, and those were balanced: the walk ends there.
+  bool quietBelow = false;
+  for (TreeLink node = place.parent; node != kNoNode;) {
+    const TreeLink skewed = skew(tree, node);
+    const TreeLink head = split(tree, skewed);
+    const bool quiet = skewed == node && head == node;
+    if (quiet && quietBelow) break;
+    quietBelow = quiet;
+    node = tree.asNodes[head].wParent;
+  }
 }
 
 void _LUMAWSelLstTreeDelete(SlotTree& tree, uint32_t slot) {
