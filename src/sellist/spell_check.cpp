@@ -66,7 +66,7 @@ void _LUMAWBuildSpellCheckList(LUMAWEngineInfo& engine, LdbNum ldbNum) {
 
   markExactSpelling(engine);
   demoteWeakEntries(list);
-  _LUMAWSelLstQuickSort(shared, 0, static_cast<int32_t>(list.dwCount) - 1, _LUMAWSelLstCompareByIndex);
+  sortByRank(shared, 0, static_cast<int32_t>(list.dwCount) - 1);
   shared.list.dwDefaultIndex = 0;
 }
 
