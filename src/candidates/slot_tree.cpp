@@ -75,8 +75,9 @@ void attachToTree(SlotTree& tree, uint32_t slot, const TreePlace& place) {
   Node& parent = tree.asNodes[place.parent];
   (place.parent == kNoNode ? tree.wRoot : place.leftOfParent ? parent.wLeft : parent.wRight) = leaf;
 
-  // A node reads its own level, its left child's and its right grandchild's. Once two nodes in a row have turned
-  // nothing, no level or link that a node above reads has changed, and those were balanced: the walk ends there.
+  // Skewing and splitting a node read its level, its left child's and its right grandchild's. Once two nodes in a row
+  // have turned nothing, all that a node above reads is as it was before the leaf came. Every insertion and removal
+  // leaves the whole tree balanced, so nothing above would turn: the walk ends there.
   bool quietBelow = false;
   for (TreeLink node = place.parent; node != kNoNode;) {
     const TreeLink skewed = skew(tree, node);
