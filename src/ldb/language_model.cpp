@@ -54,10 +54,11 @@ struct NgramMatch {
 };
 
 // `hashes[k - 1]` identifies the context of k words.
-NgramMatch _LUMAWLdbALMGetLogProb(LUMAWEngineInfo& engine, std::span<const uint32_t> hashes, uint32_t word) {
+NgramMatch _LUMAWLdbALMGetLogProb(LUMAWEngineInfo& engine, HeldContexts& contexts, std::span<const uint32_t> hashes,
+                                  uint32_t word) {
   float logBackOff = 0;
   for (size_t length = hashes.size(); length > 0; --length) {
-    const std::optional<NgramContext> context = findContext(engine, length, hashes[length - 1]);
+    const NgramContext* context = contexts.find(engine, length, hashes[length - 1]);
     if (!context) continue;
     if (const std::optional<uint32_t> child = context->_LUMAWLdbALMFindChild(word)) {
       return {context->order(), exponential(context->logProbability(*child) + logBackOff)};
@@ -67,10 +68,11 @@ NgramMatch _LUMAWLdbALMGetLogProb(LUMAWEngineInfo& engine, std::span<const uint3
   return {0, exponential(logBackOff)};
 }
 
-NgramMatch matchAfterContext(LUMAWEngineInfo& engine, uint32_t word) {
+NgramMatch matchAfterContext(LUMAWEngineInfo& engine, HeldContexts& contexts, uint32_t word) {
   const LUMAWSharedInfo& shared = *engine.pShared;
   if (!shared.settings.bContextBasedPrediction || !shared.ldb.lm.bALMPresent) return {0, 1.0f};
-  return _LUMAWLdbALMGetLogProb(engine, {shared.ldb.lmContext.adwHashes.data(), usableOrder(shared.ldb) - 1}, word);
+  return _LUMAWLdbALMGetLogProb(engine, contexts, {shared.ldb.lmContext.adwHashes.data(), usableOrder(shared.ldb) - 1},
+                                word);
 }
 
 ClassScore classScoreAfterContext(const LUMAWEngineInfo& engine, uint32_t word) {
@@ -102,7 +104,8 @@ std::optional<LmScore> scoreNgramPair(LUMAWEngineInfo& engine, SymbView previous
   hashes[0] = hashContextWord(kEmptyContextHash, newest.text());
   hashes[1] = hashContextWord(hashes[0], shared.ldb.lmContext.asWords[0].text());
 
-  const NgramMatch match = _LUMAWLdbALMGetLogProb(engine, {hashes.data(), order - 1}, word);
+  HeldContexts contexts;
+  const NgramMatch match = _LUMAWLdbALMGetLogProb(engine, contexts, {hashes.data(), order - 1}, word);
   if (match.order == 0) return std::nullopt;
   return LmScore{match.scaled(previousProbability), match.order};
 }
@@ -115,18 +118,24 @@ bool areListed(uint32_t firstIndex, uint32_t secondIndex) {
 
 LmScore _LUMAWLdbLMGetWordProbability(LUMAWEngineInfo& engine, LdbNum ldbNum, uint32_t wordIndex) {
   if (!_LUMAWLdbMakeCurrent(engine, ldbNum)) return {};
-  const NgramMatch match = matchAfterContext(engine, wordIndex);
+  HeldContexts contexts;
+  const NgramMatch match = matchAfterContext(engine, contexts, wordIndex);
   const float base = match.order != 0 ? kCertainty : classScoreAfterContext(engine, wordIndex).probability;
   return {match.scaled(base), match.order};
 }
 
 void _LUMAWLdbLMScoreListWord(LUMAWEngineInfo& engine, LdbNum ldbNum, LUMAWPrivWordInfo& word) {
+  HeldContexts contexts;
+  _LUMAWLdbLMScoreListWord(engine, ldbNum, word, contexts);
+}
+
+void _LUMAWLdbLMScoreListWord(LUMAWEngineInfo& engine, LdbNum ldbNum, LUMAWPrivWordInfo& word, HeldContexts& contexts) {
   word.bContextOrder = 0;
   word.wLMCount = word.wLMCount2 = 0;
   if (!_LUMAWLdbMakeCurrent(engine, ldbNum)) return;
 
   const uint32_t wordIndex = word.dwWordId - 1;
-  const NgramMatch match = matchAfterContext(engine, wordIndex);
+  const NgramMatch match = matchAfterContext(engine, contexts, wordIndex);
   word.bContextOrder = match.order;
   if (match.order != 0) {
     word.fWordProb = match.scaled(kCertainty);

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "ldb/model_tables.h"
 #include "lum/candidate.h"
 #include "lum/engine.h"
 #include "lum/ldb.h"
@@ -23,6 +24,9 @@ LmScore _LUMAWLdbLMGetWordProbability(LUMAWEngineInfo& engine, LdbNum ldbNum, ui
 
 // Writes the probability, the n-gram order and the two model costs of a candidate that has a word id.
 void _LUMAWLdbLMScoreListWord(LUMAWEngineInfo& engine, LdbNum ldbNum, LUMAWPrivWordInfo& word);
+// The same, for one of many words scored after the same context in the same language. The caller drops `contexts`
+// whenever it refreshes the context, and lets nothing else load an image while it keeps them.
+void _LUMAWLdbLMScoreListWord(LUMAWEngineInfo& engine, LdbNum ldbNum, LUMAWPrivWordInfo& word, HeldContexts& contexts);
 
 // The probability of two words in a row, if the model knows the pair. Both indexes count from 0.
 std::optional<LmScore> _LUMAWLdbIsLMEntriesByIndex(LUMAWEngineInfo& engine, LdbNum ldbNum, SymbView previous,

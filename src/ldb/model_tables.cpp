@@ -242,4 +242,27 @@ std::optional<NgramContext> findContext(LUMAWEngineInfo& engine, size_t length, 
   return std::nullopt;
 }
 
+bool HeldContexts::stillAnswers(const LUMAWLdbALMOrder& block, const Held& held, uint32_t hash) const {
+  if (!held.known || held.hash != hash) return false;
+  const bool cached = block.bCacheValid && block.dwCachedHash == hash;
+  if (!held.context) return !cached;
+  return cached && block.bCachedTable == held.context->table() && block.dwCachedEntry == held.context->entry();
+}
+
+const NgramContext* HeldContexts::find(LUMAWEngineInfo& engine, size_t length, uint32_t hash) {
+  const ByteView image = currentImage(engine);
+  if (image.data() != image_.data() || image.size() != image_.size()) {
+    lengths_ = {};
+    image_ = image;
+  }
+  LUMAWLdbALMOrder& block = engine.pShared->ldb.lm.asOrders[length - 1];
+  Held& held = lengths_[length - 1];
+  if (stillAnswers(block, held, hash)) {
+    if (!held.context) block.bCacheValid = false;  // as a search in vain leaves it
+  } else {
+    held = {.known = true, .hash = hash, .context = findContext(engine, length, hash)};
+  }
+  return held.context ? &*held.context : nullptr;
+}
+
 }  // namespace zo

@@ -22,6 +22,10 @@ struct Sweep {
   bool prefixed;
   bool refreshed = false;
   uint32_t prefixHash = 0;  // of the prefix that the model's context ends with
+  // What the model found for the context since the last refresh. Between two words only their scoring and a refresh
+  // run: the refresh lets go of these, and the scoring makes the sweep's language current, which loads no image once
+  // one word has been scored with the model, since that needs the image in place.
+  HeldContexts contexts;
 };
 
 bool takesPart(const LUMAWSharedInfo& shared, const Sweep& sweep, const LUMAWPrivWordInfo& word) {
@@ -39,10 +43,11 @@ void scoreInContext(LUMAWEngineInfo& engine, Sweep& sweep, LUMAWPrivWordInfo& wo
     _LUMAWLdbLMRefreshContext(engine, sweep.language, &word);
     sweep.refreshed = true;
     sweep.prefixHash = prefixHash;
+    sweep.contexts = {};
   }
 
   LUMAWPrivWordInfo scored = word;
-  _LUMAWLdbLMScoreListWord(engine, sweep.language, scored);
+  _LUMAWLdbLMScoreListWord(engine, sweep.language, scored, sweep.contexts);
   const ListState& state = engine.pShared->list;
   const float learned = baseSource(word.bWordSource) == LUMAW_SOURCE_DLM ? word.fWordProb : 0.0f;
   word.fWordProb = state.fLdbMixWeight * scored.fWordProb + state.fDLMMixWeight * learned;
