@@ -137,7 +137,7 @@ TEST_F(LanguageModel, BacksOffFromTheLongestContext) {
 
 // A pass keeps what the tables said about its context across its words. Whatever moved the caches of the model between
 // two words, each word gets the score, and leaves the caches, as a search of its own would.
-TEST_F(LanguageModel, HeldContextsAnswerAsEachWordsOwnSearch) {
+TEST_F(LanguageModel, APassScoresEachWordAsItsOwnSearchWould) {
   useTrigrams();
   const auto caches = [&] {
     std::vector<std::tuple<bool, uint8_t, uint32_t, uint32_t>> found;
@@ -169,7 +169,7 @@ TEST_F(LanguageModel, HeldContextsAnswerAsEachWordsOwnSearch) {
   };
   for (const auto& [found, words] : contexts) {
     after(words);
-    HeldContexts held;
+    ListScoring pass;
     for (const auto& [what, move] : moves) {
       for (uint32_t word = kThe; word <= kKnown; ++word) {
         SCOPED_TRACE(testing::Message() << found << ", " << what << ", word " << word);
@@ -181,12 +181,25 @@ TEST_F(LanguageModel, HeldContextsAnswerAsEachWordsOwnSearch) {
         _LUMAWLdbLMScoreListWord(engine, kEnglish, alone);
         const auto aloneCaches = caches();
         shared.ldb.lm = before;
-        _LUMAWLdbLMScoreListWord(engine, kEnglish, inPass, held);
+        _LUMAWLdbLMScoreListWord(engine, kEnglish, inPass, pass);
         EXPECT_EQ(caches(), aloneCaches);
         EXPECT_EQ(inPass.fWordProb, alone.fWordProb);
         EXPECT_EQ(inPass.bContextOrder, alone.bContextOrder);
         EXPECT_EQ(inPass.wLMCount, alone.wLMCount);
       }
+    }
+  }
+}
+
+// Powers kept in one slot, or in all zeros, never stand in for the power of another x.
+TEST(RecentExponentials, GiveWhatTheExponentialGives) {
+  RecentExponentials<2> powers;
+  const float xs[] = {0.0f, -1.5f, -1.5f, -0.0f, -2.0f, -200.0f, -200.0f, std::nanf(""), 3.0f, -1.5f, 0.0f};
+  for (const uint32_t slot : {0U, 1U, 2U}) {
+    for (const float x : xs) {
+      const float expected = exponential(x);
+      const float power = powers.of(x, slot);
+      EXPECT_TRUE(power == expected || (std::isnan(power) && std::isnan(expected))) << x << " in " << slot;
     }
   }
 }

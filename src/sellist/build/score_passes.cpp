@@ -22,10 +22,11 @@ struct Sweep {
   bool prefixed;
   bool refreshed = false;
   uint32_t prefixHash = 0;  // of the prefix that the model's context ends with
-  // What the model found for the context since the last refresh. Between two words only their scoring and a refresh
-  // run: the refresh lets go of these, and the scoring makes the sweep's language current, which loads no image once
-  // one word has been scored with the model, since that needs the image in place.
-  HeldContexts contexts;
+  // What the model found for the context since the last refresh, and the powers that it took, which hold for any.
+  // Between two words only their scoring and a refresh run: the refresh lets go of the contexts, and the scoring makes
+  // the sweep's language current, which loads no image once one word has been scored with the model, since that needs
+  // the image in place.
+  ListScoring scoring;
 };
 
 bool takesPart(const LUMAWSharedInfo& shared, const Sweep& sweep, const LUMAWPrivWordInfo& word) {
@@ -43,11 +44,11 @@ void scoreInContext(LUMAWEngineInfo& engine, Sweep& sweep, LUMAWPrivWordInfo& wo
     _LUMAWLdbLMRefreshContext(engine, sweep.language, &word);
     sweep.refreshed = true;
     sweep.prefixHash = prefixHash;
-    sweep.contexts = {};
+    sweep.scoring.contexts = {};
   }
 
   LUMAWPrivWordInfo scored = word;
-  _LUMAWLdbLMScoreListWord(engine, sweep.language, scored, sweep.contexts);
+  _LUMAWLdbLMScoreListWord(engine, sweep.language, scored, sweep.scoring);
   const ListState& state = engine.pShared->list;
   const float learned = baseSource(word.bWordSource) == LUMAW_SOURCE_DLM ? word.fWordProb : 0.0f;
   word.fWordProb = state.fLdbMixWeight * scored.fWordProb + state.fDLMMixWeight * learned;
