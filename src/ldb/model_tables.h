@@ -42,7 +42,7 @@ class NgramContext {
   // Where it was found: the number of its table, and its entry there.
   size_t table() const { return static_cast<size_t>(table_ - block_->asTables.data()); }
   uint32_t entry() const { return entry_; }
-  float logBackOff() const;
+  float logBackOff() const { return logBackOff_; }
 
   uint32_t childCount() const { return childCount_; }
   uint32_t wordIndex(uint32_t child) const;
@@ -57,6 +57,16 @@ class NgramContext {
   ChildBounds childBounds(uint32_t entry) const;
   struct ChildKeys;
   ChildKeys childKeys() const;
+  // The word indexes of children whose keys and flags are known to lie inside the image, read without bounds tests.
+  struct ContainedChildKeys {
+    const uint8_t* keys;
+    const uint8_t* lowFlags;
+    const uint8_t* highFlags;
+    uint8_t flagArrays;
+    uint32_t firstChild;
+
+    uint32_t operator()(uint32_t child) const;
+  };
 
   ByteView image_;
   const LUMAWLdbLMInfo* lm_;
@@ -66,6 +76,9 @@ class NgramContext {
   uint32_t entry_;
   uint32_t firstChild_ = 0;
   uint32_t childCount_ = 0;
+  float logBackOff_;
+  // Set where a sparse table keeps all the children inside the image: many words may be searched for among them.
+  std::optional<ContainedChildKeys> containedKeys_;
 };
 
 // Searches one table of the contexts of `length` words, and remembers a hit.
