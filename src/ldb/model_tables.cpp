@@ -167,7 +167,10 @@ NgramContext::ChildBounds NgramContext::childBounds(uint32_t entry) const {
   return {start(entry, segments), start(next, nextSegments)};
 }
 
-uint32_t NgramContext::wordIndex(uint32_t child) const { return childKeys()(child); }
+uint32_t NgramContext::wordIndex(uint32_t child) const {
+  if (containedKeys_ && child < childCount_) return (*containedKeys_)(child);
+  return childKeys()(child);
+}
 
 float NgramContext::logProbability(uint32_t child) const {
   return logValue(readPacked(image_, table_->dwChildValues, lm_->bValueBits, firstChild_ + child), block_->sValueScale);
