@@ -39,8 +39,8 @@ class RecentExponentials {
   std::array<Known, kSlots> known_{};
 };
 
-// What a pass that scores many words after the same context in one language keeps from one word to the next. The pass
-// lets go of the contexts whenever it refreshes the context, and lets nothing else load an image meanwhile.
+// What the passes that score the words of a list keep from one word to the next: the contexts, which a pass lets go of
+// whenever it refreshes the context and lets nothing else load an image while it holds, and powers, which hold for any.
 struct ListScoring {
   HeldContexts contexts;
   RecentExponentials<1> backOffWeights;  // of the words that no n-gram ends in
@@ -55,7 +55,7 @@ LmScore _LUMAWLdbLMGetWordProbability(LUMAWEngineInfo& engine, LdbNum ldbNum, ui
 
 // Writes the probability, the n-gram order and the two model costs of a candidate that has a word id.
 void _LUMAWLdbLMScoreListWord(LUMAWEngineInfo& engine, LdbNum ldbNum, LUMAWPrivWordInfo& word);
-// The same, for one of the words of a pass in one language.
+// The same, for one word of such a pass.
 void _LUMAWLdbLMScoreListWord(LUMAWEngineInfo& engine, LdbNum ldbNum, LUMAWPrivWordInfo& word, ListScoring& pass);
 
 // The probability of two words in a row, if the model knows the pair. Both indexes count from 0.
