@@ -186,6 +186,7 @@ TEST_F(LanguageModel, APassScoresEachWordAsItsOwnSearchWould) {
         EXPECT_EQ(inPass.fWordProb, alone.fWordProb);
         EXPECT_EQ(inPass.bContextOrder, alone.bContextOrder);
         EXPECT_EQ(inPass.wLMCount, alone.wLMCount);
+        EXPECT_EQ(inPass.wLMCount2, alone.wLMCount2);
       }
     }
   }
