@@ -23,7 +23,9 @@ struct ClassScore {
   uint16_t bigramCost;
 };
 
-ClassScore _LUMAWLdbLMGetClassProbability(const LUMAWEngineInfo& engine, uint32_t word, uint32_t previousClass) {
+// Within a pass, the powers of values that came up before are taken from it.
+ClassScore _LUMAWLdbLMGetClassProbability(const LUMAWEngineInfo& engine, uint32_t word, uint32_t previousClass,
+                                          ListScoring* pass = nullptr) {
   const ClassBigramModel& model = engine.pShared->ldb.lm.sClasses;
   if (!hasUsableClassModel(*engine.pShared) || word >= model.dwWordCount) return {rankProbability(word), 0, 0};
   if (!hasReadableTables(model)) return {};
@@ -39,8 +41,11 @@ ClassScore _LUMAWLdbLMGetClassProbability(const LUMAWEngineInfo& engine, uint32_
   const uint32_t wordValue = widened(model.dwWordValues, model.wWordBits, word);
   const uint32_t bigramValue = widened(model.dwBigramValues, model.wBigramBits, pair);
 
+  const float wordLog = logValue(wordValue, model.sScale);
+  const float bigramLog = logValue(bigramValue, model.sScale);
   const float probability =
-      exponential(logValue(wordValue, model.sScale)) * kCertainty * exponential(logValue(bigramValue, model.sScale));
+      pass ? pass->wordValues.of(wordLog, wordValue) * kCertainty * pass->pairValues.of(bigramLog, bigramValue)
+           : exponential(wordLog) * kCertainty * exponential(bigramLog);
   const uint32_t fullCost = 2U << width;
   return {finiteOrZero(probability), static_cast<uint16_t>(fullCost - wordValue),
           static_cast<uint16_t>(fullCost - bigramValue)};
@@ -54,27 +59,31 @@ struct NgramMatch {
 };
 
 // `hashes[k - 1]` identifies the context of k words.
-NgramMatch _LUMAWLdbALMGetLogProb(LUMAWEngineInfo& engine, std::span<const uint32_t> hashes, uint32_t word) {
+NgramMatch _LUMAWLdbALMGetLogProb(LUMAWEngineInfo& engine, HeldContexts& contexts,
+                                  RecentExponentials<1>& backOffWeights, std::span<const uint32_t> hashes,
+                                  uint32_t word) {
   float logBackOff = 0;
   for (size_t length = hashes.size(); length > 0; --length) {
-    const std::optional<NgramContext> context = findContext(engine, length, hashes[length - 1]);
+    const NgramContext* context = contexts.find(engine, length, hashes[length - 1]);
     if (!context) continue;
     if (const std::optional<uint32_t> child = context->_LUMAWLdbALMFindChild(word)) {
       return {context->order(), exponential(context->logProbability(*child) + logBackOff)};
     }
     logBackOff += context->logBackOff();
   }
-  return {0, exponential(logBackOff)};
+  return {0, backOffWeights.of(logBackOff, 0)};
 }
 
-NgramMatch matchAfterContext(LUMAWEngineInfo& engine, uint32_t word) {
+NgramMatch matchAfterContext(LUMAWEngineInfo& engine, HeldContexts& contexts, RecentExponentials<1>& backOffWeights,
+                             uint32_t word) {
   const LUMAWSharedInfo& shared = *engine.pShared;
   if (!shared.settings.bContextBasedPrediction || !shared.ldb.lm.bALMPresent) return {0, 1.0f};
-  return _LUMAWLdbALMGetLogProb(engine, {shared.ldb.lmContext.adwHashes.data(), usableOrder(shared.ldb) - 1}, word);
+  return _LUMAWLdbALMGetLogProb(engine, contexts, backOffWeights,
+                                {shared.ldb.lmContext.adwHashes.data(), usableOrder(shared.ldb) - 1}, word);
 }
 
-ClassScore classScoreAfterContext(const LUMAWEngineInfo& engine, uint32_t word) {
-  return _LUMAWLdbLMGetClassProbability(engine, word, engine.pShared->ldb.lmContext.wNewestClass);
+ClassScore classScoreAfterContext(const LUMAWEngineInfo& engine, uint32_t word, ListScoring* pass = nullptr) {
+  return _LUMAWLdbLMGetClassProbability(engine, word, engine.pShared->ldb.lmContext.wNewestClass, pass);
 }
 
 // Without n-grams, any two frequent words may follow each other.
@@ -102,7 +111,9 @@ std::optional<LmScore> scoreNgramPair(LUMAWEngineInfo& engine, SymbView previous
   hashes[0] = hashContextWord(kEmptyContextHash, newest.text());
   hashes[1] = hashContextWord(hashes[0], shared.ldb.lmContext.asWords[0].text());
 
-  const NgramMatch match = _LUMAWLdbALMGetLogProb(engine, {hashes.data(), order - 1}, word);
+  HeldContexts contexts;
+  RecentExponentials<1> backOffWeights;
+  const NgramMatch match = _LUMAWLdbALMGetLogProb(engine, contexts, backOffWeights, {hashes.data(), order - 1}, word);
   if (match.order == 0) return std::nullopt;
   return LmScore{match.scaled(previousProbability), match.order};
 }
@@ -115,25 +126,32 @@ bool areListed(uint32_t firstIndex, uint32_t secondIndex) {
 
 LmScore _LUMAWLdbLMGetWordProbability(LUMAWEngineInfo& engine, LdbNum ldbNum, uint32_t wordIndex) {
   if (!_LUMAWLdbMakeCurrent(engine, ldbNum)) return {};
-  const NgramMatch match = matchAfterContext(engine, wordIndex);
+  HeldContexts contexts;
+  RecentExponentials<1> backOffWeights;
+  const NgramMatch match = matchAfterContext(engine, contexts, backOffWeights, wordIndex);
   const float base = match.order != 0 ? kCertainty : classScoreAfterContext(engine, wordIndex).probability;
   return {match.scaled(base), match.order};
 }
 
 void _LUMAWLdbLMScoreListWord(LUMAWEngineInfo& engine, LdbNum ldbNum, LUMAWPrivWordInfo& word) {
+  ListScoring pass;
+  _LUMAWLdbLMScoreListWord(engine, ldbNum, word, pass);
+}
+
+void _LUMAWLdbLMScoreListWord(LUMAWEngineInfo& engine, LdbNum ldbNum, LUMAWPrivWordInfo& word, ListScoring& pass) {
   word.bContextOrder = 0;
   word.wLMCount = word.wLMCount2 = 0;
   if (!_LUMAWLdbMakeCurrent(engine, ldbNum)) return;
 
   const uint32_t wordIndex = word.dwWordId - 1;
-  const NgramMatch match = matchAfterContext(engine, wordIndex);
+  const NgramMatch match = matchAfterContext(engine, pass.contexts, pass.backOffWeights, wordIndex);
   word.bContextOrder = match.order;
   if (match.order != 0) {
     word.fWordProb = match.scaled(kCertainty);
   } else if (engine.pShared->ldb.bLdbHasHCModule) {
     word.fWordProb = match.scaled(word.fEntryWordProb);  // the class bigram would know only its stem
   } else {
-    const ClassScore score = classScoreAfterContext(engine, wordIndex);
+    const ClassScore score = classScoreAfterContext(engine, wordIndex, &pass);
     word.fWordProb = match.scaled(score.probability);
     word.wLMCount = score.wordCost;
     word.wLMCount2 = score.bigramCost;

@@ -3,8 +3,12 @@
 // Probabilities are scaled so that 2^32 is certainty. They refer to the context as last refreshed.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 
+#include "ldb/model_tables.h"
+#include "ldb/probability.h"
 #include "lum/candidate.h"
 #include "lum/engine.h"
 #include "lum/ldb.h"
@@ -16,6 +20,34 @@ struct LmScore {
   uint8_t order;  // of the n-gram that matched; 0 when none did
 };
 
+// e^x for some of the x that came up lately. `slot` says where one is kept, and it is given again only for the very
+// same x, so that it is the float that `exponential` gives. A power of 0 is kept as none, which leaves all zeros empty.
+template <size_t kSlots>
+class RecentExponentials {
+ public:
+  float of(float x, uint32_t slot) {
+    Known& known = known_[slot % kSlots];
+    if (known.power == 0.0f || !(known.x == x)) known = {x, exponential(x)};
+    return known.power;
+  }
+
+ private:
+  struct Known {
+    float x;
+    float power;
+  };
+  std::array<Known, kSlots> known_{};
+};
+
+// What the passes that score the words of a list keep from one word to the next: the contexts, which a pass lets go of
+// whenever it refreshes the context and lets nothing else load an image while it holds, and powers, which hold for any.
+struct ListScoring {
+  HeldContexts contexts;
+  RecentExponentials<1> backOffWeights;  // of the words that no n-gram ends in
+  RecentExponentials<256> wordValues;    // of the class bigram, kept by stored value
+  RecentExponentials<256> pairValues;
+};
+
 // Rebuilds `ldb.lmContext` from the context buffer. The prefix of `word`, if any, becomes the newest context word.
 LUMStatus _LUMAWLdbLMRefreshContext(LUMAWEngineInfo& engine, LdbNum ldbNum, const LUMAWPrivWordInfo* word = nullptr);
 
@@ -23,6 +55,8 @@ LmScore _LUMAWLdbLMGetWordProbability(LUMAWEngineInfo& engine, LdbNum ldbNum, ui
 
 // Writes the probability, the n-gram order and the two model costs of a candidate that has a word id.
 void _LUMAWLdbLMScoreListWord(LUMAWEngineInfo& engine, LdbNum ldbNum, LUMAWPrivWordInfo& word);
+// The same, for one word of such a pass.
+void _LUMAWLdbLMScoreListWord(LUMAWEngineInfo& engine, LdbNum ldbNum, LUMAWPrivWordInfo& word, ListScoring& pass);
 
 // The probability of two words in a row, if the model knows the pair. Both indexes count from 0.
 std::optional<LmScore> _LUMAWLdbIsLMEntriesByIndex(LUMAWEngineInfo& engine, LdbNum ldbNum, SymbView previous,

@@ -67,80 +67,19 @@ uint16_t _LUMAWLdbGetUnigram(const LUMAWEngineInfo& engine, uint32_t wordIndex) 
   return static_cast<uint16_t>(stored < model.wClassCount ? stored : 0);
 }
 
-NgramContext::NgramContext(const LUMAWEngineInfo& engine, size_t length, size_t table, uint32_t entry)
-    : image_{currentImage(engine)},
-      lm_{&engine.pShared->ldb.lm},
-      block_{&lm_->asOrders[length - 1]},
-      table_{&block_->asTables[table]},
-      order_{static_cast<uint8_t>(length + 1)},
-      entry_{entry} {
-  const ChildBounds bounds = childBounds(entry);
-  firstChild_ = bounds.first;
-  const uint32_t end = std::min(bounds.end, table_->dwChildCount);
-  childCount_ = end > firstChild_ ? end - firstChild_ : 0;
-}
-
-// The starts of this entry's children and of the next entry's. Every word scored in a context builds it anew, so the
-// segments are walked once for both.
-NgramContext::ChildBounds NgramContext::childBounds(uint32_t entry) const {
-  if (table_->bDenseChildren != 0) return {entry * table_->bDenseChildren, (entry + 1) * table_->bDenseChildren};
-
-  // A stored start has 16 bits, and counts from the offset of the segment that its entry lies in: the last of the
-  // leading segments whose thresholds are set and do not lie beyond the entry.
-  const uint32_t next = entry + 1;  // the entry was found in the table, so this does not wrap
-  uint32_t segments = 0;            // those that hold `entry` or lie before it
-  uint32_t nextSegments = 0;
-  const auto walk = [&](auto thresholdOf) {
-    for (; nextSegments < kSegmentCount; ++nextSegments) {
-      const uint32_t threshold = thresholdOf(nextSegments);
-      if (threshold == 0 || threshold > next) break;
-      if (segments == nextSegments && threshold <= entry) ++segments;
-    }
-  };
-  // Every word scored in the context walks the thresholds again: where they all lie inside the image, at the offsets
-  // that the checked reads compute, they are read without a bounds test for each.
-  const uint64_t thresholds = uint64_t{table_->dwHead} + AlmTableHead::kSegmentThresholds;
-  if (thresholds + 3 * kSegmentCount <= std::min<uint64_t>(image_.size(), UINT32_MAX)) {
-    const uint8_t* stored = image_.data() + thresholds;
-    walk([stored](uint32_t segment) { return loadBE24(stored + 3 * segment); });
-  } else {
-    walk([this](uint32_t segment) { return headEntry(image_, *table_, AlmTableHead::kSegmentThresholds, segment); });
-  }
-  const auto start = [&](uint32_t at, uint32_t segmentCount) {
-    if (at == table_->dwContextCount) return table_->dwChildCount;
-    const uint32_t offset =
-        segmentCount == 0 ? 0 : headEntry(image_, *table_, AlmTableHead::kSegmentOffsets, segmentCount - 1);
-    return offset + image_.be16(table_->dwChildStarts + 2 * at);
-  };
-  return {start(entry, segments), start(next, nextSegments)};
-}
-
-float NgramContext::logBackOff() const {
-  return logValue(readPacked(image_, table_->dwBackOffs, lm_->bBackOffBits, entry_), block_->sBackOffScale);
-}
-
 namespace {
 
-// The word indexes of children whose keys and flags are known to lie inside the image, read without bounds tests.
-struct ContainedChildKeys {
-  const uint8_t* keys;
-  const uint8_t* lowFlags;
-  const uint8_t* highFlags;
-  uint8_t flagArrays;
-  uint32_t firstChild;
-
-  static uint32_t flag(const uint8_t* array, uint32_t index) { return array[index / 8] >> (7 - index % 8) & 1U; }
-
-  uint32_t operator()(uint32_t child) const {
-    const uint32_t at = firstChild + child;
-    uint32_t index = loadBE16(keys + 2 * at);
-    if (flagArrays >= 1) index |= flag(lowFlags, at) << 16;
-    if (flagArrays == 2) index |= flag(highFlags, at) << 17;
-    return index;
-  }
-};
+uint32_t containedFlag(const uint8_t* array, uint32_t index) { return array[index / 8] >> (7 - index % 8) & 1U; }
 
 }  // namespace
+
+uint32_t NgramContext::ContainedChildKeys::operator()(uint32_t child) const {
+  const uint32_t at = firstChild + child;
+  uint32_t index = loadBE16(keys + 2 * at);
+  if (flagArrays >= 1) index |= containedFlag(lowFlags, at) << 16;
+  if (flagArrays == 2) index |= containedFlag(highFlags, at) << 17;
+  return index;
+}
 
 // What reading a child's word index needs, taken from the records once for a whole search of the children.
 struct NgramContext::ChildKeys {
@@ -179,21 +118,71 @@ NgramContext::ChildKeys NgramContext::childKeys() const {
   return {image_, table_->dwChildKeys, table_->dwLowFlags, table_->dwHighFlags, lm_->bFlagArrays, firstChild_};
 }
 
-uint32_t NgramContext::wordIndex(uint32_t child) const { return childKeys()(child); }
+NgramContext::NgramContext(const LUMAWEngineInfo& engine, size_t length, size_t table, uint32_t entry)
+    : image_{currentImage(engine)},
+      lm_{&engine.pShared->ldb.lm},
+      block_{&lm_->asOrders[length - 1]},
+      table_{&block_->asTables[table]},
+      order_{static_cast<uint8_t>(length + 1)},
+      entry_{entry},
+      logBackOff_{logValue(readPacked(image_, table_->dwBackOffs, lm_->bBackOffBits, entry_), block_->sBackOffScale)} {
+  const ChildBounds bounds = childBounds(entry);
+  firstChild_ = bounds.first;
+  const uint32_t end = std::min(bounds.end, table_->dwChildCount);
+  childCount_ = end > firstChild_ ? end - firstChild_ : 0;
+  if (table_->bDenseChildren == 0) containedKeys_ = childKeys().contained(childCount_);
+}
+
+// The starts of this entry's children and of the next entry's, from one walk over the segments.
+NgramContext::ChildBounds NgramContext::childBounds(uint32_t entry) const {
+  if (table_->bDenseChildren != 0) return {entry * table_->bDenseChildren, (entry + 1) * table_->bDenseChildren};
+
+  // A stored start has 16 bits, and counts from the offset of the segment that its entry lies in: the last of the
+  // leading segments whose thresholds are set and do not lie beyond the entry.
+  const uint32_t next = entry + 1;  // the entry was found in the table, so this does not wrap
+  uint32_t segments = 0;            // those that hold `entry` or lie before it
+  uint32_t nextSegments = 0;
+  const auto walk = [&](auto thresholdOf) {
+    for (; nextSegments < kSegmentCount; ++nextSegments) {
+      const uint32_t threshold = thresholdOf(nextSegments);
+      if (threshold == 0 || threshold > next) break;
+      if (segments == nextSegments && threshold <= entry) ++segments;
+    }
+  };
+  // Where the thresholds all lie inside the image, at the offsets that the checked reads compute, they are read without
+  // a bounds test for each.
+  const uint64_t thresholds = uint64_t{table_->dwHead} + AlmTableHead::kSegmentThresholds;
+  if (thresholds + 3 * kSegmentCount <= std::min<uint64_t>(image_.size(), UINT32_MAX)) {
+    const uint8_t* stored = image_.data() + thresholds;
+    walk([stored](uint32_t segment) { return loadBE24(stored + 3 * segment); });
+  } else {
+    walk([this](uint32_t segment) { return headEntry(image_, *table_, AlmTableHead::kSegmentThresholds, segment); });
+  }
+  const auto start = [&](uint32_t at, uint32_t segmentCount) {
+    if (at == table_->dwContextCount) return table_->dwChildCount;
+    const uint32_t offset =
+        segmentCount == 0 ? 0 : headEntry(image_, *table_, AlmTableHead::kSegmentOffsets, segmentCount - 1);
+    return offset + image_.be16(table_->dwChildStarts + 2 * at);
+  };
+  return {start(entry, segments), start(next, nextSegments)};
+}
+
+uint32_t NgramContext::wordIndex(uint32_t child) const {
+  if (containedKeys_ && child < childCount_) return (*containedKeys_)(child);
+  return childKeys()(child);
+}
 
 float NgramContext::logProbability(uint32_t child) const {
   return logValue(readPacked(image_, table_->dwChildValues, lm_->bValueBits, firstChild_ + child), block_->sValueScale);
 }
 
 std::optional<uint32_t> NgramContext::_LUMAWLdbALMFindChild(uint32_t word) const {
-  const ChildKeys keyOf = childKeys();
   if (table_->bDenseChildren == 0) {
     // Nearly every search reads children that lie inside the image, and can spare the bounds tests of each probe.
-    if (const std::optional<ContainedChildKeys> contained = keyOf.contained(childCount_)) {
-      return binarySearch(0, childCount_, word, *contained);
-    }
-    return binarySearch(0, childCount_, word, keyOf);
+    if (containedKeys_) return binarySearch(0, childCount_, word, *containedKeys_);
+    return binarySearch(0, childCount_, word, childKeys());
   }
+  const ChildKeys keyOf = childKeys();
   // The few children of a dense table may come in any order.
   for (uint32_t child = 0; child < childCount_; ++child) {
     if (keyOf(child) == word) return child;
@@ -240,6 +229,29 @@ std::optional<NgramContext> findContext(LUMAWEngineInfo& engine, size_t length, 
       return context;
   }
   return std::nullopt;
+}
+
+bool HeldContexts::stillAnswers(const LUMAWLdbALMOrder& block, const Held& held, uint32_t hash) const {
+  if (!held.known || held.hash != hash) return false;
+  const bool cached = block.bCacheValid && block.dwCachedHash == hash;
+  if (!held.context) return !cached;
+  return cached && block.bCachedTable == held.context->table() && block.dwCachedEntry == held.context->entry();
+}
+
+const NgramContext* HeldContexts::find(LUMAWEngineInfo& engine, size_t length, uint32_t hash) {
+  const ByteView image = currentImage(engine);
+  if (image.data() != image_.data() || image.size() != image_.size()) {
+    lengths_ = {};
+    image_ = image;
+  }
+  LUMAWLdbALMOrder& block = engine.pShared->ldb.lm.asOrders[length - 1];
+  Held& held = lengths_[length - 1];
+  if (stillAnswers(block, held, hash)) {
+    if (!held.context) block.bCacheValid = false;  // as a search in vain leaves it
+  } else {
+    held = {.known = true, .hash = hash, .context = findContext(engine, length, hash)};
+  }
+  return held.context ? &*held.context : nullptr;
 }
 
 }  // namespace zo

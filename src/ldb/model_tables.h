@@ -7,6 +7,7 @@
 // follow it, in rising order; a child's word index is its 16-bit key with the two flags above it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -38,7 +39,10 @@ class NgramContext {
   NgramContext(const LUMAWEngineInfo& engine, size_t length, size_t table, uint32_t entry);
 
   uint8_t order() const { return order_; }
-  float logBackOff() const;
+  // Where it was found: the number of its table, and its entry there.
+  size_t table() const { return static_cast<size_t>(table_ - block_->asTables.data()); }
+  uint32_t entry() const { return entry_; }
+  float logBackOff() const { return logBackOff_; }
 
   uint32_t childCount() const { return childCount_; }
   uint32_t wordIndex(uint32_t child) const;
@@ -53,6 +57,16 @@ class NgramContext {
   ChildBounds childBounds(uint32_t entry) const;
   struct ChildKeys;
   ChildKeys childKeys() const;
+  // The word indexes of children whose keys and flags are known to lie inside the image, read without bounds tests.
+  struct ContainedChildKeys {
+    const uint8_t* keys;
+    const uint8_t* lowFlags;
+    const uint8_t* highFlags;
+    uint8_t flagArrays;
+    uint32_t firstChild;
+
+    uint32_t operator()(uint32_t child) const;
+  };
 
   ByteView image_;
   const LUMAWLdbLMInfo* lm_;
@@ -62,6 +76,9 @@ class NgramContext {
   uint32_t entry_;
   uint32_t firstChild_ = 0;
   uint32_t childCount_ = 0;
+  float logBackOff_;
+  // Set where a sparse table keeps all the children inside the image: many words may be searched for among them.
+  std::optional<ContainedChildKeys> containedKeys_;
 };
 
 // Searches one table of the contexts of `length` words, and remembers a hit.
@@ -70,5 +87,29 @@ std::optional<NgramContext> _LUMAWLdbALMFindContext(LUMAWEngineInfo& engine, siz
 
 // The remembered context if it has this hash, else the one in the first table that holds it.
 std::optional<NgramContext> findContext(LUMAWEngineInfo& engine, size_t length, uint32_t hash);
+
+// What `findContext` gave for each length of one context, hit or miss, for a pass that scores many words after it.
+//
+// An answer is given again only for the same length and hash on the same image, and only while that order's cache is
+// as the call left it: a hit while the cache still names it, when `findContext` would build the same context and
+// write nothing; a miss while the cache holds another hash or none, when it would search the same tables in vain and
+// mark the cache empty, as this does. Beyond its cache `findContext` reads only the image and the model's records,
+// which change only when an image is loaded: whoever holds the contexts lets go of them before anything can load one.
+class HeldContexts {
+ public:
+  // Null when no table holds the context.
+  const NgramContext* find(LUMAWEngineInfo& engine, size_t length, uint32_t hash);
+
+ private:
+  struct Held {
+    bool known = false;
+    uint32_t hash = 0;
+    std::optional<NgramContext> context;
+  };
+  bool stillAnswers(const LUMAWLdbALMOrder& block, const Held& held, uint32_t hash) const;
+
+  ByteView image_;  // that every known answer was found in
+  std::array<Held, kLmContextWords> lengths_{};
+};
 
 }  // namespace zo

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
+#include <tuple>
 
 #include "ldb/ldb_fixture.h"
 #include "ldb/model_context.h"
@@ -131,6 +133,76 @@ TEST_F(LanguageModel, BacksOffFromTheLongestContext) {
   EXPECT_EQ(score(99).probability, kCertainty / 100) << "a word beyond the tables";
   LUMAWClearContextBasedPrediction(&engine);
   EXPECT_EQ(score(kSat).probability, kCertainty / 4);
+}
+
+// A pass keeps what the tables said about its context across its words. Whatever moved the caches of the model between
+// two words, each word gets the score, and leaves the caches, as a search of its own would.
+TEST_F(LanguageModel, APassScoresEachWordAsItsOwnSearchWould) {
+  useTrigrams();
+  const auto caches = [&] {
+    std::vector<std::tuple<bool, uint8_t, uint32_t, uint32_t>> found;
+    for (const LUMAWLdbALMOrder& block : shared.ldb.lm.asOrders) {
+      found.emplace_back(block.bCacheValid, block.bCachedTable, block.dwCachedHash, block.dwCachedEntry);
+    }
+    return found;
+  };
+  const auto setCaches = [&](bool valid, uint32_t entry, bool ownHash) {
+    for (size_t length = 1; length <= 2; ++length) {
+      LUMAWLdbALMOrder& block = shared.ldb.lm.asOrders[length - 1];
+      block.bCacheValid = valid;
+      block.bCachedTable = 0;
+      block.dwCachedEntry = entry;
+      block.dwCachedHash = shared.ldb.lmContext.adwHashes[length - 1] + (ownHash ? 0 : 1);
+    }
+  };
+  const std::pair<const char*, std::function<void()>> moves[] = {
+      {"nothing", [] {}},
+      {"the caches emptied", [&] { setCaches(false, 0, true); }},
+      {"the caches naming other contexts", [&] { setCaches(true, 0, false); }},
+      {"the caches naming other entries for the same hashes", [&] { setCaches(true, 1, true); }},
+      {"a prediction", [&] { predictions(); }},
+  };
+  const std::pair<const char*, Words> contexts[] = {
+      {"hits at both lengths", {u"sat", u"the"}},
+      {"a miss at two words", {u"dog", u"the"}},
+      {"misses at both", {u"the", u"Paris"}},
+  };
+  for (const auto& [found, words] : contexts) {
+    after(words);
+    ListScoring pass;
+    for (const auto& [what, move] : moves) {
+      for (uint32_t word = kThe; word <= kKnown; ++word) {
+        SCOPED_TRACE(testing::Message() << found << ", " << what << ", word " << word);
+        move();
+        const LUMAWLdbLMInfo before = shared.ldb.lm;
+        LUMAWPrivWordInfo alone = freshCandidate();
+        alone.dwWordId = word + 1;
+        LUMAWPrivWordInfo inPass = alone;
+        _LUMAWLdbLMScoreListWord(engine, kEnglish, alone);
+        const auto aloneCaches = caches();
+        shared.ldb.lm = before;
+        _LUMAWLdbLMScoreListWord(engine, kEnglish, inPass, pass);
+        EXPECT_EQ(caches(), aloneCaches);
+        EXPECT_EQ(inPass.fWordProb, alone.fWordProb);
+        EXPECT_EQ(inPass.bContextOrder, alone.bContextOrder);
+        EXPECT_EQ(inPass.wLMCount, alone.wLMCount);
+        EXPECT_EQ(inPass.wLMCount2, alone.wLMCount2);
+      }
+    }
+  }
+}
+
+// Powers kept in one slot, or in all zeros, never stand in for the power of another x.
+TEST(RecentExponentials, GiveWhatTheExponentialGives) {
+  RecentExponentials<2> powers;
+  const float xs[] = {0.0f, -1.5f, -1.5f, -0.0f, -2.0f, -200.0f, -200.0f, std::nanf(""), 3.0f, -1.5f, 0.0f};
+  for (const uint32_t slot : {0U, 1U, 2U}) {
+    for (const float x : xs) {
+      const float expected = exponential(x);
+      const float power = powers.of(x, slot);
+      EXPECT_TRUE(power == expected || (std::isnan(power) && std::isnan(expected))) << x << " in " << slot;
+    }
+  }
 }
 
 TEST_F(LanguageModel, AnswersInEveryLayoutOfTheNgrams) {

@@ -20,6 +20,11 @@ struct Sweep {
   uint8_t slot;
   LdbNum language;
   bool prefixed;
+  // What the model found for the context since the last refresh, and the powers that it took, which hold for any.
+  // Between two words only their scoring and a refresh run: the refresh lets go of the contexts, and the scoring makes
+  // the sweep's language current, which loads no image once one word has been scored with the model, since that needs
+  // the image in place. Every sweep refreshes before it scores its first word, so the sweeps of a list share this.
+  ListScoring& scoring;
   bool refreshed = false;
   uint32_t prefixHash = 0;  // of the prefix that the model's context ends with
 };
@@ -39,10 +44,11 @@ void scoreInContext(LUMAWEngineInfo& engine, Sweep& sweep, LUMAWPrivWordInfo& wo
     _LUMAWLdbLMRefreshContext(engine, sweep.language, &word);
     sweep.refreshed = true;
     sweep.prefixHash = prefixHash;
+    sweep.scoring.contexts = {};
   }
 
   LUMAWPrivWordInfo scored = word;
-  _LUMAWLdbLMScoreListWord(engine, sweep.language, scored);
+  _LUMAWLdbLMScoreListWord(engine, sweep.language, scored, sweep.scoring);
   const ListState& state = engine.pShared->list;
   const float learned = baseSource(word.bWordSource) == LUMAW_SOURCE_DLM ? word.fWordProb : 0.0f;
   word.fWordProb = state.fLdbMixWeight * scored.fWordProb + state.fDLMMixWeight * learned;
@@ -94,9 +100,9 @@ void runSweep(LUMAWEngineInfo& engine, Sweep sweep) {
   }
 }
 
-void recheckLanguage(LUMAWEngineInfo& engine, uint8_t slot, LdbNum language) {
-  runSweep(engine, {.slot = slot, .language = language, .prefixed = false});
-  runSweep(engine, {.slot = slot, .language = language, .prefixed = true});
+void recheckLanguage(LUMAWEngineInfo& engine, ListScoring& scoring, uint8_t slot, LdbNum language) {
+  runSweep(engine, {.slot = slot, .language = language, .prefixed = false, .scoring = scoring});
+  runSweep(engine, {.slot = slot, .language = language, .prefixed = true, .scoring = scoring});
 }
 
 float adjustedProbability(const ListState& state, const LUMAWPrivWordInfo& word) {
@@ -114,8 +120,9 @@ float adjustedProbability(const ListState& state, const LUMAWPrivWordInfo& word)
 void _LUMAWSelLstRecheckLdb(LUMAWEngineInfo& engine) {
   const Languages& languages = engine.pShared->languages;
   engine.pShared->list.fBestPlainWordProb = 0.0f;
-  recheckLanguage(engine, kSlotPrimary, languages.dwPrimaryLdbNum);
-  if (languages.hasSecondary()) recheckLanguage(engine, kSlotSecondary, languages.dwSecondaryLdbNum);
+  ListScoring scoring;
+  recheckLanguage(engine, scoring, kSlotPrimary, languages.dwPrimaryLdbNum);
+  if (languages.hasSecondary()) recheckLanguage(engine, scoring, kSlotSecondary, languages.dwSecondaryLdbNum);
 }
 
 void _LUMAWSelLstAdjustModeScores(LUMAWSharedInfo& shared) {
