@@ -1,6 +1,7 @@
 #include "sellist/rules/input_scores.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/hash.h"
 #include "base/math.h"
@@ -125,10 +126,42 @@ void _LUMAWSelLstTraceShapeBonus(std::span<Entry> entries, LUMWordSymbInfo& inpu
   }
 }
 
-float inputScore(const Entry& entry, float base) {
-  const float exponent = kErrorFreeExponent - kExponentPerErrorPoint * static_cast<float>(entry.iErrorPoints);
-  if (exponent < -kMaxExponent) return kMinScore;
-  return _LUM_Pow(base, std::min(exponent, kMaxExponent)) * _LUM_Pow(entry.fRawKeyMatchScore, kKeyScoreExponent);
+float exponentFor(int32_t errorPoints) {
+  return kErrorFreeExponent - kExponentPerErrorPoint * static_cast<float>(errorPoints);
+}
+
+// The base's power for a number of error points. The exponent follows from the points alone, so a pass takes each
+// power once, through the same call on the same arguments, and its other entries with those points read it back.
+class BasePowers {
+ public:
+  explicit BasePowers(float base) : base_(base) {}
+
+  float of(int32_t errorPoints) {
+    if (errorPoints < kFewestPoints || errorPoints > kMostPoints) return power(errorPoints);
+    const auto slot = static_cast<size_t>(errorPoints - kFewestPoints);
+    if (!known_[slot]) {
+      powers_[slot] = power(errorPoints);
+      known_[slot] = true;
+    }
+    return powers_[slot];
+  }
+
+ private:
+  // Past these the exponent is held at its bound, or the score at its floor, so few entries fall outside.
+  static constexpr int32_t kFewestPoints = -64;
+  static constexpr int32_t kMostPoints = 128;
+  static constexpr size_t kSlots = kMostPoints - kFewestPoints + 1;
+
+  float power(int32_t errorPoints) const { return _LUM_Pow(base_, std::min(exponentFor(errorPoints), kMaxExponent)); }
+
+  float base_;
+  std::array<float, kSlots> powers_;
+  std::array<bool, kSlots> known_{};
+};
+
+float inputScore(const Entry& entry, BasePowers& basePowers) {
+  if (exponentFor(entry.iErrorPoints) < -kMaxExponent) return kMinScore;
+  return basePowers.of(entry.iErrorPoints) * _LUM_Pow(entry.fRawKeyMatchScore, kKeyScoreExponent);
 }
 
 bool isOneWholeTrace(const LUMWordSymbInfo& input) {
@@ -156,8 +189,8 @@ void _LUMAWSelLstComputeInputScores(LUMAWEngineInfo& engine) {
   const std::span<Entry> entries = activeList(*engine.pShared).records();
   _LUMAWSelLstNormalizeKeyScores(entries, /*noInput=*/engine.wordSymb().bSymbCount == 0);
   _LUMAWSelLstTraceShapeBonus(entries, engine.wordSymb());
-  const float base = engine.pShared->list.bInputTraced ? kTracedBase : kTypedBase;
-  for (Entry& entry : entries) entry.fInputScore = inputScore(entry, base);
+  BasePowers basePowers{engine.pShared->list.bInputTraced ? kTracedBase : kTypedBase};
+  for (Entry& entry : entries) entry.fInputScore = inputScore(entry, basePowers);
   normalize(entries, &Entry::fInputScore, kBestInputScore);
 }
 
