@@ -80,6 +80,17 @@ TEST_F(Adding, WordsTakeTheCaseOfTheKeys) {
   EXPECT_EQ(recased(shortcut(u"10", u"Downing Street")), u"Downing Street");
 }
 
+TEST_F(Adding, CapsLockAndLoweredKeysRecaseAWordTypedWithoutShift) {
+  searchFor(u"ny");
+  wordSymb.eLastShiftState = ShiftState::CapsLock;
+  EXPECT_EQ(recased(candidate(u"nyc")), u"nyC");
+
+  searchFor(u"ny");
+  for (LUMSymbInfo& key : wordSymb.positions()) key.bLoweredByCaseMode = true;
+  EXPECT_EQ(recased(candidate(u"NYC")), u"nyC");
+  EXPECT_EQ(recased(shortcut(u"ny", u"New York")), u"new york");
+}
+
 TEST_F(Adding, LockedSymbolsAndASkippedSpaceKeepTheirCase) {
   searchFor(u"cart");
   lockFirst(2);
