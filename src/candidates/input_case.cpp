@@ -16,6 +16,22 @@ enum class WordCase : uint8_t { AsTyped, Upper, Lower };
 
 bool wasLowered(const LUMSymbInfo& key) { return key.bLowerCased || key.bLoweredByCaseMode; }
 
+// Whether the key's symbol has a case to give, caps lock apart.
+bool isCasedKey(const LUMSymbInfo& key) {
+  return key.eSymbType != SymbType::Punctuation && key.eSymbType != SymbType::Digit &&
+         key.eSymbType != SymbType::NonLetterKey;
+}
+
+// Whether recasing would leave the word and the input as they are: no caps lock, no lowering asked of the input, and
+// no key locked, or of a letter that was shifted or lowered. Most words meet plain keys, so this spares them the work.
+bool leavesCaseAlone(const LUMWordSymbInfo& input, Keys keys) {
+  if (input.bLowerCase != 0 || input.eLastShiftState == ShiftState::CapsLock) return false;
+  for (const LUMSymbInfo& key : keys) {
+    if (key.bLockCovered || (isCasedKey(key) && (key.isShifted() || wasLowered(key)))) return false;
+  }
+  return true;
+}
+
 // The keys up to the last locked one.
 size_t lockedCount(Keys keys) {
   size_t count = keys.size();
@@ -29,19 +45,25 @@ void markUnshiftedCapitals(LUMAWPrivWordInfo& word, Keys keys, uint32_t locale) 
   word.bUnshiftedInitialCap = false;
   if (keys.size() < 2 || word.wWordLen < 2) return;
 
-  bool allShifted = true;
-  bool lowerFound = false;
-  size_t shifted = 0;
+  // The word is read up to its first small letter, and as many keys as letters with it.
   size_t capitals = 0;
-  for (size_t i = 0; !lowerFound && (i < keys.size() || i < word.wWordLen); ++i) {
-    if (i < keys.size()) {
-      allShifted = allShifted && keys[i].isShifted();
-      if (keys[i].isShifted() && (!keys[i].isTraced() || keys[i].bAnchor != 0)) ++shifted;
+  bool lowerFound = false;
+  size_t read = std::max(keys.size(), size_t{word.wWordLen});
+  for (size_t i = 0; i < word.wWordLen; ++i) {
+    if (_LUM_SymIsLower(word.awWord[i], locale)) {
+      lowerFound = true;
+      read = i + 1;
+      break;
     }
-    if (i < word.wWordLen) {
-      lowerFound = _LUM_SymIsLower(word.awWord[i], locale);
-      if (!lowerFound && _LUM_SymIsUpper(word.awWord[i], locale)) ++capitals;
-    }
+    if (_LUM_SymIsUpper(word.awWord[i], locale)) ++capitals;
+  }
+  if (capitals == 0) return;  // neither mark can be set
+
+  bool allShifted = true;
+  size_t shifted = 0;
+  for (const LUMSymbInfo& key : keys.first(std::min(read, keys.size()))) {
+    allShifted = allShifted && key.isShifted();
+    if (key.isShifted() && (!key.isTraced() || key.bAnchor != 0)) ++shifted;
   }
   word.bUnshiftedCapitals = capitals > 1 && shifted < capitals && !allShifted;
   word.bUnshiftedInitialCap = capitals == 1 && lowerFound && shifted == 0;
@@ -89,10 +111,7 @@ class Recaser {
   }
 
  private:
-  bool hasCase(const LUMSymbInfo& key) const {
-    return capsLock_ || (key.eSymbType != SymbType::Punctuation && key.eSymbType != SymbType::Digit &&
-                         key.eSymbType != SymbType::NonLetterKey);
-  }
+  bool hasCase(const LUMSymbInfo& key) const { return capsLock_ || isCasedKey(key); }
 
   // Two or more letters, all shifted, ask for capitals throughout; letters that were all lowered ask for none.
   WordCase readWordCase(size_t start, size_t lockedLength) {
@@ -157,6 +176,7 @@ void _LUMAWSelLstApplyInputCase(LUMAWEngineInfo& engine, LUMAWPrivWordInfo& word
   }
 
   markUnshiftedCapitals(word, keys, input.dwLocale);
+  if (leavesCaseAlone(input, keys)) return;
   Recaser recaser{*engine.pShared, word, start, keys};
   recaser.recaseTypedPart(skipped);
   recaser.recaseCompletion(count);

@@ -80,6 +80,45 @@ TEST_F(Adding, WordsTakeTheCaseOfTheKeys) {
   EXPECT_EQ(recased(shortcut(u"10", u"Downing Street")), u"Downing Street");
 }
 
+TEST_F(Adding, CapsLockAndLoweredKeysRecaseAWordTypedWithoutShift) {
+  searchFor(u"ny");
+  wordSymb.eLastShiftState = ShiftState::CapsLock;
+  EXPECT_EQ(recased(candidate(u"nyc")), u"nyC");
+
+  searchFor(u"ny");
+  for (LUMSymbInfo& key : wordSymb.positions()) key.bLoweredByCaseMode = true;
+  EXPECT_EQ(recased(candidate(u"NYC")), u"nyC");
+  EXPECT_EQ(recased(shortcut(u"ny", u"New York")), u"new york");
+}
+
+TEST_F(Adding, WordsMarkTheCapitalsThatTheKeysDidNotAskFor) {
+  const struct {
+    SymbView keys;
+    SymbView word;
+    bool unshiftedCapitals;
+    bool unshiftedInitialCap;
+  } cases[] = {
+      {u"ny", u"NYC", true, false},
+      {u"Ny", u"NYC", true, false},   // fewer shifted keys than capitals
+      {u"NY", u"NYC", false, false},  // every key shifted
+      {u"ny", u"Nyc", false, true},
+      {u"nyC", u"Nyc", false, true},  // the keys beyond the first small letter do not count
+      {u"nY", u"Nyc", false, false},  // the key of the first small letter does
+      {u"Ny", u"Nyc", false, false},
+      {u"ny", u"nyc", false, false},
+      {u"n", u"NYC", false, false},  // too few keys to tell
+  };
+  for (const auto& [keys, text, unshiftedCapitals, unshiftedInitialCap] : cases) {
+    searchFor(keys);
+    Word word = candidate(text);
+    _LUMAWSelLstApplyInputCase(engine, word, 0, wordSymb.bSymbCount);
+    EXPECT_EQ(word.bUnshiftedCapitals, unshiftedCapitals)
+        << testing::PrintToString(keys) << " " << testing::PrintToString(text);
+    EXPECT_EQ(word.bUnshiftedInitialCap, unshiftedInitialCap)
+        << testing::PrintToString(keys) << " " << testing::PrintToString(text);
+  }
+}
+
 TEST_F(Adding, LockedSymbolsAndASkippedSpaceKeepTheirCase) {
   searchFor(u"cart");
   lockFirst(2);

@@ -400,6 +400,20 @@ TEST_F(Rules, InputScoresFallWithErrorPointsAndKeyScore) {
   }
 }
 
+TEST_F(Rules, EqualErrorPointsGiveEqualInputScoresAcrossTheirWholeRange) {
+  const int32_t points[] = {-80, 3, -50, 2, 110, 4, 3, -80, 111, -64};
+  given("a b c d e f g h i j");
+  for (size_t i = 0; i < std::size(points); ++i) at(i).iErrorPoints = points[i];
+  _LUMAWSelLstComputeInputScores(engine);
+  for (size_t i = 0; i < std::size(points); ++i) {
+    const double exponent = std::min(24.0 - 0.8 * points[i], 64.0);
+    const double expected = points[i] > 110 ? 1e-32 : 1e9 * std::pow(1.4, exponent - 64.0);
+    EXPECT_NEAR(at(i).fInputScore / expected, 1.0, 1e-5) << points[i];
+  }
+  EXPECT_EQ(at(1).fInputScore, at(6).fInputScore);
+  EXPECT_EQ(at(0).fInputScore, at(7).fInputScore);
+}
+
 TEST_F(Rules, WordsGainForTheLengthAndTheTurnsOfATrace) {
   TestKeyboard keyboard{wordSymb};
   clearInput();

@@ -1,6 +1,8 @@
 #include "sellist/rules/input_scores.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "base/hash.h"
 #include "base/math.h"
@@ -125,11 +127,58 @@ void _LUMAWSelLstTraceShapeBonus(std::span<Entry> entries, LUMWordSymbInfo& inpu
   }
 }
 
-float inputScore(const Entry& entry, float base) {
-  const float exponent = kErrorFreeExponent - kExponentPerErrorPoint * static_cast<float>(entry.iErrorPoints);
-  if (exponent < -kMaxExponent) return kMinScore;
-  return _LUM_Pow(base, std::min(exponent, kMaxExponent)) * _LUM_Pow(entry.fRawKeyMatchScore, kKeyScoreExponent);
+float exponentFor(int32_t errorPoints) {
+  return kErrorFreeExponent - kExponentPerErrorPoint * static_cast<float>(errorPoints);
 }
+
+// Scores the entries of one pass. Each power is a pure function of one number, so it is taken once through the same
+// call on the same argument, and read back wherever that number comes again: the base's power for each number of error
+// points, and the key score's power of the entry before, since the entries of one stem share a key score and mostly
+// stand together.
+class InputScorer {
+ public:
+  explicit InputScorer(float base) : base_(base) {}
+
+  float scoreOf(const Entry& entry) {
+    if (exponentFor(entry.iErrorPoints) < -kMaxExponent) return kMinScore;
+    return basePower(entry.iErrorPoints) * keyScorePower(entry.fRawKeyMatchScore);
+  }
+
+ private:
+  // Past these the exponent is held at its bound, or the score at its floor, so few entries fall outside.
+  static constexpr int32_t kFewestPoints = -64;
+  static constexpr int32_t kMostPoints = 128;
+  static constexpr size_t kSlots = kMostPoints - kFewestPoints + 1;
+
+  float basePower(int32_t errorPoints) {
+    const auto power = [&] { return _LUM_Pow(base_, std::min(exponentFor(errorPoints), kMaxExponent)); };
+    if (errorPoints < kFewestPoints || errorPoints > kMostPoints) return power();
+    const auto slot = static_cast<size_t>(errorPoints - kFewestPoints);
+    if (!knownBasePowers_[slot]) {
+      basePowers_[slot] = power();
+      knownBasePowers_[slot] = true;
+    }
+    return basePowers_[slot];
+  }
+
+  // Compared by their bits, so that neither NaN nor a signed zero can stand for another number.
+  float keyScorePower(float keyScore) {
+    const auto bits = std::bit_cast<uint32_t>(keyScore);
+    if (!knowsLastKeyScore_ || bits != lastKeyScore_) {
+      lastKeyScorePower_ = _LUM_Pow(keyScore, kKeyScoreExponent);
+      lastKeyScore_ = bits;
+      knowsLastKeyScore_ = true;
+    }
+    return lastKeyScorePower_;
+  }
+
+  float base_;
+  std::array<float, kSlots> basePowers_;
+  std::array<bool, kSlots> knownBasePowers_{};
+  uint32_t lastKeyScore_ = 0;
+  float lastKeyScorePower_ = 0.0f;
+  bool knowsLastKeyScore_ = false;
+};
 
 bool isOneWholeTrace(const LUMWordSymbInfo& input) {
   const auto positions = input.positions();
@@ -156,8 +205,8 @@ void _LUMAWSelLstComputeInputScores(LUMAWEngineInfo& engine) {
   const std::span<Entry> entries = activeList(*engine.pShared).records();
   _LUMAWSelLstNormalizeKeyScores(entries, /*noInput=*/engine.wordSymb().bSymbCount == 0);
   _LUMAWSelLstTraceShapeBonus(entries, engine.wordSymb());
-  const float base = engine.pShared->list.bInputTraced ? kTracedBase : kTypedBase;
-  for (Entry& entry : entries) entry.fInputScore = inputScore(entry, base);
+  InputScorer scorer{engine.pShared->list.bInputTraced ? kTracedBase : kTypedBase};
+  for (Entry& entry : entries) entry.fInputScore = scorer.scoreOf(entry);
   normalize(entries, &Entry::fInputScore, kBestInputScore);
 }
 
