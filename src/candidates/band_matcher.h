@@ -32,8 +32,7 @@ class BandMatcher {
     if (-surplus_ > maxEdits_) return false;
     if (keys_ == 1 && letters_ > 1 && !meets(0, 0, true)) return false;
 
-    const bool completes = startsWithKeys();
-    if (completes) writeCompletion(word);
+    const bool completes = writeCompletion(word);
     if (surplus_ > maxEdits_ || shared_.search.bSpellSearchMode == SpellMode::Off) return completes;
     if (completes && (surplus_ == 0 || completionIsOffered())) return true;
 
@@ -94,26 +93,26 @@ class BandMatcher {
     return shared_.settings.bDBCompletion && keys_ >= shared_.settings.wWordCompletionPoint;
   }
 
-  bool startsWithKeys() const {
+  // Whether the word starts with the keys, and then it is written as their completion; otherwise it is left alone. The
+  // keys are read once: most words that reach the matcher are completions.
+  bool writeCompletion(LUMAWPrivWordInfo& word) const {
     if (surplus_ < 0) return false;
-    for (int key = 0; key < keys_; ++key) {
-      if (!meets(key, key, false)) return false;
-    }
-    return true;
-  }
-
-  void writeCompletion(LUMAWPrivWordInfo& word) const {
-    word.errors() = {};
-    word.bSecondaryAltCount = 0;
     float score = 1.0f;
+    uint8_t inexact = 0;
+    uint8_t secondaryAlts = 0;
     for (int key = 0; key < keys_; ++key) {
       const SymbMatch match = probe_.match(key, key);
+      if (match.weight == 0) return false;
       if (key < kMaxScoredKeys) score *= match.weight;
-      if (!match.exact) ++word.bInexactCount;
-      if (match.otherKind) ++word.bSecondaryAltCount;
+      if (!match.exact) ++inexact;
+      if (match.otherKind) ++secondaryAlts;
     }
+    word.errors() = {};
+    word.bInexactCount = inexact;
+    word.bSecondaryAltCount = secondaryAlts;
     word.wCompletionLen = static_cast<uint16_t>(surplus_);
     word.fKeyMatchScore = score / keyNorm(keys_);
+    return true;
   }
 
   bool correct(LUMAWPrivWordInfo& word) const {
