@@ -5,6 +5,7 @@
 // down. Only a narrow band of diagonals can stay within the limit, and each keeps just its latest two rows.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -302,7 +303,9 @@ class BandMatcher {
     Band open{kWidest.low, 0};
     for (int letter = 0; letter < letters_; ++letter) {
       const int insertionCost = probe_.isFree(letter) ? 0 : 1;
-      for (int k = open.high; k >= open.low && letter - k < keys_; --k) {
+      // Only diagonals that meet a key here: those below are past the last one.
+      const int lowest = std::max(open.low, letter - keys_ + 1);
+      for (int k = open.high; k >= lowest; --k) {
         const int key = letter - k;
         const bool droppable = isDroppable(key);
         int cell = meets(key, letter, true)    ? edits[k]
@@ -313,8 +316,10 @@ class BandMatcher {
         if (edits[k - 1] + insertionCost < cell) cell = edits[k - 1] + insertionCost;
         earlier[k] = edits[k];
         edits[k] = cell;
-        if (key == keys_ - 1 && cell < fewest) fewest = cell;
       }
+      // The lowest diagonal of the letter, if it was reached, is the one that ends at the last key.
+      const int last = letter - keys_ + 1;
+      if (last == lowest && last <= open.high && edits[last] < fewest) fewest = edits[last];
       advance(open, kWidest, letter);
     }
     return static_cast<uint8_t>(fewest);
