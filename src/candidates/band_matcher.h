@@ -255,8 +255,8 @@ class BandMatcher {
     return path;
   }
 
-  Path withSubstitution(Path path, int key, int letter) const {
-    if (isDroppable(key)) {
+  static Path withSubstitution(Path path, bool droppable, int letter) {
+    if (droppable) {
       ++path.edits;
       ++path.substitutions;
     } else {
@@ -275,14 +275,16 @@ class BandMatcher {
 
     Band open{band.low, 0};
     for (int letter = 0; letter < letters_; ++letter) {
+      const bool freeLetter = probe_.isFree(letter);
       for (int k = open.high; k >= open.low; --k) {
         const int key = letter - k;
+        const bool droppable = isDroppable(key);
         Path path = meets(key, letter, primaryOnly_)    ? withMatch(paths[k], key, letter)
                     : isSwap(key, letter, primaryOnly_) ? withSwap(earlier[k], key, letter)
-                                                        : withSubstitution(paths[k], key, letter);
+                                                        : withSubstitution(paths[k], droppable, letter);
         // The diagonal above is at this letter already, the one below still at the letter before.
-        if (path.losesTo(paths[k + 1]) && isDroppable(key)) path = withDeletion(paths[k + 1]);
-        if (path.losesTo(paths[k - 1])) path = withInsertion(paths[k - 1], probe_.isFree(letter));
+        if (path.losesTo(paths[k + 1]) && droppable) path = withDeletion(paths[k + 1]);
+        if (path.losesTo(paths[k - 1])) path = withInsertion(paths[k - 1], freeLetter);
         earlier[k] = paths[k];
         paths[k] = path;
       }
