@@ -319,7 +319,7 @@ class BandMatcher {
         earlier[k] = edits[k];
         edits[k] = cell;
       }
-      // The lowest diagonal of the letter, if it was reached, is the one that ends at the last key.
+      // The cell of the last key, when the letter visited it, is the lowest one visited.
       const int last = letter - keys_ + 1;
       if (last == lowest && last <= open.high && edits[last] < fewest) fewest = edits[last];
       advance(open, kWidest, letter);
