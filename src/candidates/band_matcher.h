@@ -5,6 +5,7 @@
 // down. Only a narrow band of diagonals can stay within the limit, and each keeps just its latest two rows.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -32,8 +33,7 @@ class BandMatcher {
     if (-surplus_ > maxEdits_) return false;
     if (keys_ == 1 && letters_ > 1 && !meets(0, 0, true)) return false;
 
-    const bool completes = startsWithKeys();
-    if (completes) writeCompletion(word);
+    const bool completes = writeCompletion(word);
     if (surplus_ > maxEdits_ || shared_.search.bSpellSearchMode == SpellMode::Off) return completes;
     if (completes && (surplus_ == 0 || completionIsOffered())) return true;
 
@@ -94,26 +94,26 @@ class BandMatcher {
     return shared_.settings.bDBCompletion && keys_ >= shared_.settings.wWordCompletionPoint;
   }
 
-  bool startsWithKeys() const {
+  // Whether the word starts with the keys, and then it is written as their completion; otherwise it is left alone. The
+  // keys are read once: most words that reach the matcher are completions.
+  bool writeCompletion(LUMAWPrivWordInfo& word) const {
     if (surplus_ < 0) return false;
-    for (int key = 0; key < keys_; ++key) {
-      if (!meets(key, key, false)) return false;
-    }
-    return true;
-  }
-
-  void writeCompletion(LUMAWPrivWordInfo& word) const {
-    word.errors() = {};
-    word.bSecondaryAltCount = 0;
     float score = 1.0f;
+    uint8_t inexact = 0;
+    uint8_t secondaryAlts = 0;
     for (int key = 0; key < keys_; ++key) {
       const SymbMatch match = probe_.match(key, key);
+      if (match.weight == 0) return false;
       if (key < kMaxScoredKeys) score *= match.weight;
-      if (!match.exact) ++word.bInexactCount;
-      if (match.otherKind) ++word.bSecondaryAltCount;
+      if (!match.exact) ++inexact;
+      if (match.otherKind) ++secondaryAlts;
     }
+    word.errors() = {};
+    word.bInexactCount = inexact;
+    word.bSecondaryAltCount = secondaryAlts;
     word.wCompletionLen = static_cast<uint16_t>(surplus_);
     word.fKeyMatchScore = score / keyNorm(keys_);
+    return true;
   }
 
   bool correct(LUMAWPrivWordInfo& word) const {
@@ -255,8 +255,8 @@ class BandMatcher {
     return path;
   }
 
-  Path withSubstitution(Path path, int key, int letter) const {
-    if (isDroppable(key)) {
+  static Path withSubstitution(Path path, bool droppable, int letter) {
+    if (droppable) {
       ++path.edits;
       ++path.substitutions;
     } else {
@@ -275,14 +275,16 @@ class BandMatcher {
 
     Band open{band.low, 0};
     for (int letter = 0; letter < letters_; ++letter) {
+      const bool freeLetter = probe_.isFree(letter);
       for (int k = open.high; k >= open.low; --k) {
         const int key = letter - k;
+        const bool droppable = isDroppable(key);
         Path path = meets(key, letter, primaryOnly_)    ? withMatch(paths[k], key, letter)
                     : isSwap(key, letter, primaryOnly_) ? withSwap(earlier[k], key, letter)
-                                                        : withSubstitution(paths[k], key, letter);
+                                                        : withSubstitution(paths[k], droppable, letter);
         // The diagonal above is at this letter already, the one below still at the letter before.
-        if (path.losesTo(paths[k + 1]) && isDroppable(key)) path = withDeletion(paths[k + 1]);
-        if (path.losesTo(paths[k - 1])) path = withInsertion(paths[k - 1], probe_.isFree(letter));
+        if (path.losesTo(paths[k + 1]) && droppable) path = withDeletion(paths[k + 1]);
+        if (path.losesTo(paths[k - 1])) path = withInsertion(paths[k - 1], freeLetter);
         earlier[k] = paths[k];
         paths[k] = path;
       }
@@ -303,7 +305,9 @@ class BandMatcher {
     Band open{kWidest.low, 0};
     for (int letter = 0; letter < letters_; ++letter) {
       const int insertionCost = probe_.isFree(letter) ? 0 : 1;
-      for (int k = open.high; k >= open.low && letter - k < keys_; --k) {
+      // Only diagonals that meet a key here: those below are past the last one.
+      const int lowest = std::max(open.low, letter - keys_ + 1);
+      for (int k = open.high; k >= lowest; --k) {
         const int key = letter - k;
         const bool droppable = isDroppable(key);
         int cell = meets(key, letter, true)    ? edits[k]
@@ -314,8 +318,10 @@ class BandMatcher {
         if (edits[k - 1] + insertionCost < cell) cell = edits[k - 1] + insertionCost;
         earlier[k] = edits[k];
         edits[k] = cell;
-        if (key == keys_ - 1 && cell < fewest) fewest = cell;
       }
+      // The cell of the last key, when the letter visited it, is the lowest one visited.
+      const int last = letter - keys_ + 1;
+      if (last == lowest && last <= open.high && edits[last] < fewest) fewest = edits[last];
       advance(open, kWidest, letter);
     }
     return static_cast<uint8_t>(fewest);

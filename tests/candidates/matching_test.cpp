@@ -108,6 +108,7 @@ TEST_F(Matching, TapsAreCompletedOrCorrected) {
       {u"zthe", u"the", "edits1 inexact1 delete1"},
       {u"dont", u"don't", "free1"},
       {u"recieev", u"receive", "edits2 inexact2 swap2"},
+      {u"abcdefghi", u"aaaabcdefghi", "edits3 inexact3 insert3"},  // the keys end on the widest diagonal
       {u"tzze", u"the", "-"},
       {u"the", u"t", "-"},
       {u"t", u"r", "inexact1"},
