@@ -93,11 +93,31 @@ PredictionMarks::PredictionMarks(LUMAWEngineInfo& engine, LdbNum ldbNum, bool fr
 uint8_t PredictionMarks::rankOf(uint32_t wordIndex) {
   while (!recentWords_.empty() && recentWords_.front() < wordIndex) recentWords_ = recentWords_.subspan(1);
   if (!recentWords_.empty() && recentWords_.front() == wordIndex) return kRecentWordRank;
+  if (lastAsked_ <= wordIndex && wordIndex < quietBelow_) return 0;
 
+  uint8_t rank = 0;
   for (LUMAWLdbALMCursor& cursor : cursors_) {
-    if (advanceTo(cursor, wordIndex)) return cursor.context->order();
+    if (advanceTo(cursor, wordIndex)) {
+      rank = cursor.context->order();
+      break;
+    }
   }
-  return 0;
+  lastAsked_ = wordIndex;
+  quietBelow_ = quietLimit();
+  return rank;
+}
+
+// A cursor neither moves nor matches for an index below that of the child it waits at, nor does one whose children are
+// spent and whose last child lies before `lastAsked_` + 1, for any index from `lastAsked_` on.
+uint32_t PredictionMarks::quietLimit() const {
+  uint32_t limit = UINT32_MAX;
+  for (const LUMAWLdbALMCursor& cursor : cursors_) {
+    if (!cursor.context) continue;
+    const bool spent = cursor.nextChild >= cursor.context->childCount();
+    if (spent && cursor.wordId <= lastAsked_) continue;
+    limit = std::min(limit, cursor.wordId == 0 ? 0 : cursor.wordId - 1);
+  }
+  return limit;
 }
 
 }  // namespace zo
