@@ -29,8 +29,11 @@ void _LUMAWLdbPredListInsert(LUMAWLdbPredList& list, size_t limit, const Predict
   const auto sameWord = [&](const Prediction& listed) { return listed.word.index == prediction.word.index; };
   if (std::any_of(list.begin(), list.end(), sameWord)) return;
 
-  size_t place = 0;
-  while (place < list.size() && list[place].probability >= prediction.probability) ++place;
+  // Every probability is finite and the list never rises, so the first place below the new one is found by halving,
+  // behind every equal value as a scan from the front would find it.
+  const auto below = std::partition_point(
+      list.begin(), list.end(), [&](const Prediction& listed) { return listed.probability >= prediction.probability; });
+  const auto place = static_cast<size_t>(below - list.begin());
   if (place == list.capacity()) return;
   if (list.full()) list.pop();
   list.insert(place, prediction);
