@@ -2,6 +2,8 @@
 #include "ldb/prediction.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "base/fixed_list.h"
 #include "ldb/candidate_search.h"
@@ -39,6 +41,28 @@ void _LUMAWLdbPredListInsert(LUMAWLdbPredList& list, size_t limit, const Predict
   list.insert(place, prediction);
 }
 
+// The children of a context share few distinct stored values, so each power is kept for the rest of the call and
+// reused for the same argument, which always gives the same power.
+class Powers {
+ public:
+  float exponentialOf(float x) {
+    const auto bits = std::bit_cast<uint32_t>(x);
+    Entry& entry = entries_[bits * kSpread >> 24];
+    if (!entry.held || entry.bits != bits) entry = {bits, exponential(x), true};
+    return entry.power;
+  }
+
+ private:
+  static constexpr uint32_t kSpread = 0x9E3779B1;  // scatters near arguments over the slots
+
+  struct Entry {
+    uint32_t bits;
+    float power;
+    bool held;
+  };
+  std::array<Entry, 256> entries_{};
+};
+
 // Refreshes the context and visits each stored context that it ends with, longest first.
 template <typename Visit>
 void forEachContext(LUMAWEngineInfo& engine, LdbNum ldbNum, Visit visit) {
@@ -70,10 +94,12 @@ bool advanceTo(LUMAWLdbALMCursor& cursor, uint32_t wordIndex) {
 void _LUMAWLdbGetNextWordPredictions(LUMAWEngineInfo& engine, LdbNum ldbNum) {
   const size_t limit = engine.pShared->settings.bMaxPredictions;
   LUMAWLdbPredList predictions{};
+  Powers powers;
   float logBackOff = 0;
   forEachContext(engine, ldbNum, [&](const NgramContext& context) {
     for (uint32_t child = 0; child < context.childCount(); ++child) {
-      const float probability = finiteOrZero(exponential(context.logProbability(child) + logBackOff) * kCertainty);
+      const float probability =
+          finiteOrZero(powers.exponentialOf(context.logProbability(child) + logBackOff) * kCertainty);
       _LUMAWLdbPredListInsert(predictions, limit, {{context.wordIndex(child), context.order()}, probability});
     }
     logBackOff += context.logBackOff();
