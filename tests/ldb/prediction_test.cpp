@@ -14,19 +14,25 @@ enum : uint32_t { kThe, kCat, kDog, kSat, kStop, kComma, kParis, kKnown, kWordCo
 
 class Marks : public LdbFixture {
  protected:
-  // After "sat the", the trigram holds the first and the last of its words, and the bigram most of the others.
+  // After "sat the" the trigram holds the first and the last of its words, and the bigram most of the others.
   void useModel(std::vector<uint8_t> denseCounts) {
     useLanguage({.words = {u"the", u"cat", u"dog", u"sat", u".", u",", u"Paris", u"known"},
                  .classModel = writer::ClassModel{.logProbs = {-1, -2, -3, -4, -5, -6, -7, -8}},
                  .ngrams = NGramModel{.contexts = {{{u"sat", u"the"}, {{kKnown, -2}, {kDog, -1}}, -1},
                                                    {{u"the"}, {{kCat, -1}, {kDog, -2}, {kSat, -2}, {kParis, -3}}},
-                                                   {{u"cat"}, {{kSat, -1}}}},
+                                                   {{u"cat"}, {{kSat, -1}}},
+                                                   {{u"dog"}, {{kThe, -2}, {kCat, -2}, {kSat, -2}, {kParis, -1}}}},
                                       .denseCounts = std::move(denseCounts)}});
     shared.list.bCtxPredictionAvailable = _LUMAWIsContextPredictionAvailable(engine);
     shared.list.bLdbNextWordReady = _LUMAWLdbHasNextWordPrediction(engine);
+    after({u"sat", u"the"});
+  }
+
+  // The words are in reading order.
+  void after(std::initializer_list<SymbView> words) {
     shared.context = {};
-    shared.context.asWords[0].setText(u"the");
-    shared.context.asWords[1].setText(u"sat");
+    size_t slot = words.size();
+    for (SymbView word : words) shared.context.asWords[--slot].setText(word);
     ASSERT_EQ(_LUMAWLdbLMRefreshContext(engine, kEnglish), LUMSTATUS_NONE);
   }
 
@@ -58,6 +64,15 @@ TEST_F(Marks, RankEachWordByItsLongestContextHoweverTheSearchStepsThroughThem) {
       }
     }
   }
+}
+
+TEST_F(Marks, PredictionsOfEqualChanceKeepTheOrderOfTheirContext) {
+  useModel({});
+  after({u"dog"});
+  shared.settings.bMaxPredictions = 2;
+  startList();
+  _LUMAWLdbGetNextWordPredictions(engine, kEnglish);
+  EXPECT_THAT(listWords(), testing::UnorderedElementsAre(u"Paris", u"the")) << "the first of three equals stays";
 }
 
 TEST_F(Marks, WithoutTheContextMarkOnlyThePreviousList) {
