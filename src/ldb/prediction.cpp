@@ -137,7 +137,7 @@ uint8_t PredictionMarks::rankOf(uint32_t wordIndex) {
 }
 
 // A cursor neither moves nor matches for an index below that of the child it waits at, nor does one whose children are
-// spent and whose last child lies before `lastAsked_` + 1, for any index from `lastAsked_` on.
+// spent and whose last child lies before `lastAsked_`, for any index from `lastAsked_` on.
 uint32_t PredictionMarks::quietLimit() const {
   uint32_t limit = UINT32_MAX;
   for (const LUMAWLdbALMCursor& cursor : cursors_) {
