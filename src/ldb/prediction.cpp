@@ -2,6 +2,8 @@
 #include "ldb/prediction.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "base/fixed_list.h"
 #include "ldb/candidate_search.h"
@@ -29,12 +31,37 @@ void _LUMAWLdbPredListInsert(LUMAWLdbPredList& list, size_t limit, const Predict
   const auto sameWord = [&](const Prediction& listed) { return listed.word.index == prediction.word.index; };
   if (std::any_of(list.begin(), list.end(), sameWord)) return;
 
-  size_t place = 0;
-  while (place < list.size() && list[place].probability >= prediction.probability) ++place;
+  // Every probability is finite and the list never rises, so the first place below the new one is found by halving,
+  // behind every equal value as a scan from the front would find it.
+  const auto below = std::partition_point(
+      list.begin(), list.end(), [&](const Prediction& listed) { return listed.probability >= prediction.probability; });
+  const auto place = static_cast<size_t>(below - list.begin());
   if (place == list.capacity()) return;
   if (list.full()) list.pop();
   list.insert(place, prediction);
 }
+
+// The children of a context share few distinct stored values, so each power is kept for the rest of the call and
+// reused for the same argument, which always gives the same power.
+class Powers {
+ public:
+  float exponentialOf(float x) {
+    const auto bits = std::bit_cast<uint32_t>(x);
+    Entry& entry = entries_[bits * kSpread >> 24];
+    if (!entry.held || entry.bits != bits) entry = {bits, exponential(x), true};
+    return entry.power;
+  }
+
+ private:
+  static constexpr uint32_t kSpread = 0x9E3779B1;  // scatters near arguments over the slots
+
+  struct Entry {
+    uint32_t bits;
+    float power;
+    bool held;
+  };
+  std::array<Entry, 256> entries_{};
+};
 
 // Refreshes the context and visits each stored context that it ends with, longest first.
 template <typename Visit>
@@ -67,10 +94,12 @@ bool advanceTo(LUMAWLdbALMCursor& cursor, uint32_t wordIndex) {
 void _LUMAWLdbGetNextWordPredictions(LUMAWEngineInfo& engine, LdbNum ldbNum) {
   const size_t limit = engine.pShared->settings.bMaxPredictions;
   LUMAWLdbPredList predictions{};
+  Powers powers;
   float logBackOff = 0;
   forEachContext(engine, ldbNum, [&](const NgramContext& context) {
     for (uint32_t child = 0; child < context.childCount(); ++child) {
-      const float probability = finiteOrZero(exponential(context.logProbability(child) + logBackOff) * kCertainty);
+      const float probability =
+          finiteOrZero(powers.exponentialOf(context.logProbability(child) + logBackOff) * kCertainty);
       _LUMAWLdbPredListInsert(predictions, limit, {{context.wordIndex(child), context.order()}, probability});
     }
     logBackOff += context.logBackOff();
@@ -93,11 +122,31 @@ PredictionMarks::PredictionMarks(LUMAWEngineInfo& engine, LdbNum ldbNum, bool fr
 uint8_t PredictionMarks::rankOf(uint32_t wordIndex) {
   while (!recentWords_.empty() && recentWords_.front() < wordIndex) recentWords_ = recentWords_.subspan(1);
   if (!recentWords_.empty() && recentWords_.front() == wordIndex) return kRecentWordRank;
+  if (lastAsked_ <= wordIndex && wordIndex < quietBelow_) return 0;
 
+  uint8_t rank = 0;
   for (LUMAWLdbALMCursor& cursor : cursors_) {
-    if (advanceTo(cursor, wordIndex)) return cursor.context->order();
+    if (advanceTo(cursor, wordIndex)) {
+      rank = cursor.context->order();
+      break;
+    }
   }
-  return 0;
+  lastAsked_ = wordIndex;
+  quietBelow_ = quietLimit();
+  return rank;
+}
+
+// A cursor neither moves nor matches for an index below that of the child it waits at, nor does one whose children are
+// spent and whose last child lies before `lastAsked_`, for any index from `lastAsked_` on.
+uint32_t PredictionMarks::quietLimit() const {
+  uint32_t limit = UINT32_MAX;
+  for (const LUMAWLdbALMCursor& cursor : cursors_) {
+    if (!cursor.context) continue;
+    const bool spent = cursor.nextChild >= cursor.context->childCount();
+    if (spent && cursor.wordId <= lastAsked_) continue;
+    limit = std::min(limit, cursor.wordId == 0 ? 0 : cursor.wordId - 1);
+  }
+  return limit;
 }
 
 }  // namespace zo

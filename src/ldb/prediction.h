@@ -26,8 +26,14 @@ class PredictionMarks {
   uint8_t rankOf(uint32_t wordIndex);
 
  private:
+  uint32_t quietLimit() const;
+
   std::array<LUMAWLdbALMCursor, kLmContextWords> cursors_;  // longest context first
   std::span<const uint32_t> recentWords_;                   // those not yet passed
+  // Most words that a search finds are in no context: from `lastAsked_` up to below `quietBelow_`, no cursor would
+  // move or match, so those are answered without a walk over the cursors.
+  uint32_t lastAsked_ = 0;
+  uint32_t quietBelow_ = 0;
 };
 
 }  // namespace zo
