@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <span>
 
+#include "base/record.h"
 #include "candidates/slot_tree.h"
 
 namespace zo {
@@ -29,12 +30,6 @@ uint32_t secondHalfReach(const CandidateStorage& before, uint32_t firstCapacity,
   return unmoved ? second.dwReachedCount : std::max(second.dwReachedCount, capacity);
 }
 
-template <typename T>
-void clearFirst(T* items, size_t count) {
-  const std::span<std::byte> bytes = std::as_writable_bytes(std::span{items, count});
-  std::fill(bytes.begin(), bytes.end(), std::byte{});
-}
-
 // Only the slots that the list has held can be in its index and its tree, and a bucket of the index is in use only
 // while it leads to a slot that is listed there.
 void clearIndexes(LUMAWSelLstInfo& list, uint32_t reached) {
@@ -42,9 +37,9 @@ void clearIndexes(LUMAWSelLstInfo& list, uint32_t reached) {
   for (const SpellingIndex::Link& link : std::span{index.asLinks}.first(reached)) {
     if (link.bListed) index.awFirst[link.wBucket] = kNoNode;
   }
-  clearFirst(index.asLinks.data(), reached);
+  clearRecords(index.asLinks.data(), reached);
   list.sRankTree.wRoot = kNoNode;
-  clearFirst(list.sRankTree.asNodes.data(), nodeOfSlot(reached));  // with the node that stands for none
+  clearRecords(list.sRankTree.asNodes.data(), nodeOfSlot(reached));  // with the node that stands for none
 }
 
 }  // namespace
@@ -69,7 +64,7 @@ void _LUMAWSelLstReset(LUMAWEngineInfo& engine) {
   // writes past the entries that a list has held, so the slots and positions beyond its reach are blank and in order.
   const uint32_t reached = std::min(std::max(list.dwReachedCount, list.dwCount), kMaxCandidates);
   const uint32_t slots = std::min(reached, list.dwCapacity);
-  clearFirst(list.pRecords, slots);
+  clearRecords(list.pRecords, slots);
   for (uint32_t slot = 0; slot < slots; ++slot) list.pdwOrder[slot] = slot;
   clearIndexes(list, reached);
   list.dwReachedCount = 0;

@@ -161,17 +161,20 @@ class Store {
 
   bool isFull() const { return list_.dwCount >= list_.dwCapacity; }
 
+  // Without stems, or from inexact keys, the typed part is only a fallback.
+  bool isFallbackStem(const StemDraft& draft) const {
+    return !shared_.list.bAllowStems || draft.errors.bInexactCount != 0;
+  }
+
   // Few completions leave a stem, so this is asked before the call that makes one.
   bool wantsStem(const Word& word, const StemDraft& draft) const {
-    const bool allowed = shared_.list.bAllowStems;
-    const bool fallback = !allowed || draft.errors.bInexactCount != 0;
-    if ((list_.bHasUserWord && !allowed) || (fallback && isFull())) return false;
+    if ((list_.bHasUserWord && !shared_.list.bAllowStems) || (isFallbackStem(draft) && isFull())) return false;
     return draft.length != 0 && draft.length <= word.wWordLen;
   }
 
   void offerStem(const Word& word, const StemDraft& draft) {
     const bool allowed = shared_.list.bAllowStems;
-    const bool fallback = !allowed || draft.errors.bInexactCount != 0;
+    const bool fallback = isFallbackStem(draft);
     const SymbView text = word.word().substr(0, draft.length);
     const Spelling key{_LUM_HashSymbs(text), text, false};
     if (Word* listed = _LUMAWSelLstTreeFind(shared_, key)) {

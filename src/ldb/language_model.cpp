@@ -43,9 +43,9 @@ ClassScore _LUMAWLdbLMGetClassProbability(const LUMAWEngineInfo& engine, uint32_
 
   const float wordLog = logValue(wordValue, model.sScale);
   const float bigramLog = logValue(bigramValue, model.sScale);
-  const float probability =
-      pass ? pass->wordValues.of(wordLog, wordValue) * kCertainty * pass->pairValues.of(bigramLog, bigramValue)
-           : exponential(wordLog) * kCertainty * exponential(bigramLog);
+  const float wordPower = pass ? pass->wordValues.of(wordLog, wordValue) : exponential(wordLog);
+  const float bigramPower = pass ? pass->pairValues.of(bigramLog, bigramValue) : exponential(bigramLog);
+  const float probability = wordPower * kCertainty * bigramPower;
   const uint32_t fullCost = 2U << width;
   return {finiteOrZero(probability), static_cast<uint16_t>(fullCost - wordValue),
           static_cast<uint16_t>(fullCost - bigramValue)};

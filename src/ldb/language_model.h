@@ -3,8 +3,6 @@
 // Probabilities are scaled so that 2^32 is certainty. They refer to the context as last refreshed.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <optional>
 
 #include "ldb/model_tables.h"
@@ -18,25 +16,6 @@ namespace zo {
 struct LmScore {
   float probability;
   uint8_t order;  // of the n-gram that matched; 0 when none did
-};
-
-// e^x for some of the x that came up lately. `slot` says where one is kept, and it is given again only for the very
-// same x, so that it is the float that `exponential` gives. A power of 0 is kept as none, which leaves all zeros empty.
-template <size_t kSlots>
-class RecentExponentials {
- public:
-  float of(float x, uint32_t slot) {
-    Known& known = known_[slot % kSlots];
-    if (known.power == 0.0f || !(known.x == x)) known = {x, exponential(x)};
-    return known.power;
-  }
-
- private:
-  struct Known {
-    float x;
-    float power;
-  };
-  std::array<Known, kSlots> known_{};
 };
 
 // What the passes that score the words of a list keep from one word to the next: the contexts, which a pass lets go of

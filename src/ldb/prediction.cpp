@@ -2,7 +2,6 @@
 #include "ldb/prediction.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 
 #include "base/fixed_list.h"
@@ -42,26 +41,15 @@ void _LUMAWLdbPredListInsert(LUMAWLdbPredList& list, size_t limit, const Predict
 }
 
 // The children of a context share few distinct stored values, so each power is kept for the rest of the call and
-// reused for the same argument, which always gives the same power.
-class Powers {
- public:
-  float exponentialOf(float x) {
-    const auto bits = std::bit_cast<uint32_t>(x);
-    Entry& entry = entries_[bits * kSpread >> 24];
-    if (!entry.held || entry.bits != bits) entry = {bits, exponential(x), true};
-    return entry.power;
-  }
+// reused for the same argument.
+constexpr size_t kPowerSlotBits = 8;
+using Powers = RecentExponentials<size_t{1} << kPowerSlotBits>;
 
- private:
-  static constexpr uint32_t kSpread = 0x9E3779B1;  // scatters near arguments over the slots
-
-  struct Entry {
-    uint32_t bits;
-    float power;
-    bool held;
-  };
-  std::array<Entry, 256> entries_{};
-};
+// Scatters near arguments over the slots.
+uint32_t powerSlot(float x) {
+  constexpr uint32_t kSpread = 0x9E3779B1;
+  return std::bit_cast<uint32_t>(x) * kSpread >> (32 - kPowerSlotBits);
+}
 
 // Refreshes the context and visits each stored context that it ends with, longest first.
 template <typename Visit>
@@ -98,8 +86,8 @@ void _LUMAWLdbGetNextWordPredictions(LUMAWEngineInfo& engine, LdbNum ldbNum) {
   float logBackOff = 0;
   forEachContext(engine, ldbNum, [&](const NgramContext& context) {
     for (uint32_t child = 0; child < context.childCount(); ++child) {
-      const float probability =
-          finiteOrZero(powers.exponentialOf(context.logProbability(child) + logBackOff) * kCertainty);
+      const float x = context.logProbability(child) + logBackOff;
+      const float probability = finiteOrZero(powers.of(x, powerSlot(x)) * kCertainty);
       _LUMAWLdbPredListInsert(predictions, limit, {{context.wordIndex(child), context.order()}, probability});
     }
     logBackOff += context.logBackOff();
