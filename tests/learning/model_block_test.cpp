@@ -192,6 +192,17 @@ TEST_F(ModelBlock, ADamagedDumpIsRepairedOrReset) {
   }
 }
 
+TEST_F(ModelBlock, RepairTakesADamagedFoldedHashAgainFromTheUnits) {
+  addWord(u"Keep");
+  LUMAWDLMWordRecord& word = *record(u"Keep");
+  word.foldedHash = word.foldedHash + 1;
+  ASSERT_EQ(reattach(), LUMSTATUS_NONE);
+  EXPECT_EQ(findWord(u"Keep"), LUMSTATUS_NONE);
+  EXPECT_EQ(deleteWord(u"keep"), LUMSTATUS_NONE);
+  EXPECT_EQ(findWord(u"Keep"), LUMSTATUS_NO_MATCH);
+  EXPECT_EQ(words(), "keep:1:-15") << "a deleted word is marked as the user spelled it";
+}
+
 TEST_F(ModelBlock, RepairKeepsOnlyWordsThatWereStored) {
   scan(u"the cat sat on the mat, and then the dog ran after the cat to the mat");
   addCategory(300);
@@ -225,7 +236,10 @@ TEST_F(ModelBlock, RepairKeepsOnlyWordsThatWereStored) {
     EXPECT_EQ(faults, FaultCounters{});
     EXPECT_EQ(fault(), "");
     EXPECT_EQ(strayUnits(), 0U);
-    for (const LUMAWDLMWordRecord& word : wordsOf(block)) EXPECT_TRUE(stored.contains(spelling(word))) << words();
+    for (const LUMAWDLMWordRecord& word : wordsOf(block)) {
+      EXPECT_TRUE(stored.contains(spelling(word))) << words();
+      EXPECT_EQ(word.foldedHash, _LUMAW_DLM_HashWordFolded(spellingOf(block, word).text())) << spelling(word);
+    }
   }
 }
 
