@@ -161,7 +161,8 @@ TEST_F(ModelBlock, ADamagedDumpIsRepairedOrReset) {
       {[&] { a.poolOffset = 65'000; }, kWithoutA},
       {[&] { a.slotId = block.words[3].slotId; }, kWithoutA},
       {[&] { a.slotId = 60'000; }, kWithoutA},
-      {[&] { a.language = 0x019D; }, kWithoutA},
+      {[&] { a.language = 0x019D; }, kIntact},
+      {[&] { a.language = 0; }, kWithoutA},
       {[&] { block.charPool[a.poolOffset] = u' '; }, kWithoutA},
       {[&] { block.charPool[a.poolOffset] = u'z'; }, kWithoutA},
       {[&] { b.poolOffset = a.poolOffset, b.count = 0; }, kWithoutB},
@@ -231,8 +232,10 @@ TEST_F(ModelBlock, RepairKeepsOnlyWordsThatWereStored) {
     ASSERT_EQ(reattach(), LUMSTATUS_NONE);
     FaultCounters faults{};
     _LUMAW_DLM_ValidateAllContent(&engine, faults.data(), 0, nullptr);
-    // Damaged counts distort scores but spell no word; the check's own repair is for them.
+    // Damaged counts distort scores but spell no word; the check's own repair is for them. A word of a language that
+    // the check does not know is kept.
     faults[kFaultSuccessorCount] = faults[kFaultHostSuccessorCount] = 0;
+    faults[kFaultUnknownLanguage] = faults[kFaultHostUnknownLanguage] = 0;
     EXPECT_EQ(faults, FaultCounters{});
     EXPECT_EQ(fault(), "");
     EXPECT_EQ(strayUnits(), 0U);
