@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -26,6 +27,8 @@ using Stream = std::unique_ptr<FILE, CloseFile>;
 constexpr int kKeptNames = 10;
 // A draft takes the first of these names where it can be created.
 constexpr int kDraftNames = 10;
+// What a file system answers that cannot sync a folder at all. The two last are one on some systems.
+constexpr std::array kFoldersNeverSync{EINVAL, ENOTSUP, EOPNOTSUPP};
 
 bool canStat(const std::string& path) {
   size_t size = 0;
@@ -175,7 +178,7 @@ bool mayExist(const char* path) {
 }
 
 bool syncFolderOf(const std::string& path) {
-  return platform::syncFolder(folderOf(path).c_str()) || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP;
+  return platform::syncFolder(folderOf(path).c_str()) || std::ranges::count(kFoldersNeverSync, errno) > 0;
 }
 
 bool removeDurably(const std::string& path) {
