@@ -1,10 +1,12 @@
 // Every request that a persistence operation makes of the system, failed in turn: once, from then on, and by the
-// death of the process at that very request. After each, a start with room again must know every word that a call
-// acknowledged, keep every acknowledged deletion, leave the user's files private, and have written nothing outside the
-// data folder.
+// death of the process at that very request. A refused request fails as a full disk fails it where it needs room (a
+// create, a write, a sync), as memory runs out for an allocation, and as an I/O error for the rest. After each, a start
+// with room again must know every word that a call acknowledged, keep every acknowledged deletion, leave the user's
+// files private, and have written nothing outside the data folder.
 //
 // Each run forks: the operation runs in one child under a gatekeeper, the restart and its checks in a second, so that
-// the parent keeps the engine as the set-up left it and only the files need putting back between runs.
+// the parent keeps the engine as the set-up left it and only the files need putting back between runs. Many runs leave
+// the same files behind, as every death before a request that changes one; those are restarted only once.
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,21 +17,22 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <new>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "host/host_fixture.h"
-#include "platform/desktop.h"
+#include "platform/platform.h"
 #include "support/store_fixture.h"
+#include "support/system.h"
 
 namespace zo::test {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Request;
-using platform::SystemRequest;
 
 constexpr char kExport[] = "app_db/dlm_export";
 constexpr char kDump[] = "app_db/dlm_dump";
@@ -56,13 +59,35 @@ const char* nameOf(Fault fault) {
 const char* nameOf(Request kind) {
   switch (kind) {
     case Request::Allocate: return "allocate";
-    case Request::Open: return "open";
+    case Request::OpenToRead: return "open to read";
+    case Request::Create: return "create";
+    case Request::Read: return "read";
+    case Request::Write: return "write";
+    case Request::SyncFile: return "sync";
+    case Request::Close: return "close";
+    case Request::Inspect: return "inspect";
     case Request::Rename: return "rename";
     case Request::Remove: return "remove";
     case Request::SyncFolder: return "sync folder";
-    default: return "request";
+    case Request::LockFolder: return "lock folder";
+  }
+  return "request";
+}
+
+// How the system fails each request when it fails it: a full disk for what needs room, an I/O error for the rest.
+int failureOf(Request kind) {
+  switch (kind) {
+    case Request::Allocate: return ENOMEM;
+    case Request::Create:
+    case Request::Write:
+    case Request::SyncFile: return ENOSPC;
+    default: return EIO;
   }
 }
+
+size_t mix(size_t digest, size_t part) { return (digest ^ part) * 0x100000001B3; }
+
+std::string_view viewOf(const Bytes& bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
 // What the children tell the parent, in memory that a fork shares: the requests of an operation, what it
 // acknowledged, and what the restart found wrong.
@@ -75,7 +100,6 @@ struct Ledger {
   struct Point {
     Request kind;
     char path[160];
-    char mode[8];
     size_t size;
   };
   enum class Claim : uint8_t { Known, Deleted, InDoubt };
@@ -100,6 +124,16 @@ struct Ledger {
     std::copy(word.begin(), word.end(), entry.units);
   }
 
+  // Of what the operation acknowledged.
+  size_t digest() const {
+    size_t digest = mix(wordCount, saved);
+    for (const Word& word : std::span{words, wordCount}) {
+      digest = mix(digest, static_cast<size_t>(word.claim));
+      digest = mix(digest, std::hash<std::u16string_view>{}({word.units, word.length}));
+    }
+    return digest;
+  }
+
   [[gnu::format(printf, 2, 3)]] void fault(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
@@ -111,34 +145,30 @@ struct Ledger {
 
 // Stands between the host and the system in a child: counts the requests, and fails or ends the process at the
 // chosen one.
-class FaultPlan : public platform::Gatekeeper {
+class FaultPlan {
  public:
   FaultPlan(Ledger& ledger, const std::string& folder, Fault fault, size_t point)
       : ledger_{ledger}, folder_{folder + "/"}, fault_{fault}, point_{point} {
-    platform::setGatekeeper(this);
+    system_.refuses = [this](const SystemRequest& request) { return refusal(request); };
   }
-  FaultPlan(const FaultPlan&) = delete;
-  FaultPlan& operator=(const FaultPlan&) = delete;
-  ~FaultPlan() { platform::setGatekeeper(nullptr); }
 
  private:
-  bool admit(const SystemRequest& request) override {
+  int refusal(const SystemRequest& request) {
     const size_t index = next_++;
     if (fault_ == Fault::None) record(request);
     if (fault_ == Fault::Kill && index == point_) _exit(0);
     const bool refused = (fault_ == Fault::Once && index == point_) || (fault_ == Fault::FromThenOn && index >= point_);
-    return !refused;
+    return refused ? failureOf(request.kind) : platform::kAdmit;
   }
 
   void record(const SystemRequest& request) {
     if (ledger_.requestCount == Ledger::kMaxRequests) return;
     Ledger::Point& point = ledger_.requests[ledger_.requestCount++];
-    point = {.kind = request.kind, .path = {}, .mode = {}, .size = request.size};
+    point = {.kind = request.kind, .path = {}, .size = request.size};
     std::string_view path = request.path;
     if (path.starts_with(folder_)) path.remove_prefix(folder_.size());
     if (path == std::string_view{folder_}.substr(0, folder_.size() - 1)) path = "the data folder";
     std::snprintf(point.path, sizeof point.path, "%.*s", static_cast<int>(path.size()), path.data());
-    std::snprintf(point.mode, sizeof point.mode, "%.*s", static_cast<int>(request.mode.size()), request.mode.data());
   }
 
   Ledger& ledger_;
@@ -146,6 +176,7 @@ class FaultPlan : public platform::Gatekeeper {
   Fault fault_;
   size_t point_;
   size_t next_ = 0;
+  System system_;
 };
 
 // A folder's entries, to be put back exactly: files with their bytes and modes, folders, and links.
@@ -158,6 +189,7 @@ class Tree {
       node.mode = fs::symlink_status(entry.path()).permissions();
       if (node.type == fs::file_type::regular) node.bytes = readFile(entry.path());
       if (node.type == fs::file_type::symlink) node.target = fs::read_symlink(entry.path()).string();
+      if (node.type == fs::file_type::regular) node.modified = fs::last_write_time(entry.path());
       tree.nodes_.push_back(std::move(node));
     }
     std::ranges::sort(tree.nodes_, {}, &Node::name);
@@ -180,7 +212,27 @@ class Tree {
     return node != nodes_.end() && node->type == fs::file_type::regular ? &node->bytes : nullptr;
   }
 
-  bool operator==(const Tree&) const = default;
+  bool operator==(const Tree& other) const {
+    return std::ranges::equal(nodes_, other.nodes_, [](const Node& one, const Node& two) {
+      return std::tie(one.name, one.type, one.mode, one.bytes, one.target) ==
+             std::tie(two.name, two.type, two.mode, two.bytes, two.target);
+    });
+  }
+
+  // Of all that a start may go by: the entries, and which files are older than which.
+  size_t digest() const {
+    size_t digest = nodes_.size();
+    for (const Node& node : nodes_) {
+      const auto older = std::ranges::count_if(nodes_, [&](const Node& other) {
+        return other.type == fs::file_type::regular && other.modified < node.modified;
+      });
+      const std::string facts = node.name + '\0' + std::to_string(static_cast<int>(node.type)) + ' ' +
+                                std::to_string(static_cast<unsigned>(node.mode)) + ' ' + std::to_string(older) + ' ' +
+                                node.target;
+      digest = mix(mix(digest, std::hash<std::string>{}(facts)), std::hash<std::string_view>{}(viewOf(node.bytes)));
+    }
+    return digest;
+  }
 
  private:
   struct Node {
@@ -189,15 +241,14 @@ class Tree {
     fs::perms mode{};
     Bytes bytes;
     std::string target;
-    bool operator==(const Node&) const = default;
+    fs::file_time_type modified{};
   };
   std::vector<Node> nodes_;
 };
 
 std::string describe(const Ledger::Point& point) {
-  std::string text = nameOf(point.kind);
+  const std::string text = nameOf(point.kind);
   if (point.kind == Request::Allocate) return text + " " + std::to_string(point.size) + " bytes";
-  if (point.mode[0]) text = text + " " + point.mode;
   return text + " " + point.path;
 }
 
@@ -219,8 +270,6 @@ struct Awaited {
   std::string_view fault;
 };
 constexpr Awaited kAwaited[] = {
-    {"", "has mode"},
-    {"", "a file outside the data folder changed"},
     {"start-up with a dump and an export", "lost quux"},
     {"migration of a dictionary", "lost"},
     {"migration of an old dictionary, by way of the transfer file", "lost"},
@@ -270,6 +319,7 @@ class FaultWalk : public HostFixture {
     SCOPED_TRACE(row.name);
     clearFolders();
     row.setUp();
+    platform::releaseDataFolder();  // each child starts as a process of its own would, and may take the folder
     plantLinks();
     const Tree start = Tree::of(data.path());
     const Tree outside = Tree::of(outside_.path());
@@ -281,8 +331,8 @@ class FaultWalk : public HostFixture {
     ASSERT_LT(points, Ledger::kMaxRequests);
     const std::vector<Ledger::Point> requests{ledger_->requests, ledger_->requests + points};
     const Tree reference = Tree::of(data.path());
-    const std::string faultFree =
-        (runChild([&] { checkRestart(row, start, reference, outside); }), unawaited(row, ledger_->report));
+    restarts_.clear();
+    const std::string faultFree = unawaited(row, restartReport(row, start, reference, outside));
     EXPECT_TRUE(faultFree.empty()) << row.name << " without faults: " << faultFree;
 
     for (size_t point = 0; point < points; ++point) {
@@ -291,10 +341,9 @@ class FaultWalk : public HostFixture {
         outside.restore(outside_.path());
         *ledger_ = {};
         const int action = runChild([&] { runAction(row, fault, point); });
-        if (action != 0) ledger_->fault("the operation ended abnormally (%d)\n", action);
-        const int check = runChild([&] { checkRestart(row, start, reference, outside); });
-        if (check != 0) ledger_->fault("the restart ended abnormally (%d)\n", check);
-        const std::string faults = unawaited(row, ledger_->report);
+        std::string report = restartReport(row, start, reference, outside);
+        if (action != 0) report += "the operation ended abnormally (" + std::to_string(action) + ")\n";
+        const std::string faults = unawaited(row, report);
         EXPECT_TRUE(faults.empty()) << row.name << ", " << describe(requests[point]) << " (#" << point << ") "
                                     << nameOf(fault) << ": " << faults;
       }
@@ -333,6 +382,18 @@ class FaultWalk : public HostFixture {
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  // What a start with room again finds wrong with the files that a run left and with what it acknowledged. A start
+  // goes by nothing else, so where a run leaves what an earlier one of the row left, it is not started again.
+  std::string restartReport(const Row& row, const Tree& start, const Tree& reference, const Tree& outside) {
+    const size_t key = mix(mix(Tree::of(data.path()).digest(), Tree::of(outside_.path()).digest()), ledger_->digest());
+    if (const auto found = restarts_.find(key); found != restarts_.end()) return found->second;
+    const int check = runChild([&] { checkRestart(row, start, reference, outside); });
+    std::string report{ledger_->report, ledger_->reportLength};
+    if (check != 0) report += "the restart ended abnormally (" + std::to_string(check) + ")\n";
+    restarts_.emplace(key, report);
+    return report;
   }
 
   void runAction(const Row& row, Fault fault, size_t point) {
@@ -442,6 +503,7 @@ class FaultWalk : public HostFixture {
   mode_t umask_;
   Ledger* ledger_;
   std::set<size_t> met_;
+  std::map<size_t, std::string> restarts_;  // of the row, by what they went by
   ScratchFolder outside_;
   Words knownBefore_;
   std::vector<Bytes> kept_;
