@@ -1,0 +1,174 @@
+// The old user dictionary's move into the learned model, through damaged files and calls that fail.
+#include <functional>
+
+#include "host/host_fixture.h"
+#include "host/system_fixture.h"
+#include "support/store_fixture.h"
+
+namespace zo::test {
+namespace {
+
+constexpr char kExport[] = "app_db/dlm_export";
+
+class Migration : public HostFixture {
+ protected:
+  static constexpr uint16_t kOldSize = 20480;
+  static constexpr uint16_t kNewSize = 64512;
+  static constexpr size_t kChecksumField = 2;
+  static constexpr size_t kUserWordsField = 6;
+  static constexpr size_t kReorderedWordsField = 8;
+  static constexpr int32_t kMaxModelWords = 7000;
+  static constexpr size_t kMoreWordsThanTheModelHolds = kMaxModelWords + 10;
+
+  static Bytes dictionaryOf(uint16_t size, const Words& words = {u"cat", u"zorp"}) {
+    TestStores stores;
+    stores.attachDictionary(size);
+    for (const std::u16string& word : words) stores.addWord(word);
+    return stores.dictionary.image;
+  }
+
+  void expectBackedUp(const Bytes& image) {
+    EXPECT_FALSE(exists("udb"));
+    EXPECT_TRUE(get("udb.bak") == image);
+  }
+};
+
+TEST_F(Migration, MovesTheWordsOfEitherSizeIntoTheModel) {
+  for (const uint16_t size : {kNewSize, kOldSize}) {
+    std::filesystem::remove(data / kExport);
+    put("udb", dictionaryOf(size));
+    restart();
+    EXPECT_FALSE(exists("udb") || exists("udb.bak"));
+    EXPECT_EQ(get("tudb.dat").size(), size == kOldSize ? 39u : 0u);
+    restart();
+    EXPECT_EQ(userWords(), u"zorp|cat");
+  }
+}
+
+TEST_F(Migration, TakesAnEmptyDictionaryAndRunsOnlyWithoutAModel) {
+  put("udb", dictionaryOf(kOldSize, {}));
+  restart();
+  EXPECT_FALSE(exists("udb") || exists("udb.bak"));
+
+  put("udb", dictionaryOf(kOldSize));
+  put(kExport, {});
+  restart();
+  EXPECT_TRUE(exists("udb"));
+  EXPECT_EQ(Zo_DLMGetWordCount(), 0);
+}
+
+TEST_F(Migration, KeepsADamagedDictionaryWhateverItsCountsSay) {
+  const std::function<void(Bytes&)> damages[] = {
+      [](Bytes& image) { image[2] ^= 1; },
+      [](Bytes& image) {
+        setStoreField(image, kUserWordsField, 0);
+        setStoreField(image, kReorderedWordsField, 0);
+      },
+  };
+  for (const uint16_t size : {kOldSize, kNewSize}) {
+    for (const auto& damage : damages) {
+      std::filesystem::remove(data / "udb.bak");
+      Bytes image = dictionaryOf(size);
+      damage(image);
+      put("udb", image);
+      restart();
+      expectBackedUp(image);
+      EXPECT_EQ(Zo_DLMGetWordCount(), 0);
+    }
+  }
+}
+
+// The update counter, the reserved words and the inside of a free block hold nothing that a word needs.
+TEST_F(Migration, MovesADictionaryChangedOnlyWhereNothingIsStored) {
+  constexpr size_t kUpdateCounter = 4, kReserved = 14, kInsideTheFirstFreeBlock = 1540;
+  for (const uint16_t size : {kOldSize, kNewSize}) {
+    for (const size_t offset : {kUpdateCounter, kReserved, kInsideTheFirstFreeBlock}) {
+      std::filesystem::remove(data / kExport);
+      Bytes image = dictionaryOf(size);
+      image[offset] ^= 1;
+      put("udb", image);
+      restart();
+      EXPECT_FALSE(exists("udb") || exists("udb.bak"));
+      EXPECT_EQ(userWords(), u"zorp|cat");
+    }
+  }
+}
+
+TEST_F(Migration, KeepsTheDictionaryWhenAWordDoesNotArrive) {
+  // More words than the model has room for: all of two letters, then enough of three, as only so few bytes each leave
+  // the dictionary room for them.
+  std::u16string letters;
+  for (LUMSYMB letter = u'a'; letter <= u'z'; ++letter) letters += letter;
+  for (LUMSYMB letter = u'\u00E0'; letter <= u'\u00FE'; ++letter) {
+    if (letter != u'\u00F7') letters += letter;  // not the division sign
+  }
+  Words many;
+  for (const LUMSYMB first : letters) {
+    for (const LUMSYMB second : letters) many.push_back({first, second});
+  }
+  for (LUMSYMB first = u'a'; many.size() < kMoreWordsThanTheModelHolds; ++first) {
+    for (LUMSYMB second = u'a'; second <= u'z' && many.size() < kMoreWordsThanTheModelHolds; ++second) {
+      for (LUMSYMB third = u'a'; third <= u'z' && many.size() < kMoreWordsThanTheModelHolds; ++third) {
+        many.push_back({first, second, third});
+      }
+    }
+  }
+  // A record that the transfer into the larger image refuses.
+  Bytes refused = dictionaryOf(kOldSize);
+  const Bytes zorp = fromHex("007A 006F 0072 0070");
+  const auto record = std::search(refused.begin(), refused.end(), zorp.begin(), zorp.end());
+  ASSERT_NE(record, refused.end());
+  record[1] = ' ';
+  setStoreField(refused, kChecksumField, dictionaryChecksum(refused));
+
+  const auto migrate = [&](const Bytes& image) {
+    std::filesystem::remove(data / kExport);
+    std::filesystem::remove(data / "udb.bak");
+    put("udb", image);
+    restart();
+    expectBackedUp(image);
+    return Zo_DLMGetWordCount();
+  };
+  EXPECT_GT(migrate(dictionaryOf(kNewSize, many)), kMaxModelWords - 100);  // what the full model took stays in it
+  EXPECT_EQ(migrate(refused), 0);  // an upgrade that fails leaves every word in the backup
+}
+
+TEST_F(Migration, KeepsTheDictionaryWhenTheTransferFileCannotBeWritten) {
+  const Bytes image = dictionaryOf(kOldSize);
+  put("udb", image);
+  put("tudb.dat", {});  // a stale one must not be taken instead
+  EXPECT_EQ(withFileSizeLimit(20, [&] { return initial(); }), 1);
+  expectBackedUp(image);
+}
+
+TEST_F(Migration, KeepsTheDictionaryWhenTheModelCannotBeSaved) {
+  const Bytes image = dictionaryOf(kNewSize);
+  put("udb", image);
+  std::filesystem::remove(data / "app_db");
+  restart();
+  expectBackedUp(image);
+  EXPECT_EQ(Zo_DLMGetWordCount(), 2);
+}
+
+TEST_F(Migration, ASaveOutlivesAPowerCut) {
+  const auto powerCutAfter = [&](auto action) {
+    System system;
+    action();
+    system.cutPower(data / "app_db");
+    restart();
+  };
+  powerCutAfter([&] {
+    restart();
+    addWord(u"zorp");
+    addWord(u"blorf");
+  });
+  EXPECT_EQ(Zo_DLMGetWordCount(), 2);
+
+  std::filesystem::remove(data / kExport);
+  put("udb", dictionaryOf(kNewSize));
+  powerCutAfter([&] { restart(); });
+  EXPECT_EQ(userWords(), u"zorp|cat");
+}
+
+}  // namespace
+}  // namespace zo::test
