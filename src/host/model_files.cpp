@@ -249,6 +249,7 @@ ZoStatus retireDump() {
 
 ZoStatus DLMStart() {
   gExportReading = gDumpReading = Reading::Held;
+  forgetOldWords();
   const bool hasDump = mayExist(dbPath(kDumpFile).c_str());
   const bool hasExport = mayExist(dbPath(kExportFile).c_str());
   if (!hasDump && !hasExport && IS_UDB_EXIST()) return DLMStart_UDB();
@@ -324,6 +325,10 @@ using namespace zo;
 using namespace zo::host;
 
 ZoStatus Zo_DLMExport() {
+  if (oldWordsAwaitMigration()) {
+    kLog.error("[Zo_DLMExport] The UDB is not migrated yet; the DLM is not saved.");
+    return ZO_ERR_FILE_IO;
+  }
   if (const ZoStatus status = makeWayForExport()) return status;
   const uint32_t capacity = LUMAWDLMGetExportMaxDataSize(kEngine);
   const HeapBlock stream{{__func__, "export_buff"}, capacity};

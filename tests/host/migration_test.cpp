@@ -1,7 +1,9 @@
 // The old user dictionary's move into the learned model, through damaged files and calls that fail.
 #include <functional>
 
+#include "host/dictionary_files.h"
 #include "host/host_fixture.h"
+#include "host/migration.h"
 #include "host/system_fixture.h"
 #include "support/store_fixture.h"
 
@@ -94,7 +96,7 @@ TEST_F(Migration, MovesADictionaryChangedOnlyWhereNothingIsStored) {
   }
 }
 
-TEST_F(Migration, KeepsTheDictionaryWhenAWordDoesNotArrive) {
+TEST_F(Migration, UsesTheWordsThatArriveAndKeepsTheDictionaryAside) {
   // More words than the model has room for: all of two letters, then enough of three, as only so few bytes each leave
   // the dictionary room for them.
   std::u16string letters;
@@ -130,24 +132,110 @@ TEST_F(Migration, KeepsTheDictionaryWhenAWordDoesNotArrive) {
     return Zo_DLMGetWordCount();
   };
   EXPECT_GT(migrate(dictionaryOf(kNewSize, many)), kMaxModelWords - 100);  // what the full model took stays in it
-  EXPECT_EQ(migrate(refused), 0);  // an upgrade that fails leaves every word in the backup
+  // The records that the larger image took are used, and the backup keeps every word.
+  EXPECT_EQ(migrate(refused), 1);
+  EXPECT_EQ(userWords(), u"cat");
 }
 
-TEST_F(Migration, KeepsTheDictionaryWhenTheTransferFileCannotBeWritten) {
-  const Bytes image = dictionaryOf(kOldSize);
-  put("udb", image);
-  put("tudb.dat", {});  // a stale one must not be taken instead
-  EXPECT_EQ(withFileSizeLimit(20, [&] { return initial(); }), 1);
-  expectBackedUp(image);
+bool opens(const SystemRequest& request, std::string_view mode, std::string_view name) {
+  return request.kind == Request::Open && request.mode == mode && request.path.ends_with(name);
 }
 
-TEST_F(Migration, KeepsTheDictionaryWhenTheModelCannotBeSaved) {
+// Refuses the first request that `matches`, and lets every other through.
+std::function<bool(const SystemRequest&)> once(std::function<bool(const SystemRequest&)> matches) {
+  return [matches, refused = false](const SystemRequest& request) mutable {
+    if (refused || !matches(request)) return false;
+    return refused = true;
+  };
+}
+
+// Such a failure says nothing of the dictionary: it stays whole where it is, and the next start moves it.
+TEST_F(Migration, LeavesTheDictionaryForTheNextStartWhenACallFails) {
+  const auto refusingOnce = [this](std::function<bool(const SystemRequest&)> matches) {
+    return [this, matches] {
+      System system;
+      system.refuses = once(matches);
+      restart();
+    };
+  };
+  const auto onAFullDisk = [this] { withFileSizeLimit(20, [this] { restart(); }); };
+  constexpr size_t kListingOfTwoWords = 2 * 65 * sizeof(LUMSYMB);
+  struct Fault {
+    const char* name;
+    uint16_t size;
+    std::function<void()> start;
+    bool modelHoldsTheWords;
+  };
+  const Fault faults[] = {
+      {"a full disk", kOldSize, onAFullDisk, false},
+      {"a full disk", kNewSize, onAFullDisk, true},
+      {"udb not opened", kOldSize, refusingOnce([](auto& request) { return opens(request, "rb", "/udb"); }), false},
+      {"udb not opened", kNewSize, refusingOnce([](auto& request) { return opens(request, "rb", "/udb"); }), false},
+      {"tudb.dat not written", kOldSize,
+       refusingOnce([](auto& request) { return opens(request, "wb", "/tudb.dat.tmp"); }), false},
+      {"tudb.dat not read back", kOldSize,
+       refusingOnce([](auto& request) { return opens(request, "rb", "/tudb.dat"); }), false},
+      {"no memory for the listing", kNewSize, refusingOnce([](auto& request) {
+         return request.kind == Request::Allocate && request.size == kListingOfTwoWords;
+       }),
+       false},
+      {"dlm_export not written", kNewSize,
+       refusingOnce([](auto& request) { return opens(request, "wb", "/dlm_export.tmp"); }), true},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(testing::Message() << fault.name << ", size " << fault.size);
+    for (const char* file : {kExport, "udb.bak", "tudb.dat"}) std::filesystem::remove(data / file);
+    const Bytes image = dictionaryOf(fault.size);
+    put("udb", image);
+    fault.start();
+    EXPECT_TRUE(get("udb") == image);
+    EXPECT_FALSE(exists("udb.bak"));
+
+    // A save of a model without the words would end the migration for good, so there is none.
+    EXPECT_EQ(Zo_DLMGetWordCount(), fault.modelHoldsTheWords ? 2 : 0);
+    EXPECT_EQ(addWord(u"blorf"), fault.modelHoldsTheWords ? ZO_OK : ZO_ERR_FILE_IO);
+    EXPECT_EQ(exists(kExport), fault.modelHoldsTheWords);
+    restart();
+    if (fault.modelHoldsTheWords) {
+      EXPECT_EQ(Zo_DLMGetWordCount(), 3);
+    } else {
+      EXPECT_FALSE(exists("udb") || exists("udb.bak"));
+      EXPECT_EQ(userWords(), u"zorp|cat");
+    }
+  }
+}
+
+// A link to itself cannot be measured, as a file whose stat fails for a while.
+TEST_F(Migration, ADictionaryThatCannotBeMeasuredIsNotTakenForNone) {
+  std::filesystem::create_symlink("udb", data / "udb");
+  restart();
+  EXPECT_EQ(addWord(u"blorf"), ZO_ERR_FILE_IO);
+  EXPECT_FALSE(exists(kExport));
+
+  std::filesystem::remove(data / "udb");
+  put("udb", dictionaryOf(kNewSize));
+  restart();
+  EXPECT_EQ(userWords(), u"zorp|cat");
+}
+
+// With the dictionary attached, as during an upgrade.
+TEST_F(Migration, AFailedWriteOfTheTransferOrTheDictionaryKeepsTheFileBeforeAndSaysSo) {
   const Bytes image = dictionaryOf(kNewSize);
   put("udb", image);
-  std::filesystem::remove(data / "app_db");
+  put(kExport, {});
   restart();
-  expectBackedUp(image);
-  EXPECT_EQ(Zo_DLMGetWordCount(), 2);
+  ASSERT_EQ(host::DLM_UDB_ReZoInit(), LUMSTATUS_NONE);
+  ASSERT_EQ(host::UDB_init(), ZO_OK);
+  ASSERT_EQ(Zo_ExportUDB(), ZO_OK);
+  const Bytes stream = get("tudb.dat");
+  ASSERT_EQ(LUMAWUDBAddWord(&gIMEInfo.engine, u"blorf", 5), LUMSTATUS_NONE);
+
+  EXPECT_EQ(withFileSizeLimit(20, Zo_ExportUDB), ZO_ERR_FILE_IO);
+  EXPECT_TRUE(get("tudb.dat") == stream);
+  EXPECT_EQ(withFileSizeLimit(20, Zo_ImportUDB), ZO_ERR_FILE_IO);
+  EXPECT_EQ(withFileSizeLimit(20, host::saveUDBToFile), ZO_ERR_FILE_IO);
+  EXPECT_TRUE(get("udb") == image);
+  EXPECT_FALSE(exists("udb.tmp") || exists("tudb.dat.tmp"));
 }
 
 TEST_F(Migration, ASaveOutlivesAPowerCut) {

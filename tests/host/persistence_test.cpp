@@ -214,6 +214,18 @@ TEST_F(Persistence, AScanSavesOnlyPlausibleNewWords) {
   }
 }
 
+TEST_F(Persistence, AScanWhoseWordsCannotBeSavedSaysSo) {
+  const auto scan = [] {
+    const SymbView text = u"the zorp";
+    return Zo_ScanArticleForCustomWord(text.data(), static_cast<uint16_t>(text.size()));
+  };
+  startTyping();
+  EXPECT_EQ(withFileSizeLimit(40, scan), ZO_ERR_FILE_IO);
+  startTyping();
+  EXPECT_EQ(Zo_DLMGetWordCount(), 0);
+  EXPECT_EQ(scan(), 1);
+}
+
 TEST_F(Persistence, TheTouchModelIsSavedOnlyWhileItIsInUse) {
   startTyping();
   ASSERT_EQ(Zo_SetKdb(kQwerty, VEL_KIDNone, 0, 0.5f), ZO_OK);
