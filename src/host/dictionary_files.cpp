@@ -1,5 +1,6 @@
 #include "host/dictionary_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -99,8 +100,9 @@ TransferResult importTransfer(std::optional<ExpectedStream> expected) {
     kLog.info("<%s> Fail to open TUDB\n", "Zo_ImportUDB");
     return {ZO_FAILED};
   }
-  // A stream cut short by the disk says nothing of the dictionary.
-  if (expected && read.count != expected->bytes) return {ZO_ERR_FILE_IO};
+  // A stream cut short by the disk says nothing of the dictionary, unlike one longer than the buffer, whose last
+  // records are lost whatever the disk does.
+  if (expected && read.count != std::min(expected->bytes, stream.bytes().size())) return {ZO_ERR_FILE_IO};
 
   uint16_t accepted = 0;
   uint16_t rejected = 0;

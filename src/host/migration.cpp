@@ -38,31 +38,39 @@ Ending tryAgainLater(const char* reason) {
 
 struct OldWords {
   OldDictionary dictionary;
-  int32_t length = 0;  // of the listing
+  int32_t length = 0;             // of the listing
+  const char* failure = nullptr;  // the stage that failed
 };
 
 // Lists the dictionary's words in a new block, which the caller must release.
 OldWords readOldWords(LUMSYMB*& words) {
   const OldDictionaryReading reading = attachOldDictionary();
-  if (reading.outcome == OldDictionary::Damaged || reading.outcome == OldDictionary::Unread) return {reading.outcome};
+  if (reading.outcome == OldDictionary::Damaged || reading.outcome == OldDictionary::Unread) {
+    return {reading.outcome, 0, "UDB can not init successfully,"};
+  }
   uint16_t count = 0;
-  if (LUMAWUDBGetWordCount(kEngine, &count) != LUMSTATUS_NONE) return {OldDictionary::Unread};
-
+  if (LUMAWUDBGetWordCount(kEngine, &count) != LUMSTATUS_NONE) {
+    return {OldDictionary::Unread, 0, "UDB can not get words size,"};
+  }
   const int32_t capacity = count * kListedWordRoom;
-  if (mallocUDB(&words, capacity * int32_t{sizeof(LUMSYMB)}) != ZO_OK) return {OldDictionary::Unread};
+  if (mallocUDB(&words, capacity * int32_t{sizeof(LUMSYMB)}) != ZO_OK) {
+    return {OldDictionary::Unread, 0, "UDB can not allocate words buffer,"};
+  }
   int32_t length = 0;
-  if (Zo_UDBGetWordAll(words, capacity, &length) != ZO_OK) return {OldDictionary::Unread};
+  if (Zo_UDBGetWordAll(words, capacity, &length) != ZO_OK) {
+    return {OldDictionary::Unread, 0, "UDB can not get words successfully,"};
+  }
   return {reading.outcome, length};
 }
 
 Ending moveIntoModel(const OldWords& old, ZoStatus modelStart, const LUMSYMB* words) {
   switch (old.dictionary) {
-    case OldDictionary::Unread: return tryAgainLater("UDB can not be read,");
-    case OldDictionary::Damaged: return giveUp("UDB is damaged,");
+    case OldDictionary::Unread: return tryAgainLater(old.failure);
+    case OldDictionary::Damaged: return giveUp(old.failure);
     case OldDictionary::Whole:
     case OldDictionary::Partly: break;
   }
-  if (modelStart != ZO_OK) return tryAgainLater("DLM can not init,");
+  if (modelStart != ZO_OK) return tryAgainLater("DLM can not init.");
   const ZoStatus status = DLM_UDB_addWordsToDLM(words, old.length);
   if (status == ZO_ERR_GENERAL) return giveUp("Not every word reached the DLM,");
   if (status != ZO_OK) return tryAgainLater("DLM can not export,");
@@ -98,7 +106,11 @@ ZoStatus DLMStart_UDB() {
   return status;
 }
 
-bool oldWordsAwaitMigration() { return gWordsAwaitMigration && IS_UDB_EXIST(); }
+ZoStatus holdBackSaveOfModel(const char* function) {
+  if (!gWordsAwaitMigration || !IS_UDB_EXIST()) return ZO_OK;
+  kLog.error("[%s] The UDB is not migrated yet, so the DLM is not saved.", function);
+  return ZO_ERR_FILE_IO;
+}
 
 void forgetOldWords() { gWordsAwaitMigration = false; }
 

@@ -325,10 +325,7 @@ using namespace zo;
 using namespace zo::host;
 
 ZoStatus Zo_DLMExport() {
-  if (oldWordsAwaitMigration()) {
-    kLog.error("[Zo_DLMExport] The UDB is not migrated yet; the DLM is not saved.");
-    return ZO_ERR_FILE_IO;
-  }
+  if (const ZoStatus status = holdBackSaveOfModel(__func__)) return status;
   if (const ZoStatus status = makeWayForExport()) return status;
   const uint32_t capacity = LUMAWDLMGetExportMaxDataSize(kEngine);
   const HeapBlock stream{{__func__, "export_buff"}, capacity};
@@ -353,6 +350,7 @@ ZoStatus Zo_DLMReload() {
 }
 
 ZoStatus Zo_DLMFlush() {
+  if (const ZoStatus status = holdBackSaveOfModel(__func__)) return status;
   const ZoStatus status = saveDB(kDumpFile, modelBytes(), "DLMFlush", "DLM");
   if (status == ZO_OK) gDumpReading = Reading::Held;
   return status;

@@ -210,7 +210,8 @@ TEST_F(Migration, ADictionaryThatCannotBeMeasuredIsNotTakenForNone) {
   std::filesystem::create_symlink("udb", data / "udb");
   restart();
   EXPECT_EQ(addWord(u"blorf"), ZO_ERR_FILE_IO);
-  EXPECT_FALSE(exists(kExport));
+  EXPECT_EQ(Zo_DLMFlush(), ZO_ERR_FILE_IO);
+  EXPECT_FALSE(exists(kExport) || exists("app_db/dlm_dump"));
 
   std::filesystem::remove(data / "udb");
   put("udb", dictionaryOf(kNewSize));
