@@ -149,7 +149,8 @@ LUM_API ZoStatus Zo_DLMReload();
 LUM_API ZoStatus Zo_DLMFlush();
 
 // The user dictionary of earlier versions, while it is attached for its migration. The first two may give a LUMStatus.
-// An import that refused a record gives ZO_ERR_ENGINE, and leaves "udb" as it was.
+// An import that refused a record gives ZO_ERR_ENGINE, and leaves "udb" as it was. A file that could not be written
+// keeps its content before, and the call gives ZO_ERR_FILE_IO.
 LUM_API ZoStatus Zo_ExportUDB();
 LUM_API ZoStatus Zo_ImportUDB();
 LUM_API ZoStatus Zo_UDBGetWordAll(LUMSYMB* buffer, int32_t capacity, int32_t* written);
