@@ -8,6 +8,7 @@
 #include "host/files.h"
 #include "host/heap.h"
 #include "host/state.h"
+#include "platform/platform.h"
 
 namespace zo::host {
 namespace {
@@ -100,9 +101,8 @@ TransferResult importTransfer(std::optional<ExpectedStream> expected) {
     kLog.info("<%s> Fail to open TUDB\n", "Zo_ImportUDB");
     return {ZO_FAILED};
   }
-  // A stream cut short by the disk says nothing of the dictionary, unlike one longer than the buffer, whose last
-  // records are lost whatever the disk does.
-  if (expected && read.count != std::min(expected->bytes, stream.bytes().size())) return {ZO_ERR_FILE_IO};
+  // A stream changed on the disk says nothing of the dictionary.
+  if (expected && read.count != expected->bytes) return {ZO_ERR_FILE_IO};
 
   uint16_t accepted = 0;
   uint16_t rejected = 0;
@@ -155,7 +155,10 @@ OldDictionaryReading upgrade(bool& upgraded) {
 }  // namespace
 
 OldDictionaryReading attachOldDictionary() {
-  if (const ZoStatus status = loadRUDB(dataPath(kDictionaryFile).c_str())) return {OldDictionary::Unread, status};
+  // Something that is not a file, or larger than any file, cannot hold an image, and is as good as a damaged one.
+  if (const ZoStatus status = loadRUDB(dataPath(kDictionaryFile).c_str())) {
+    return {status == ZO_ERR_GENERAL ? OldDictionary::Damaged : OldDictionary::Unread, status};
+  }
   bool upgraded = false;
   const OldDictionaryReading upgrading = upgrade(upgraded);
   if (upgrading.status) {
@@ -175,14 +178,23 @@ ZoStatus loadRUDB(const char* path) {
   size_t size = 0;
   if (const ZoStatus status = measureFile(path, size)) {
     const bool missing = status == ZO_ERR_FILE_OPEN;
+    const bool neverAnImage = status == ZO_ERR_GENERAL || errno == platform::kNotRegularFile;
     kLog.info(missing ? "[loadRUDB] File \"%s\" does not exist." : "[loadRUDB] stat the File \"%s\" occur some error!",
               path);
     loadDefaultRUDB();
-    return missing ? ZO_OK : status;
+    if (missing) return ZO_OK;
+    return neverAnImage ? ZO_ERR_GENERAL : status;
   }
   kLog.info("[loadRUDB] File \"%s\" exist.", path);
   gImage.fill(0);
-  return readFile(path, gImage).succeeded ? ZO_OK : ZO_ERR_FILE_IO;
+  if (size <= kImageSize) return readFile(path, gImage).succeeded ? ZO_OK : ZO_ERR_FILE_IO;
+
+  // A longer file is cut to the image.
+  const HeapBlock whole{{"loadRUDB", "udb_buff"}, size};
+  if (!whole) return ZO_ERR_NO_MEMORY;
+  if (!readFile(path, whole.bytes()).succeeded) return ZO_ERR_FILE_IO;
+  std::ranges::copy(whole.bytes().first(kImageSize), gImage.begin());
+  return ZO_OK;
 }
 
 void loadDefaultRUDB() {

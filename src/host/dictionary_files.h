@@ -23,6 +23,8 @@ OldDictionaryReading attachOldDictionary();
 LUM_API ZoStatus UDB_init();
 
 // The image in gIMEInfo. Without a file it is the packaged one, or blank.
+// Fails with ZO_ERR_GENERAL for what cannot be an image, such as a folder, and with ZO_ERR_FILE_STAT, ZO_ERR_FILE_IO or
+// ZO_ERR_NO_MEMORY for a file that could not be read.
 LUM_API ZoStatus loadRUDB(const char* path);
 LUM_API void loadDefaultRUDB();
 LUM_API ZoStatus saveUDBToFile();

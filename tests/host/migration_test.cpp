@@ -96,6 +96,15 @@ TEST_F(Migration, MovesADictionaryChangedOnlyWhereNothingIsStored) {
   }
 }
 
+TEST_F(Migration, TakesTheImageFromTheStartOfALongerFile) {
+  Bytes file = dictionaryOf(kNewSize);
+  file.resize(file.size() + 100, 0xEE);
+  put("udb", file);
+  restart();
+  EXPECT_FALSE(exists("udb") || exists("udb.bak"));
+  EXPECT_EQ(userWords(), u"zorp|cat");
+}
+
 TEST_F(Migration, UsesTheWordsThatArriveAndKeepsTheDictionaryAside) {
   // More words than the model has room for: all of two letters, then enough of three, as only so few bytes each leave
   // the dictionary room for them.
@@ -137,57 +146,50 @@ TEST_F(Migration, UsesTheWordsThatArriveAndKeepsTheDictionaryAside) {
   EXPECT_EQ(userWords(), u"cat");
 }
 
-bool opens(const SystemRequest& request, std::string_view mode, std::string_view name) {
-  return request.kind == Request::Open && request.mode == mode && request.path.ends_with(name);
-}
-
-// Refuses the first request that `matches`, and lets every other through.
-std::function<bool(const SystemRequest&)> once(std::function<bool(const SystemRequest&)> matches) {
-  return [matches, refused = false](const SystemRequest& request) mutable {
-    if (refused || !matches(request)) return false;
-    return refused = true;
-  };
-}
-
 // Such a failure says nothing of the dictionary: it stays whole where it is, and the next start moves it.
 TEST_F(Migration, LeavesTheDictionaryForTheNextStartWhenACallFails) {
-  const auto refusingOnce = [this](std::function<bool(const SystemRequest&)> matches) {
-    return [this, matches] {
-      System system;
-      system.refuses = once(matches);
-      restart();
-    };
-  };
-  const auto onAFullDisk = [this] { withFileSizeLimit(20, [this] { restart(); }); };
   constexpr size_t kListingOfTwoWords = 2 * 65 * sizeof(LUMSYMB);
   struct Fault {
-    const char* name;
     uint16_t size;
-    std::function<void()> start;
+    Request kind;
+    std::string_view file;  // the end of its path; none for an allocation
+    int error;
+    bool onlyOnce;
     bool modelHoldsTheWords;
   };
   const Fault faults[] = {
-      {"a full disk", kOldSize, onAFullDisk, false},
-      {"a full disk", kNewSize, onAFullDisk, true},
-      {"udb not opened", kOldSize, refusingOnce([](auto& request) { return opens(request, "rb", "/udb"); }), false},
-      {"udb not opened", kNewSize, refusingOnce([](auto& request) { return opens(request, "rb", "/udb"); }), false},
-      {"tudb.dat not written", kOldSize,
-       refusingOnce([](auto& request) { return opens(request, "wb", "/tudb.dat.tmp"); }), false},
-      {"tudb.dat not read back", kOldSize,
-       refusingOnce([](auto& request) { return opens(request, "rb", "/tudb.dat"); }), false},
-      {"no memory for the listing", kNewSize, refusingOnce([](auto& request) {
-         return request.kind == Request::Allocate && request.size == kListingOfTwoWords;
-       }),
-       false},
-      {"dlm_export not written", kNewSize,
-       refusingOnce([](auto& request) { return opens(request, "wb", "/dlm_export.tmp"); }), true},
+      {kOldSize, Request::Write, "", ENOSPC, false, false},  // a full disk
+      {kNewSize, Request::Write, "", ENOSPC, false, true},
+      {kOldSize, Request::OpenToRead, "/udb", EIO, true, false},
+      {kNewSize, Request::OpenToRead, "/udb", EIO, true, false},
+      {kNewSize, Request::Read, "/udb", EIO, true, false},
+      {kOldSize, Request::Create, "/tudb.dat.tmp", ENOSPC, true, false},
+      {kOldSize, Request::Write, "/tudb.dat.tmp", ENOSPC, true, false},
+      {kOldSize, Request::OpenToRead, "/tudb.dat", EIO, true, false},
+      {kOldSize, Request::Read, "/tudb.dat", EIO, true, false},
+      {kNewSize, Request::Allocate, "", ENOMEM, true, false},
+      {kNewSize, Request::Create, "/dlm_export.tmp", ENOSPC, true, true},
+      {kNewSize, Request::Write, "/dlm_export.tmp", EIO, true, true},
   };
   for (const Fault& fault : faults) {
-    SCOPED_TRACE(testing::Message() << fault.name << ", size " << fault.size);
+    SCOPED_TRACE(testing::Message() << "size " << fault.size << ", request " << static_cast<int>(fault.kind) << " "
+                                    << fault.file << ", errno " << fault.error);
     for (const char* file : {kExport, "udb.bak", "tudb.dat"}) std::filesystem::remove(data / file);
     const Bytes image = dictionaryOf(fault.size);
     put("udb", image);
-    fault.start();
+    {
+      System system;
+      bool refused = false;
+      system.refuses = [&](const SystemRequest& request) {
+        const bool matches = request.kind == fault.kind && request.path.ends_with(fault.file) &&
+                             (fault.kind != Request::Allocate || request.size == kListingOfTwoWords);
+        if (!matches || (refused && fault.onlyOnce)) return platform::kAdmit;
+        refused = true;
+        return fault.error;
+      };
+      restart();
+      EXPECT_TRUE(refused);
+    }
     EXPECT_TRUE(get("udb") == image);
     EXPECT_FALSE(exists("udb.bak"));
 
@@ -205,18 +207,41 @@ TEST_F(Migration, LeavesTheDictionaryForTheNextStartWhenACallFails) {
   }
 }
 
-// A link to itself cannot be measured, as a file whose stat fails for a while.
-TEST_F(Migration, ADictionaryThatCannotBeMeasuredIsNotTakenForNone) {
-  std::filesystem::create_symlink("udb", data / "udb");
-  restart();
-  EXPECT_EQ(addWord(u"blorf"), ZO_ERR_FILE_IO);
-  EXPECT_EQ(Zo_DLMFlush(), ZO_ERR_FILE_IO);
-  EXPECT_FALSE(exists(kExport) || exists("app_db/dlm_dump"));
+// A failed stat is not a missing file. Refused once, the dictionary moves at once; refused throughout, it stays, and
+// the model is not saved meanwhile.
+TEST_F(Migration, ADictionaryThatCouldNotBeMeasuredIsNotTakenForNone) {
+  for (const bool onlyOnce : {true, false}) {
+    SCOPED_TRACE(onlyOnce ? "once" : "throughout");
+    for (const char* file : {kExport, "app_db/dlm_dump"}) std::filesystem::remove(data / file);
+    put("udb", dictionaryOf(kNewSize));
+    {
+      System system;
+      bool refused = false;
+      system.refuses = [&](const SystemRequest& request) {
+        if (request.kind != Request::Inspect || !request.path.ends_with("/udb") || (refused && onlyOnce)) {
+          return platform::kAdmit;
+        }
+        refused = true;
+        return EIO;
+      };
+      restart();
+      EXPECT_EQ(addWord(u"blorf"), onlyOnce ? ZO_OK : ZO_ERR_FILE_IO);
+      EXPECT_EQ(Zo_DLMFlush(), onlyOnce ? ZO_OK : ZO_ERR_FILE_IO);
+    }
+    EXPECT_EQ(exists("udb"), !onlyOnce);
+    restart();
+    EXPECT_EQ(Zo_DLMGetWordCount(), onlyOnce ? 3 : 2);
+    EXPECT_FALSE(exists("udb") || exists("udb.bak"));
+  }
+}
 
-  std::filesystem::remove(data / "udb");
-  put("udb", dictionaryOf(kNewSize));
+// Such as a folder in its place: it goes aside as a damaged one does, and the model is saved as usual.
+TEST_F(Migration, KeepsAsideWhatCannotBeADictionary) {
+  std::filesystem::create_directory(data / "udb");
   restart();
-  EXPECT_EQ(userWords(), u"zorp|cat");
+  EXPECT_TRUE(std::filesystem::is_directory(data / "udb.bak"));
+  EXPECT_FALSE(exists("udb"));
+  EXPECT_EQ(addWord(u"blorf"), ZO_OK);
 }
 
 // With the dictionary attached, as during an upgrade.

@@ -19,10 +19,6 @@ constexpr char kKeptExport[] = "app_db/dlm_export.bak";
 constexpr char kKeptDump[] = "app_db/dlm_dump.bak";
 constexpr size_t kMaxModelWords = 7000;
 
-bool opensToRead(const SystemRequest& request, std::string_view name) {
-  return request.kind == Request::Open && request.mode == "rb" && request.path.ends_with(name);
-}
-
 TEST_F(Persistence, AddedAndDeletedWordsOutliveTheProcess) {
   restart();
   EXPECT_EQ(addWord(u"zorp"), ZO_OK);
@@ -84,9 +80,11 @@ TEST_F(Persistence, AnExportThatCouldNotBeReadIsReadAgainBeforeItIsReplaced) {
   restart();
   addWord(u"zorp");
   size_t exportSize = 0;
-  const std::function<bool(const SystemRequest&)> faults[] = {
-      [](const SystemRequest& request) { return opensToRead(request, "/dlm_export"); },
-      [&](const SystemRequest& request) { return request.kind == Request::Allocate && request.size == exportSize; },
+  const std::function<int(const SystemRequest&)> faults[] = {
+      [](const SystemRequest& request) { return opensToRead(request, "/dlm_export") ? EIO : platform::kAdmit; },
+      [&](const SystemRequest& request) {
+        return request.kind == Request::Allocate && request.size == exportSize ? ENOMEM : platform::kAdmit;
+      },
   };
   int words = 1;
   for (const auto& fault : faults) {
