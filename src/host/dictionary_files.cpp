@@ -39,6 +39,19 @@ LUMStatus attachIntactImage(uint16_t size) {
   return gImage == before ? LUMSTATUS_NONE : LUMSTATUS_CORRUPT_DB;
 }
 
+// Reads the first bytes of a file of `size` bytes, as many as the buffer holds: a longer file is read whole and cut.
+Transfer readStart(const char* path, size_t size, std::span<uint8_t> buffer, const char* function) {
+  if (size <= buffer.size()) return readFile(path, buffer);
+  const HeapBlock whole{{function, "whole_file_buff"}, size};
+  if (!whole) return {.error = ENOMEM};
+  Transfer read = readFile(path, whole.bytes());
+  if (read.succeeded) {
+    std::ranges::copy(whole.bytes().first(buffer.size()), buffer.begin());
+    read.count = buffer.size();
+  }
+  return read;
+}
+
 bool reportFileChange(bool done, const char* function) {
   if (done) {
     kLog.info("[%s] Done", function);
@@ -96,7 +109,10 @@ TransferResult importTransfer(std::optional<ExpectedStream> expected) {
   if (!file_exists(path.c_str())) return {ZO_FAILED};
   const HeapBlock stream{{"Zo_ImportUDB", "import_buff"}, kImageSize};
   if (!stream) return {ZO_ERR_NO_MEMORY};
-  const Transfer read = readFile(path.c_str(), stream.bytes());
+  size_t fileSize = 0;
+  const ZoStatus measured = measureFile(path.c_str(), fileSize);
+  const Transfer read =
+      measured == ZO_OK ? readStart(path.c_str(), fileSize, stream.bytes(), "Zo_ImportUDB") : Transfer{};
   if (!read.succeeded) {
     kLog.info("<%s> Fail to open TUDB\n", "Zo_ImportUDB");
     return {ZO_FAILED};
@@ -187,14 +203,9 @@ ZoStatus loadRUDB(const char* path) {
   }
   kLog.info("[loadRUDB] File \"%s\" exist.", path);
   gImage.fill(0);
-  if (size <= kImageSize) return readFile(path, gImage).succeeded ? ZO_OK : ZO_ERR_FILE_IO;
-
-  // A longer file is cut to the image.
-  const HeapBlock whole{{"loadRUDB", "udb_buff"}, size};
-  if (!whole) return ZO_ERR_NO_MEMORY;
-  if (!readFile(path, whole.bytes()).succeeded) return ZO_ERR_FILE_IO;
-  std::ranges::copy(whole.bytes().first(kImageSize), gImage.begin());
-  return ZO_OK;
+  const Transfer read = readStart(path, size, gImage, "loadRUDB");
+  if (read.succeeded) return ZO_OK;
+  return read.error == ENOMEM ? ZO_ERR_NO_MEMORY : ZO_ERR_FILE_IO;
 }
 
 void loadDefaultRUDB() {
