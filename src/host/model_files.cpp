@@ -1,7 +1,5 @@
 #include "host/model_files.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -299,11 +297,12 @@ ZoStatus importOverDump(std::span<const uint8_t> exported, std::span<const uint8
   return ZO_OK;
 }
 
-// When the file was last written, in nanoseconds; none when that cannot be had.
+// When the file's content last changed, in nanoseconds; none when that cannot be had.
 std::optional<int64_t> modifiedAt(const char* name) {
-  struct stat facts;
-  if (stat(dbPath(name).c_str(), &facts) != 0) return std::nullopt;
-  return int64_t{facts.st_mtim.tv_sec} * 1'000'000'000 + facts.st_mtim.tv_nsec;
+  size_t size = 0;
+  int64_t modified = 0;
+  if (measureFile(dbPath(name).c_str(), size, modified) != ZO_OK) return std::nullopt;
+  return modified;
 }
 
 int compare(int64_t a, int64_t b) { return (a > b) - (a < b); }

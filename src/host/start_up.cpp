@@ -1,11 +1,6 @@
 #include "host/start_up.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <string>
 
 #include "host/keyboards.h"
 #include "host/languages.h"
@@ -23,53 +18,28 @@ constexpr uint32_t kFallbackKeyboard = 0xFFFF;
 constexpr uint16_t kCompletionPoint = 3;
 constexpr SymbView gTermPuncts = u"@.?,!-':/_";
 
-constexpr char kLockFile[] = "lock";  // in the data folder itself
-
 enum class Ownership {
   Unknown,  // the lock could not be taken, and is tried again before each save
   Owned,
   InUse,  // by another process, for as long as this one runs
 };
+Ownership gOwnership = Ownership::Unknown;
 
-// The lock is held for as long as its descriptor is open, so it ends with the process, however that ends. A new start
-// in the same process keeps it, since a second lock of the same file would be refused as another's.
-struct FolderLock {
-  std::string folder;
-  int descriptor = -1;
-  Ownership ownership = Ownership::Unknown;
-};
-FolderLock gFolderLock;
-
-void releaseFolder() {
-  if (gFolderLock.descriptor >= 0) close(gFolderLock.descriptor);
-  gFolderLock = {};
-}
-
-Ownership lockFolder(const std::string& folder) {
-  if (gFolderLock.descriptor >= 0 && gFolderLock.folder == folder) return Ownership::Owned;
-  releaseFolder();
-  const std::string path = folder + "/" + kLockFile;
-  const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-  if (descriptor < 0) {
-    kLog.warning("[Zo_Init] The data folder's lock file can not be opened. (errno=%d)", errno);
-    return Ownership::Unknown;
+// The platform holds the lock for the life of the process, and a new start in the same process keeps it.
+Ownership lockFolder() {
+  switch (platform::lockDataFolder(platform::dataFolder())) {
+    case platform::FolderLock::Held: return Ownership::Owned;
+    case platform::FolderLock::Taken: return Ownership::InUse;
+    case platform::FolderLock::Failed: break;
   }
-  if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
-    gFolderLock.folder = folder;
-    gFolderLock.descriptor = descriptor;
-    return Ownership::Owned;
-  }
-  const int error = errno;
-  close(descriptor);
-  if (error == EWOULDBLOCK) return Ownership::InUse;
-  kLog.warning("[Zo_Init] The data folder can not be locked. (errno=%d)", error);
+  kLog.warning("[Zo_Init] The data folder can not be locked. (errno=%d)", errno);
   return Ownership::Unknown;
 }
 
 // Where the lock cannot be had at all, as on a file system without locks, the engine saves as it always did.
 void takeDataFolder() {
-  gFolderLock.ownership = lockFolder(platform::dataFolder());
-  if (gFolderLock.ownership == Ownership::InUse) {
+  gOwnership = lockFolder();
+  if (gOwnership == Ownership::InUse) {
     kLog.error("[Zo_Init] The data folder is in use by another process: nothing will be saved.");
   }
 }
@@ -123,8 +93,8 @@ LUMStatus restartWordEngine(const char* function) {
 }
 
 ZoStatus folderWriteAccess() {
-  if (gFolderLock.ownership == Ownership::Unknown) takeDataFolder();
-  return gFolderLock.ownership == Ownership::InUse ? ZO_ERR_FOLDER_IN_USE : ZO_OK;
+  if (gOwnership == Ownership::Unknown) takeDataFolder();
+  return gOwnership == Ownership::InUse ? ZO_ERR_FOLDER_IN_USE : ZO_OK;
 }
 
 }  // namespace zo::host
