@@ -7,6 +7,7 @@
 #include "base/bytes.h"
 #include "host/files.h"
 #include "host/heap.h"
+#include "host/start_up.h"
 #include "host/state.h"
 #include "platform/platform.h"
 
@@ -72,6 +73,7 @@ struct TransferResult {
 };
 
 TransferResult exportTransfer() {
+  if (const ZoStatus status = folderWriteAccess()) return {status, 0};
   constexpr char kName[] = "Zo_ExportUDB(LUMAWTUDBExport)";
   uint32_t size = 0;
   uint32_t count = 0;
@@ -214,7 +216,10 @@ void loadDefaultRUDB() {
             loadDictionaryFile(gImage.data(), kImageSize, assetPath(kDictionaryFile).c_str()));
 }
 
-ZoStatus saveUDBToFile() { return writeFile(dataPath(kDictionaryFile), gImage).succeeded ? ZO_OK : ZO_ERR_FILE_IO; }
+ZoStatus saveUDBToFile() {
+  if (const ZoStatus status = folderWriteAccess()) return status;
+  return writeFile(dataPath(kDictionaryFile), gImage).succeeded ? ZO_OK : ZO_ERR_FILE_IO;
+}
 
 ZoStatus upgradeOldRUDB(bool* upgraded) { return upgrade(*upgraded).status; }
 

@@ -106,9 +106,9 @@ ZoStatus DLMStart_UDB() {
   return status;
 }
 
-ZoStatus holdBackSaveOfModel(const char* function) {
+ZoStatus holdBackSaveOfModel() {
   if (!gWordsAwaitMigration || !IS_UDB_EXIST()) return ZO_OK;
-  kLog.error("[%s] The UDB is not migrated yet, so the DLM is not saved.", function);
+  kLog.error("[DLMStart_UDB] UDB is not migrated yet, so the DLM is not saved.");
   return ZO_ERR_FILE_IO;
 }
 

@@ -13,10 +13,10 @@ namespace zo::host {
 // Ends with a model attached, filled or not. It fails only if not even an empty one can be had.
 LUM_API ZoStatus DLMStart_UDB();
 
-// Fails, logged in the name of `function`, while this start left the old file for the next one without its words in the
+// Fails while this start left the old file for the next one without its words in the
 // model. The model must not be saved meanwhile: the next start would take the saved model for a finished migration and
 // never read the file again.
-ZoStatus holdBackSaveOfModel(const char* function);
+ZoStatus holdBackSaveOfModel();
 void forgetOldWords();  // at each start
 
 // Its stages. The engine refuses the model while the dictionary is attached, so it is started afresh in between.

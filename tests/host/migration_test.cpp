@@ -264,6 +264,20 @@ TEST_F(Migration, AFailedWriteOfTheTransferOrTheDictionaryKeepsTheFileBeforeAndS
   EXPECT_FALSE(exists("udb.tmp") || exists("tudb.dat.tmp"));
 }
 
+TEST_F(Migration, IsLeftToTheEngineThatOwnsTheFolder) {
+  const Bytes image = dictionaryOf(kOldSize);
+  {
+    const OtherProcess owner{[&] { restart(); }};
+    put("udb", image);
+    restart();
+    EXPECT_TRUE(get("udb") == image);
+    EXPECT_FALSE(exists(kExport) || exists("tudb.dat") || exists("udb.bak"));
+  }
+  restart();
+  EXPECT_FALSE(exists("udb"));
+  EXPECT_EQ(userWords(), u"zorp|cat");
+}
+
 TEST_F(Migration, ASaveOutlivesAPowerCut) {
   const auto powerCutAfter = [&](auto action) {
     System system;
