@@ -63,6 +63,7 @@ final class DurabilityTest {
       app.write("the quick brown fox");
       app.withRoomFor(40, unused -> {
         expectEqual(app.handler.nativeDLMAddWord("blorf"), ERR_FILE_IO);
+        expectEqual(app.engine.nativeScanArticleForCustomWord("the quuxes".toCharArray()), ERR_FILE_IO);
         expectEqual(app.handler.nativeDLMExport(), ERR_FILE_IO);
         expectEqual(app.engine.nativeSTMFlush(), ERR_FILE_IO);
       });
