@@ -467,9 +467,11 @@ ZoStatus retireDump() {
   return ZO_ERR_FILE_IO;
 }
 
-// Saves need a model, so none is made before start-up, and a data folder that no other process's engine owns.
+// Saves need a model, so none is made before start-up, the old dictionary's words when it is left for the next start,
+// and a data folder that no other process's engine owns.
 ZoStatus checkSave() {
   if (!gIMEInfo.shared.model.pDLM) return ZO_ERR_GENERAL;
+  if (const ZoStatus status = holdBackSaveOfModel()) return status;
   return folderWriteAccess();
 }
 
@@ -477,6 +479,7 @@ ZoStatus checkSave() {
 
 ZoStatus DLMStart() {
   gExportReading = gDumpReading = Reading::Held;
+  forgetOldWords();
   const bool hasDump = mayExist(dbPath(kDumpFile).c_str());
   const bool hasExport = mayExist(dbPath(kExportFile).c_str());
   if (!hasDump && !hasExport && IS_UDB_EXIST()) {

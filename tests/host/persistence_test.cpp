@@ -1,20 +1,14 @@
 // The user's data across restarts, damaged files and writes that fail.
-#include <sys/file.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <chrono>
-#include <csignal>
 #include <functional>
-#include <optional>
 
 #include "host/files.h"
 #include "host/host_fixture.h"
 #include "host/state.h"
+#include "host/system_fixture.h"
 #include "host/user_words.h"
 #include "learning/model/block.h"
 #include "support/store_fixture.h"
-#include "support/system.h"
 
 namespace zo::test {
 namespace {
@@ -30,27 +24,6 @@ constexpr size_t kMaxModelWords = 7000;
 constexpr size_t kDumpUpdateCounter = offsetof(LUMAWDLMInfo, updateCounter);
 constexpr size_t kDumpWordCount = offsetof(LUMAWDLMInfo, wordCount);
 
-// As good as a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &before_);
-    const rlimit limit{bytes, before_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before_); }
-
- private:
-  rlimit before_;
-};
-
-template <typename Action>
-auto withFileSizeLimit(rlim_t bytes, Action action) {
-  const FileSizeLimit limit{bytes};
-  return action();
-}
-
 // As a file looks that was written an hour ago.
 void backdate(const std::string& path) {
   std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours{1});
@@ -63,38 +36,6 @@ void setLE(Bytes& bytes, size_t offset, uint32_t value, size_t size) {
 void addToModel(SymbView word) {
   ASSERT_EQ(LUMAWDLMAddWord(&gIMEInfo.engine, word.data(), static_cast<uint16_t>(word.size())), LUMSTATUS_NONE);
 }
-
-// An engine in a process of its own, on the same data folder, until this ends.
-class OtherProcess {
- public:
-  template <typename Run>
-  explicit OtherProcess(Run run) {
-    if (pipe(ready_) != 0 || pipe(end_) != 0) ADD_FAILURE() << "no pipes";
-    pid_ = fork();
-    if (pid_ == 0) {
-      run();
-      char signal = 'r';
-      static_cast<void>(write(ready_[1], &signal, 1));
-      static_cast<void>(read(end_[0], &signal, 1));
-      _exit(0);
-    }
-    char signal = 0;
-    EXPECT_EQ(read(ready_[0], &signal, 1), 1);
-  }
-  OtherProcess(const OtherProcess&) = delete;
-  OtherProcess& operator=(const OtherProcess&) = delete;
-  ~OtherProcess() {
-    const char signal = 'e';
-    static_cast<void>(write(end_[1], &signal, 1));
-    waitpid(pid_, nullptr, 0);
-    for (const int descriptor : {ready_[0], ready_[1], end_[0], end_[1]}) close(descriptor);
-  }
-
- private:
-  pid_t pid_ = -1;
-  int ready_[2] = {-1, -1};
-  int end_[2] = {-1, -1};
-};
 
 TEST_F(Persistence, AddedAndDeletedWordsOutliveTheProcess) {
   restart();
@@ -451,6 +392,18 @@ TEST_F(Persistence, AScanSavesOnlyPlausibleNewWords) {
   }
 }
 
+TEST_F(Persistence, AScanWhoseWordsCannotBeSavedSaysSo) {
+  const auto scan = [] {
+    const SymbView text = u"the zorp";
+    return Zo_ScanArticleForCustomWord(text.data(), static_cast<uint16_t>(text.size()));
+  };
+  startTyping();
+  EXPECT_EQ(withFileSizeLimit(40, scan), ZO_ERR_FILE_IO);
+  startTyping();
+  EXPECT_EQ(Zo_DLMGetWordCount(), 0);
+  EXPECT_EQ(scan(), 1);
+}
+
 TEST_F(Persistence, TheTouchModelIsSavedOnlyWhileItIsInUse) {
   startTyping();
   ASSERT_EQ(Zo_SetKdb(kQwerty, VEL_KIDNone, 0, 0.5f), ZO_OK);
@@ -499,180 +452,6 @@ TEST_F(Persistence, APrivateCopyIsUsedWhenItFits) {
   EXPECT_EQ(load(host::loadDB, "mdb_none"), ZO_OK);  // empty
   EXPECT_EQ(load(host::loadDB, "nowhere"), ZO_ERR_FILE_IO);
   EXPECT_EQ(length, 0);
-}
-
-class Migration : public HostFixture {
- protected:
-  static constexpr uint16_t kOldSize = 20480;
-  static constexpr uint16_t kNewSize = 64512;
-  static constexpr size_t kChecksumField = 2;
-  static constexpr size_t kUserWordsField = 6;
-  static constexpr size_t kReorderedWordsField = 8;
-  static constexpr int32_t kMaxModelWords = 7000;
-  static constexpr size_t kMoreWordsThanTheModelHolds = kMaxModelWords + 10;
-
-  static Bytes dictionaryOf(uint16_t size, const Words& words = {u"cat", u"zorp"}) {
-    TestStores stores;
-    stores.attachDictionary(size);
-    for (const std::u16string& word : words) stores.addWord(word);
-    return stores.dictionary.image;
-  }
-
-  void expectBackedUp(const Bytes& image) {
-    EXPECT_FALSE(exists("udb"));
-    EXPECT_TRUE(get("udb.bak") == image);
-  }
-};
-
-TEST_F(Migration, MovesTheWordsOfEitherSizeIntoTheModel) {
-  for (const uint16_t size : {kNewSize, kOldSize}) {
-    std::filesystem::remove(data / kExport);
-    put("udb", dictionaryOf(size));
-    restart();
-    EXPECT_FALSE(exists("udb") || exists("udb.bak"));
-    EXPECT_EQ(get("tudb.dat").size(), size == kOldSize ? 39u : 0u);
-    restart();
-    EXPECT_EQ(userWords(), u"zorp|cat");
-  }
-}
-
-TEST_F(Migration, TakesAnEmptyDictionaryAndRunsOnlyWithoutAModel) {
-  put("udb", dictionaryOf(kOldSize, {}));
-  restart();
-  EXPECT_FALSE(exists("udb") || exists("udb.bak"));
-
-  put("udb", dictionaryOf(kOldSize));
-  put(kExport, {});
-  restart();
-  EXPECT_TRUE(exists("udb"));
-  EXPECT_EQ(Zo_DLMGetWordCount(), 0);
-}
-
-TEST_F(Migration, KeepsADamagedDictionaryWhateverItsCountsSay) {
-  const std::function<void(Bytes&)> damages[] = {
-      [](Bytes& image) { image[2] ^= 1; },
-      [](Bytes& image) {
-        setStoreField(image, kUserWordsField, 0);
-        setStoreField(image, kReorderedWordsField, 0);
-      },
-  };
-  for (const uint16_t size : {kOldSize, kNewSize}) {
-    for (const auto& damage : damages) {
-      std::filesystem::remove(data / "udb.bak");
-      Bytes image = dictionaryOf(size);
-      damage(image);
-      put("udb", image);
-      restart();
-      expectBackedUp(image);
-      EXPECT_EQ(Zo_DLMGetWordCount(), 0);
-    }
-  }
-}
-
-// The update counter, the reserved words and the inside of a free block hold nothing that a word needs.
-TEST_F(Migration, MovesADictionaryChangedOnlyWhereNothingIsStored) {
-  constexpr size_t kUpdateCounter = 4, kReserved = 14, kInsideTheFirstFreeBlock = 1540;
-  for (const uint16_t size : {kOldSize, kNewSize}) {
-    for (const size_t offset : {kUpdateCounter, kReserved, kInsideTheFirstFreeBlock}) {
-      std::filesystem::remove(data / kExport);
-      Bytes image = dictionaryOf(size);
-      image[offset] ^= 1;
-      put("udb", image);
-      restart();
-      EXPECT_FALSE(exists("udb") || exists("udb.bak"));
-      EXPECT_EQ(userWords(), u"zorp|cat");
-    }
-  }
-}
-
-TEST_F(Migration, KeepsTheDictionaryWhenAWordDoesNotArrive) {
-  // More words than the model has room for: all of two letters, then enough of three, as only so few bytes each leave
-  // the dictionary room for them.
-  std::u16string letters;
-  for (LUMSYMB letter = u'a'; letter <= u'z'; ++letter) letters += letter;
-  for (LUMSYMB letter = u'\u00E0'; letter <= u'\u00FE'; ++letter) {
-    if (letter != u'\u00F7') letters += letter;  // not the division sign
-  }
-  Words many;
-  for (const LUMSYMB first : letters) {
-    for (const LUMSYMB second : letters) many.push_back({first, second});
-  }
-  for (LUMSYMB first = u'a'; many.size() < kMoreWordsThanTheModelHolds; ++first) {
-    for (LUMSYMB second = u'a'; second <= u'z' && many.size() < kMoreWordsThanTheModelHolds; ++second) {
-      for (LUMSYMB third = u'a'; third <= u'z' && many.size() < kMoreWordsThanTheModelHolds; ++third) {
-        many.push_back({first, second, third});
-      }
-    }
-  }
-  // A record that the transfer into the larger image refuses.
-  Bytes refused = dictionaryOf(kOldSize);
-  const Bytes zorp = fromHex("007A 006F 0072 0070");
-  const auto record = std::search(refused.begin(), refused.end(), zorp.begin(), zorp.end());
-  ASSERT_NE(record, refused.end());
-  record[1] = ' ';
-  setStoreField(refused, kChecksumField, dictionaryChecksum(refused));
-
-  const auto migrate = [&](const Bytes& image) {
-    std::filesystem::remove(data / kExport);
-    std::filesystem::remove(data / "udb.bak");
-    put("udb", image);
-    restart();
-    expectBackedUp(image);
-    return Zo_DLMGetWordCount();
-  };
-  EXPECT_GT(migrate(dictionaryOf(kNewSize, many)), kMaxModelWords - 100);  // what the full model took stays in it
-  EXPECT_EQ(migrate(refused), 0);  // an upgrade that fails leaves every word in the backup
-}
-
-TEST_F(Migration, KeepsTheDictionaryWhenTheTransferFileCannotBeWritten) {
-  const Bytes image = dictionaryOf(kOldSize);
-  put("udb", image);
-  put("tudb.dat", {});  // a stale one must not be taken instead
-  EXPECT_EQ(withFileSizeLimit(20, [&] { return initial(); }), 1);
-  expectBackedUp(image);
-}
-
-TEST_F(Migration, KeepsTheDictionaryWhenTheModelCannotBeSaved) {
-  const Bytes image = dictionaryOf(kNewSize);
-  put("udb", image);
-  std::filesystem::remove(data / "app_db");
-  restart();
-  expectBackedUp(image);
-  EXPECT_EQ(Zo_DLMGetWordCount(), 2);
-}
-
-TEST_F(Migration, IsLeftToTheEngineThatOwnsTheFolder) {
-  const Bytes image = dictionaryOf(kOldSize);
-  {
-    const OtherProcess owner{[&] { restart(); }};
-    put("udb", image);
-    restart();
-    EXPECT_TRUE(get("udb") == image);
-    EXPECT_FALSE(exists(kExport) || exists("tudb.dat") || exists("udb.bak"));
-  }
-  restart();
-  EXPECT_FALSE(exists("udb"));
-  EXPECT_EQ(userWords(), u"zorp|cat");
-}
-
-TEST_F(Migration, ASaveOutlivesAPowerCut) {
-  const auto powerCutAfter = [&](auto action) {
-    System system;
-    action();
-    system.cutPower(data / "app_db");
-    restart();
-  };
-  powerCutAfter([&] {
-    restart();
-    addWord(u"zorp");
-    addWord(u"blorf");
-  });
-  EXPECT_EQ(Zo_DLMGetWordCount(), 2);
-
-  std::filesystem::remove(data / kExport);
-  put("udb", dictionaryOf(kNewSize));
-  powerCutAfter([&] { restart(); });
-  EXPECT_EQ(userWords(), u"zorp|cat");
 }
 
 }  // namespace
