@@ -23,6 +23,8 @@ inline constexpr ZoStatus ZO_ERR_JNI = 0x10007;        // a Java string, class o
 inline constexpr ZoStatus ZO_ERR_ENGINE = 0x10008;     // an engine call failed
 inline constexpr ZoStatus ZO_ERR_NO_MEMORY = 0x10009;
 inline constexpr ZoStatus ZO_ERR_SME_NO_MORE = 0x1000A;  // the smart editor has no further suspicious word
+// Another process's engine owns the data folder, so this one saves nothing for as long as it runs.
+inline constexpr ZoStatus ZO_ERR_FOLDER_IN_USE = 0x1000B;
 inline constexpr ZoStatus ZO_ERR_PD_REFUSED = 0x20001;   // next-word prediction needs context-based prediction
 inline constexpr ZoStatus ZO_ERR_LDB_FLAG = 0x10000000;  // marks a LUMStatus of the database's substitution list
 
@@ -137,7 +139,9 @@ LUM_API int32_t Zo_DLMGetWordCount();  // or ZO_FAILED
 // Joins the words with "|" and gives the length, or ZO_FAILED. It needs 65 units of room for each word.
 LUM_API int32_t Zo_DLMGetWordAll(LUMSYMB* buffer, int32_t capacity);
 LUM_API uint8_t Zo_isKnownWord(const LUMSYMB* word, int32_t byteCount);
-LUM_API int32_t Zo_ScanArticleForCustomWord(const LUMSYMB* text, uint16_t length);  // the number of words taken
+// The number of words taken, or, when they could not be saved, the status of the save: never below ZO_ERR_GENERAL,
+// which is more words than a text of 65,535 units holds.
+LUM_API int32_t Zo_ScanArticleForCustomWord(const LUMSYMB* text, uint16_t length);
 LUM_API ZoStatus Zo_ASDBAddWord(const LUMSYMB* shortcut, int32_t shortcutLength, const LUMSYMB* expansion,
                                 int32_t expansionLength);  // may give a LUMStatus
 
@@ -147,7 +151,8 @@ LUM_API ZoStatus Zo_DLMReload();
 LUM_API ZoStatus Zo_DLMFlush();
 
 // The user dictionary of earlier versions, while it is attached for its migration. The first two may give a LUMStatus.
-// An import that refused a record gives ZO_ERR_ENGINE, and leaves "udb" as it was.
+// An import that refused a record gives ZO_ERR_ENGINE, and leaves "udb" as it was. A file that could not be written
+// keeps its content before, and the call gives ZO_ERR_FILE_IO.
 LUM_API ZoStatus Zo_ExportUDB();
 LUM_API ZoStatus Zo_ImportUDB();
 LUM_API ZoStatus Zo_UDBGetWordAll(LUMSYMB* buffer, int32_t capacity, int32_t* written);

@@ -1,12 +1,15 @@
 #include "host/dictionary_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
 #include "base/bytes.h"
 #include "host/files.h"
 #include "host/heap.h"
+#include "host/start_up.h"
 #include "host/state.h"
+#include "platform/platform.h"
 
 namespace zo::host {
 namespace {
@@ -37,6 +40,19 @@ LUMStatus attachIntactImage(uint16_t size) {
   return gImage == before ? LUMSTATUS_NONE : LUMSTATUS_CORRUPT_DB;
 }
 
+// Reads the first bytes of a file of `size` bytes, as many as the buffer holds: a longer file is read whole and cut.
+Transfer readStart(const char* path, size_t size, std::span<uint8_t> buffer, const char* function) {
+  if (size <= buffer.size()) return readFile(path, buffer);
+  const HeapBlock whole{{function, "whole_file_buff"}, size};
+  if (!whole) return {.error = ENOMEM};
+  Transfer read = readFile(path, whole.bytes());
+  if (read.succeeded) {
+    std::ranges::copy(whole.bytes().first(buffer.size()), buffer.begin());
+    read.count = buffer.size();
+  }
+  return read;
+}
+
 bool reportFileChange(bool done, const char* function) {
   if (done) {
     kLog.info("[%s] Done", function);
@@ -46,22 +62,27 @@ bool reportFileChange(bool done, const char* function) {
   return done;
 }
 
-// The two halves of the transfer. Each gives the engine's status, or ours, and the number of records that it carried.
+// The two halves of the transfer. Each gives the engine's status, or ours, the number of records that it carried and
+// the stream's length.
 struct TransferResult {
   ZoStatus status;
-  uint16_t records;
+  uint16_t records = 0;
+  size_t bytes = 0;
+  bool imported = false;  // the image holds what the engine took
+  bool refused = false;   // and the engine refused or lost records
 };
 
 TransferResult exportTransfer() {
+  if (const ZoStatus status = folderWriteAccess()) return {status, 0};
   constexpr char kName[] = "Zo_ExportUDB(LUMAWTUDBExport)";
   uint32_t size = 0;
   uint32_t count = 0;
   LUMStatus status = LUMAWTUDBGetSize(kEngine, &size, &count);
   kLog.info("<%s> status=%d size= %u count=%u\n", kName, status, size, count);
-  if (status) return {static_cast<ZoStatus>(status), 0};
+  if (status) return {static_cast<ZoStatus>(status)};
 
   const HeapBlock stream{{"Zo_ExportUDB", "export_buff"}, size};
-  if (!stream) return {ZO_ERR_NO_MEMORY, 0};
+  if (!stream) return {ZO_ERR_NO_MEMORY};
   LUMAWTUDBExportState progress{};
   uint32_t exportedSize = 0;
   uint16_t exportedCount = 0;
@@ -69,25 +90,37 @@ TransferResult exportTransfer() {
   kLog.info("<%s> status=%d export_size= %u export_count=%d\n", kName, status, exportedSize, exportedCount);
   if (status) return {static_cast<ZoStatus>(status), exportedCount};
 
+  // The file is replaced in one step, so a failed write leaves the one before whole.
   if (!writeFile(dataPath(SD_IME_TUDB_FILE), stream.bytes().first(exportedSize)).succeeded) {
     kLog.info("[Zo_ExportUDB] Export UDB to SD card Fail ! File Open fail!");
     return {ZO_ERR_FILE_IO, exportedCount};
   }
-  return {ZO_OK, exportedCount};
+  return {ZO_OK, exportedCount, exportedSize};
 }
 
-// The image is saved only when no record was refused, and when `expected` says how many there are, all of them came:
-// else the file would lose words that the transfer did not carry.
-TransferResult importTransfer(std::optional<uint16_t> expected) {
+// The stream that the upgrade has just written, whose records and length are known.
+struct ExpectedStream {
+  uint16_t records;
+  size_t bytes;
+};
+
+// The image is saved only when no record was refused, and, when the stream is `expected`, all of it was read back and
+// all its records came: else the file would lose words that the transfer did not carry.
+TransferResult importTransfer(std::optional<ExpectedStream> expected) {
   const std::string path = dataPath(SD_IME_TUDB_FILE);
-  if (!file_exists(path.c_str())) return {ZO_FAILED, 0};
+  if (!file_exists(path.c_str())) return {ZO_FAILED};
   const HeapBlock stream{{"Zo_ImportUDB", "import_buff"}, kImageSize};
-  if (!stream) return {ZO_ERR_NO_MEMORY, 0};
-  const Transfer read = readFile(path.c_str(), stream.bytes());
+  if (!stream) return {ZO_ERR_NO_MEMORY};
+  size_t fileSize = 0;
+  const ZoStatus measured = measureFile(path.c_str(), fileSize);
+  const Transfer read =
+      measured == ZO_OK ? readStart(path.c_str(), fileSize, stream.bytes(), "Zo_ImportUDB") : Transfer{};
   if (!read.succeeded) {
     kLog.info("<%s> Fail to open TUDB\n", "Zo_ImportUDB");
-    return {ZO_FAILED, 0};
+    return {ZO_FAILED};
   }
+  // A stream changed on the disk says nothing of the dictionary.
+  if (expected && read.count != expected->bytes) return {ZO_ERR_FILE_IO};
 
   uint16_t accepted = 0;
   uint16_t rejected = 0;
@@ -95,40 +128,86 @@ TransferResult importTransfer(std::optional<uint16_t> expected) {
   const LUMStatus status = LUMAWTUDBImport(kEngine, stream.data(), size, nullptr, &accepted, &rejected);
   kLog.info("<%s> LUMAWTUDBImport status=%d size= %u count=%d reject=%d\n", "Zo_ImportUDB", status, size, accepted,
             rejected);
-  if (status) return {static_cast<ZoStatus>(status), accepted};
-  if (rejected > 0 || accepted < expected.value_or(accepted)) return {ZO_ERR_ENGINE, accepted};
-  saveUDBToFile();  // if this fails, the old file still has the same words
-  return {ZO_OK, accepted};
+  if (status) return {static_cast<ZoStatus>(status), accepted, size, true, true};
+  if (rejected > 0 || (expected && accepted < expected->records)) return {ZO_ERR_ENGINE, accepted, size, true, true};
+  return {saveUDBToFile(), accepted, size, true};
+}
+
+OldDictionary judgedBy(LUMStatus attaching) {
+  if (attaching == LUMSTATUS_NONE) return OldDictionary::Whole;
+  return attaching == LUMSTATUS_CORRUPT_DB ? OldDictionary::Damaged : OldDictionary::Unread;
+}
+
+// Attaches an image of the old size at the present one by way of the transfer file. `upgraded` turns true once the
+// present image is attached, holding what the transfer carried.
+OldDictionaryReading upgrade(bool& upgraded) {
+  upgraded = false;
+  if (field(kSizeField) != kOldImageSize) return {OldDictionary::Whole, ZO_OK};
+  kLog.debug("[upgradeOldRUDB] upgrade UDB (%02x%02x)", gImage[1], gImage[0]);
+
+  if (const LUMStatus status = attachIntactImage(kOldImageSize)) {
+    kLog.info("[upgradeOldRUDB] UDB initialization failure. (return=%d)", status);
+    return {judgedBy(status), static_cast<ZoStatus>(status)};
+  }
+  const bool transfers = claimsRecords();  // the engine has no stream for an empty image
+  const TransferResult exported = transfers ? exportTransfer() : TransferResult{ZO_OK};
+  if (exported.status) {
+    kLog.info("[upgradeOldRUDB] UDB export failure. (status=%d)", exported.status);
+    return {OldDictionary::Unread, exported.status};
+  }
+  // At another size the engine rebuilds the image empty.
+  if (const LUMStatus status = attachImage(kImageSize); status != LUMSTATUS_NONE && status != LUMSTATUS_DB_REINIT) {
+    kLog.info("[upgradeOldRUDB] UDB initialization failure.. (return=%d)", status);
+    return {OldDictionary::Unread, static_cast<ZoStatus>(status)};
+  }
+  const TransferResult imported =
+      transfers ? importTransfer(ExpectedStream{exported.records, exported.bytes}) : TransferResult{ZO_OK};
+  if (imported.status) kLog.info("[upgradeOldRUDB] UDB import failure. (status=%d)", imported.status);
+  upgraded = imported.imported || !transfers;
+  if (!upgraded) return {OldDictionary::Unread, imported.status};
+  if (imported.refused) return {OldDictionary::Partly, imported.status};
+  // When only the save of the larger image failed, the old file still holds every word.
+  return {OldDictionary::Whole, ZO_OK};
 }
 
 }  // namespace
 
-ZoStatus UDB_init() {
-  if (const ZoStatus status = loadRUDB(dataPath(kDictionaryFile).c_str())) return status;
-  bool upgraded = false;
-  if (const ZoStatus status = upgradeOldRUDB(&upgraded)) {
-    kLog.info("[UDB_init] UDB can not upgrade. (status=%d)", status);
-    return status;
+OldDictionaryReading attachOldDictionary() {
+  // Something that is not a file, or larger than any file, cannot hold an image, and is as good as a damaged one.
+  if (const ZoStatus status = loadRUDB(dataPath(kDictionaryFile).c_str())) {
+    return {status == ZO_ERR_GENERAL ? OldDictionary::Damaged : OldDictionary::Unread, status};
   }
-  if (upgraded) return ZO_OK;
+  bool upgraded = false;
+  const OldDictionaryReading upgrading = upgrade(upgraded);
+  if (upgrading.status) {
+    kLog.info("[UDB_init] UDB can not upgrade. (status=%d)", upgrading.status);
+    return upgrading;
+  }
+  if (upgraded) return upgrading;
 
   const LUMStatus status = attachIntactImage(kImageSize);
   if (status) kLog.warning("[UDB_init] UDB can not initialize. (status=%d)", status);
-  return status;
+  return {judgedBy(status), static_cast<ZoStatus>(status)};
 }
+
+ZoStatus UDB_init() { return attachOldDictionary().status; }
 
 ZoStatus loadRUDB(const char* path) {
   size_t size = 0;
   if (const ZoStatus status = measureFile(path, size)) {
     const bool missing = status == ZO_ERR_FILE_OPEN;
+    const bool neverAnImage = status == ZO_ERR_GENERAL || errno == platform::kNotRegularFile;
     kLog.info(missing ? "[loadRUDB] File \"%s\" does not exist." : "[loadRUDB] stat the File \"%s\" occur some error!",
               path);
     loadDefaultRUDB();
-    return missing ? ZO_OK : status;
+    if (missing) return ZO_OK;
+    return neverAnImage ? ZO_ERR_GENERAL : status;
   }
   kLog.info("[loadRUDB] File \"%s\" exist.", path);
   gImage.fill(0);
-  return readFile(path, gImage).succeeded ? ZO_OK : ZO_ERR_FILE_IO;
+  const Transfer read = readStart(path, size, gImage, "loadRUDB");
+  if (read.succeeded) return ZO_OK;
+  return read.error == ENOMEM ? ZO_ERR_NO_MEMORY : ZO_ERR_FILE_IO;
 }
 
 void loadDefaultRUDB() {
@@ -137,35 +216,12 @@ void loadDefaultRUDB() {
             loadDictionaryFile(gImage.data(), kImageSize, assetPath(kDictionaryFile).c_str()));
 }
 
-ZoStatus saveUDBToFile() { return writeFile(dataPath(kDictionaryFile), gImage).succeeded ? ZO_OK : ZO_ERR_FILE_IO; }
-
-ZoStatus upgradeOldRUDB(bool* upgraded) {
-  *upgraded = false;
-  if (field(kSizeField) != kOldImageSize) return ZO_OK;
-  kLog.debug("[upgradeOldRUDB] upgrade UDB (%02x%02x)", gImage[1], gImage[0]);
-
-  if (const LUMStatus status = attachIntactImage(kOldImageSize)) {
-    kLog.info("[upgradeOldRUDB] UDB initialization failure. (return=%d)", status);
-    return status;
-  }
-  const bool transfers = claimsRecords();  // the engine has no stream for an empty image
-  const TransferResult exported = transfers ? exportTransfer() : TransferResult{ZO_OK, 0};
-  if (exported.status) {
-    kLog.info("[upgradeOldRUDB] UDB export failure. (status=%d)", exported.status);
-    return exported.status;
-  }
-  // At another size the engine rebuilds the image empty.
-  if (const LUMStatus status = attachImage(kImageSize); status != LUMSTATUS_NONE && status != LUMSTATUS_DB_REINIT) {
-    kLog.info("[upgradeOldRUDB] UDB initialization failure.. (return=%d)", status);
-    return status;
-  }
-  if (const ZoStatus status = transfers ? importTransfer(exported.records).status : ZO_OK) {
-    kLog.info("[upgradeOldRUDB] UDB import failure. (status=%d)", status);
-    return status;
-  }
-  *upgraded = true;
-  return ZO_OK;
+ZoStatus saveUDBToFile() {
+  if (const ZoStatus status = folderWriteAccess()) return status;
+  return writeFile(dataPath(kDictionaryFile), gImage).succeeded ? ZO_OK : ZO_ERR_FILE_IO;
 }
+
+ZoStatus upgradeOldRUDB(bool* upgraded) { return upgrade(*upgraded).status; }
 
 bool UDB_remove() { return reportFileChange(removeDurably(dataPath(kDictionaryFile)), __func__); }
 

@@ -6,16 +6,31 @@
 
 namespace zo::host {
 
-// Reads the file and attaches it. Fails whenever that would lose words.
+// What reading and attaching the file came to.
+enum class OldDictionary {
+  Whole,    // the attached image holds every word of the file
+  Partly,   // the engine refused some of its records, and the attached image holds the others
+  Damaged,  // the engine found it damaged, and holds none of its words
+  Unread,   // it could not be read, or the upgrade could not write, read or allocate: nothing is known of it yet
+};
+struct OldDictionaryReading {
+  OldDictionary outcome;
+  ZoStatus status;  // ZO_OK only when whole
+};
+OldDictionaryReading attachOldDictionary();
+
+// The same, as a status alone. Fails whenever that would lose words.
 LUM_API ZoStatus UDB_init();
 
 // The image in gIMEInfo. Without a file it is the packaged one, or blank.
+// Fails with ZO_ERR_GENERAL for what cannot be an image, such as a folder, and with ZO_ERR_FILE_STAT, ZO_ERR_FILE_IO or
+// ZO_ERR_NO_MEMORY for a file that could not be read.
 LUM_API ZoStatus loadRUDB(const char* path);
 LUM_API void loadDefaultRUDB();
 LUM_API ZoStatus saveUDBToFile();
 
 // Does nothing unless the image has the old size. An upgraded image is attached; the upgrade fails when the transfer
-// refused or lost a record.
+// refused or lost a record, and then the image holds the records that it took.
 LUM_API ZoStatus upgradeOldRUDB(bool* upgraded);
 
 // The two ends of the file.

@@ -278,7 +278,8 @@ ZoStatus loadFile(int descriptor, int32_t offset, int32_t length, uint8_t* buffe
 
 bool IS_DB_EXIST(const char* name) { return canStat(dbPath(name)); }
 
-bool IS_UDB_EXIST() { return canStat(dataPath(kDictionaryFile)); }
+// A file that cannot be measured may still hold words, and the migration reads it, or leaves it for the next start.
+bool IS_UDB_EXIST() { return mayExist(dataPath(kDictionaryFile).c_str()); }
 
 bool file_exists(const char* path) { return access(path, F_OK) == 0; }
 

@@ -78,7 +78,7 @@ LUM_API ZoStatus loadFile(int descriptor, int32_t offset, int32_t length, uint8_
                           int32_t* read);
 
 LUM_API bool IS_DB_EXIST(const char* name);
-LUM_API bool IS_UDB_EXIST();
+LUM_API bool IS_UDB_EXIST();  // unless it is certainly missing
 LUM_API bool file_exists(const char* path);
 
 }  // namespace zo::host

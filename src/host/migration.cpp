@@ -1,10 +1,10 @@
 #include "host/migration.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "base/scoped.h"
 #include "host/dictionary_files.h"
+#include "host/files.h"
 #include "host/heap.h"
 #include "host/model_files.h"
 #include "host/start_up.h"
@@ -15,34 +15,66 @@
 namespace zo::host {
 namespace {
 
-std::nullopt_t giveUp(const char* reason) {
+// Whether the old file and its words are still needed.
+enum class Ending {
+  Done,       // its words are all saved in the model: the file goes
+  KeptAside,  // the engine judged it damaged, or not all its words reached the model: it becomes "udb.bak"
+  Left,       // something failed that may not fail next time: the file stays, and the next start migrates it again
+};
+
+// While the model lacks the words of a file that is left for the next start, no save of the model may take its place,
+// since the next start would then never read the file again.
+bool gWordsAwaitMigration = false;
+
+Ending giveUp(const char* reason) {
   kLog.info("[DLMStart_UDB] %s backup it.", reason);
-  return std::nullopt;
+  return Ending::KeptAside;
 }
 
-// Lists the dictionary's words in a new block, which the caller must release. Returns the length of the listing.
-std::optional<int32_t> readOldWords(LUMSYMB*& words) {
-  if (UDB_init() != ZO_OK) return giveUp("UDB can not init successfully,");
-  uint16_t count = 0;
-  if (LUMAWUDBGetWordCount(kEngine, &count) != LUMSTATUS_NONE) return giveUp("UDB can not get words size,");
+Ending tryAgainLater(const char* reason) {
+  kLog.info("[DLMStart_UDB] %s try again at the next start.", reason);
+  return Ending::Left;
+}
 
+struct OldWords {
+  OldDictionary dictionary;
+  int32_t length = 0;             // of the listing
+  const char* failure = nullptr;  // the stage that failed
+};
+
+// Lists the dictionary's words in a new block, which the caller must release.
+OldWords readOldWords(LUMSYMB*& words) {
+  const OldDictionaryReading reading = attachOldDictionary();
+  if (reading.outcome == OldDictionary::Damaged || reading.outcome == OldDictionary::Unread) {
+    return {reading.outcome, 0, "UDB can not init successfully,"};
+  }
+  uint16_t count = 0;
+  if (LUMAWUDBGetWordCount(kEngine, &count) != LUMSTATUS_NONE) {
+    return {OldDictionary::Unread, 0, "UDB can not get words size,"};
+  }
   const int32_t capacity = count * kListedWordRoom;
   if (mallocUDB(&words, capacity * int32_t{sizeof(LUMSYMB)}) != ZO_OK) {
-    return giveUp("UDB can not allocate words buffer,");
+    return {OldDictionary::Unread, 0, "UDB can not allocate words buffer,"};
   }
   int32_t length = 0;
-  if (Zo_UDBGetWordAll(words, capacity, &length) != ZO_OK) return giveUp("UDB can not get words successfully,");
-  return length;
+  if (Zo_UDBGetWordAll(words, capacity, &length) != ZO_OK) {
+    return {OldDictionary::Unread, 0, "UDB can not get words successfully,"};
+  }
+  return {reading.outcome, length};
 }
 
-bool saveInModel(ZoStatus modelStart, const LUMSYMB* words, int32_t length) {
-  if (modelStart != ZO_OK) {
-    giveUp("DLM can not init.");
-    return false;
+Ending moveIntoModel(const OldWords& old, ZoStatus modelStart, const LUMSYMB* words) {
+  switch (old.dictionary) {
+    case OldDictionary::Unread: return tryAgainLater(old.failure);
+    case OldDictionary::Damaged: return giveUp(old.failure);
+    case OldDictionary::Whole:
+    case OldDictionary::Partly: break;
   }
-  const ZoStatus status = DLM_UDB_addWordsToDLM(words, length);
-  if (status != ZO_OK) giveUp(status == ZO_ERR_GENERAL ? "Not every word reached the DLM," : "DLM can not export,");
-  return status == ZO_OK;
+  if (modelStart != ZO_OK) return tryAgainLater("DLM can not init.");
+  const ZoStatus status = DLM_UDB_addWordsToDLM(words, old.length);
+  if (status == ZO_ERR_GENERAL) return giveUp("Not every word reached the DLM,");
+  if (status != ZO_OK) return tryAgainLater("DLM can not export,");
+  return old.dictionary == OldDictionary::Whole ? Ending::Done : giveUp("Not every record reached the UDB,");
 }
 
 // The pieces between the separators, even empty ones, and the last one unless it is empty.
@@ -60,17 +92,27 @@ void forEachListedWord(SymbView rest, Use use) {
 ZoStatus DLMStart_UDB() {
   LUMSYMB* udbWords = nullptr;
   const ScopeExit release{[&] { releaseBlock({"DLMStart_UDB", "udbWords"}, udbWords); }};
-  const std::optional<int32_t> length = readOldWords(udbWords);
+  const OldWords old = readOldWords(udbWords);
   const ZoStatus status = DLM_UDB_DLMStart_Empty();
 
-  if (length && saveInModel(status, udbWords, *length)) {
+  const Ending ending = moveIntoModel(old, status, udbWords);
+  gWordsAwaitMigration = ending == Ending::Left && (old.dictionary == OldDictionary::Unread || status != ZO_OK);
+  if (ending == Ending::Done) {
     UDB_remove();
     kLog.info("[DLMStart_UDB] Done");
-  } else {
+  } else if (ending == Ending::KeptAside) {
     UDB_backup();
   }
   return status;
 }
+
+ZoStatus holdBackSaveOfModel() {
+  if (!gWordsAwaitMigration || !IS_UDB_EXIST()) return ZO_OK;
+  kLog.error("[DLMStart_UDB] UDB is not migrated yet, so the DLM is not saved.");
+  return ZO_ERR_FILE_IO;
+}
+
+void forgetOldWords() { gWordsAwaitMigration = false; }
 
 ZoStatus mallocUDB(LUMSYMB** buffer, int32_t size) {
   *buffer = static_cast<LUMSYMB*>(platform::allocate(static_cast<size_t>(std::max(size, 1))));

@@ -186,6 +186,8 @@ int32_t Zo_ScanArticleForCustomWord(const LUMSYMB* text, uint16_t length) {
     LUMAWDLMAddWord(kEngine, word.sString.data(), word.wLen);
     ++taken;
   }
-  if (taken > 0) Zo_DLMExport();
-  return taken;
+  if (taken == 0) return 0;
+  // The words are taken only once they are saved. A status is above any count, as a text holds fewer words than that.
+  const ZoStatus saving = Zo_DLMExport();
+  return saving == ZO_OK ? taken : saving;
 }

@@ -1,15 +1,14 @@
 // The user's data across restarts, damaged files and writes that fail.
-#include <sys/resource.h>
-
-#include <csignal>
+#include <chrono>
 #include <functional>
-#include <optional>
 
 #include "host/files.h"
 #include "host/host_fixture.h"
+#include "host/state.h"
+#include "host/system_fixture.h"
 #include "host/user_words.h"
+#include "learning/model/block.h"
 #include "support/store_fixture.h"
-#include "support/system.h"
 
 namespace zo::test {
 namespace {
@@ -22,26 +21,20 @@ constexpr char kTouchDump[] = "app_db/stm_dump";
 constexpr char kKeptExport[] = "app_db/dlm_export.bak";
 constexpr char kKeptDump[] = "app_db/dlm_dump.bak";
 constexpr size_t kMaxModelWords = 7000;
+constexpr size_t kDumpUpdateCounter = offsetof(LUMAWDLMInfo, updateCounter);
+constexpr size_t kDumpWordCount = offsetof(LUMAWDLMInfo, wordCount);
 
-// As good as a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &before_);
-    const rlimit limit{bytes, before_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before_); }
+// As a file looks that was written an hour ago.
+void backdate(const std::string& path) {
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours{1});
+}
 
- private:
-  rlimit before_;
-};
+void setLE(Bytes& bytes, size_t offset, uint32_t value, size_t size) {
+  for (size_t byte = 0; byte < size; ++byte) bytes[offset + byte] = static_cast<uint8_t>(value >> 8 * byte);
+}
 
-template <typename Action>
-auto withFileSizeLimit(rlim_t bytes, Action action) {
-  const FileSizeLimit limit{bytes};
-  return action();
+void addToModel(SymbView word) {
+  ASSERT_EQ(LUMAWDLMAddWord(&gIMEInfo.engine, word.data(), static_cast<uint16_t>(word.size())), LUMSTATUS_NONE);
 }
 
 TEST_F(Persistence, AddedAndDeletedWordsOutliveTheProcess) {
@@ -163,6 +156,7 @@ TEST_F(Persistence, ADumpAndAnExportJoinWithTheNewerWinning) {
   startTyping();
   EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
   put(kDump, dump);
+  backdate(data / kDump);
   EXPECT_EQ(wordsAfterRestart(), 1);
   EXPECT_EQ(userWords(), u"blorf");
   ASSERT_EQ(LUMAWDLMAddWord(&gIMEInfo.engine, u"quux", 4), LUMSTATUS_NONE);
@@ -172,18 +166,178 @@ TEST_F(Persistence, ADumpAndAnExportJoinWithTheNewerWinning) {
 }
 
 TEST_F(Persistence, OnlyADumpThatAttachingChangedIsKeptAside) {
-  restart();
+  startTyping();
   ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
   const Bytes empty = get(kDump);
-  for (const auto& [dump, keptAside] : {std::pair{empty, false}, std::pair{Bytes(empty.size(), 0xFF), true}}) {
+  const std::u16string text = u"the cat sat on the mat and the zorp sat on the cat";
+  ASSERT_EQ(LUMAWDLMScanBuf(&gIMEInfo.engine, text.data(), static_cast<uint32_t>(text.size()), 0,
+                            static_cast<uint32_t>(text.size() - 1), 0, 1, 1, 0),
+            LUMSTATUS_NONE);
+  addToModel(u"blorf");
+  ASSERT_EQ(LUMAWDLMDeleteWord(&gIMEInfo.engine, u"cat", 3), LUMSTATUS_NONE);
+  ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+  const Bytes learned = get(kDump);
+
+  for (const auto& [dump, keptAside] :
+       {std::pair{empty, false}, std::pair{learned, false}, std::pair{Bytes(empty.size(), 0xFF), true}}) {
     std::filesystem::remove(data / kKeptDump);
+    std::filesystem::remove(data / kExport);
     put(kDump, dump);
     restart();
-    EXPECT_EQ(addWord(u"zorp"), ZO_OK);
+    EXPECT_EQ(addWord(u"plugh"), ZO_OK);
     EXPECT_FALSE(exists(kDump));
     EXPECT_EQ(exists(kKeptDump), keptAside);
-    EXPECT_EQ(userWords(), u"zorp");
+    EXPECT_NE(userWords().find(u"plugh"), std::u16string::npos);
   }
+}
+
+TEST_F(Persistence, TheSoundWordsOfAMendedDumpAreUsedAndTheDumpIsKept) {
+  restart();
+  for (const SymbView word : {u"zorp", u"blorf", u"quux"}) addToModel(word);
+  ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+  const Bytes dump = get(kDump);
+
+  // The dump has no checksum: a lower word count, or a unit of a word changed, is seen only by the repair.
+  Bytes lowered = dump;
+  setLE(lowered, kDumpWordCount, 2, 2);
+  Bytes misspelt = dump;
+  const Bytes blorf = fromHex("6200 6C00 6F00 7200 6600");
+  const auto units = std::search(misspelt.begin(), misspelt.end(), blorf.begin(), blorf.end());
+  ASSERT_NE(units, misspelt.end());
+  units[2] = 'k';
+
+  for (const Bytes& damaged : {lowered, misspelt}) {
+    std::filesystem::remove(data / kExport);
+    std::filesystem::remove(data / kKeptDump);
+    put(kDump, damaged);
+    restart();
+    EXPECT_EQ(Zo_DLMGetWordCount(), 2);
+    EXPECT_EQ(addWord(u"plugh"), ZO_OK);
+    EXPECT_FALSE(exists(kDump));
+    EXPECT_TRUE(get(kKeptDump) == damaged);
+    restart();
+    EXPECT_EQ(Zo_DLMGetWordCount(), 3);
+  }
+}
+
+TEST_F(Persistence, ADumpThatCouldNotBeReadIsReadAgainBeforeItIsReplaced) {
+  const auto refusingTheDump = [&](auto action) {
+    System system;
+    system.refuses = [](const SystemRequest& request) {
+      return opensToRead(request, "/dlm_dump") ? EIO : platform::kAdmit;
+    };
+    return action();
+  };
+  // Either save: the export's and the dump's own.
+  const std::function<ZoStatus()> saves[] = {[&] { return addWord(u"plugh"); }, [] { return Zo_DLMFlush(); }};
+  for (const auto& save : saves) {
+    for (const char* name : {kExport, kDump}) std::filesystem::remove(data / name);
+    restart();
+    addWord(u"zorp");
+    addToModel(u"blorf");  // only the dump has it
+    ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+
+    refusingTheDump([&] { restart(); });
+    EXPECT_EQ(userWords(), u"zorp");
+    EXPECT_EQ(save(), ZO_OK);
+    EXPECT_FALSE(exists(kKeptDump));
+    restart();
+    EXPECT_NE(userWords().find(u"blorf"), std::u16string::npos);
+  }
+
+  // One that still cannot be read is kept aside.
+  const Bytes dump = get(kDump);
+  refusingTheDump([&] {
+    restart();
+    EXPECT_EQ(addWord(u"xyzzy"), ZO_OK);
+  });
+  EXPECT_FALSE(exists(kDump));
+  EXPECT_TRUE(get(kKeptDump) == dump);
+}
+
+// A dump is written after the export that it outdates, so its counter and its time agree on which file is newer.
+TEST_F(Persistence, FilesThatDisagreeOnWhichIsNewerJoinWithoutDeletionsAndAreKept) {
+  const auto fresh = [&] {
+    for (const char* name : {kExport, kDump, kKeptExport, kKeptDump}) std::filesystem::remove(data / name);
+    restart();
+    addWord(u"zorp");
+    EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
+  };
+  const std::function<void()> disagreements[] = {
+      // A stale dump, whose deletion of zorp the user took back later, with its counter damaged high.
+      [&] {
+        fresh();
+        addToModel(u"blorf");
+        ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+        Bytes dump = get(kDump);
+        EXPECT_EQ(addWord(u"zorp"), ZO_OK);
+        setLE(dump, kDumpUpdateCounter, 0xFFFF0000, 4);
+        put(kDump, dump);
+        backdate(data / kDump);
+      },
+      // A dump newer than the export that deleted zorp, with its counter damaged low.
+      [&] {
+        fresh();
+        for (const SymbView word : {u"zorp", u"blorf"}) addToModel(word);
+        ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+        Bytes dump = get(kDump);
+        setLE(dump, kDumpUpdateCounter, 0, 4);
+        put(kDump, dump);
+        backdate(data / kExport);
+      },
+  };
+  for (const auto& disagreement : disagreements) {
+    disagreement();
+    const Bytes exported = get(kExport);
+    const Bytes dump = get(kDump);
+    restart();
+    EXPECT_THAT(userWords(), testing::AnyOf(u"zorp|blorf", u"blorf|zorp"));
+
+    // A save that fails leaves both where they were, to be read again.
+    EXPECT_EQ(withFileSizeLimit(40, [&] { return addWord(u"plugh"); }), ZO_ERR_FILE_IO);
+    EXPECT_TRUE(get(kExport) == exported);
+    EXPECT_TRUE(get(kDump) == dump);
+    EXPECT_EQ(Zo_DLMExport(), ZO_OK);
+    EXPECT_TRUE(get(kKeptExport) == exported);
+    EXPECT_TRUE(get(kKeptDump) == dump);
+    restart();
+    EXPECT_EQ(Zo_DLMGetWordCount(), 3);
+  }
+}
+
+TEST_F(Persistence, AnEngineWhoseFolderAnotherProcessOwnsServesItsWordsAndSavesNothing) {
+  {
+    const OtherProcess owner{[&] {
+      restart();
+      addWord(u"zorp");
+    }};
+    const Bytes saved = get(kExport);
+    const std::string log = logOf([&] { startTyping(); });
+    EXPECT_THAT(log, testing::ContainsRegex("in use by another process"));
+    EXPECT_EQ(log.find("in use"), log.rfind("in use"));
+    EXPECT_EQ(userWords(), u"zorp");
+
+    EXPECT_EQ(addWord(u"blorf"), ZO_ERR_FOLDER_IN_USE);
+    tap(u"cat");
+    Zo_NoteCandAccept(Zo_GetActiveWordIndex());
+    for (const auto save : {Zo_DLMExport, Zo_DLMFlush, Zo_STMFlush, Zo_ExportUDB}) {
+      EXPECT_EQ(save(), ZO_ERR_FOLDER_IN_USE);
+    }
+    EXPECT_TRUE(get(kExport) == saved);
+    EXPECT_FALSE(exists(kDump) || exists(kTouchDump) || exists("tudb.dat"));
+  }
+  // Once the other has ended, the next start takes the folder.
+  restart();
+  EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+  restart();
+  EXPECT_THAT(userWords(), testing::AnyOf(u"zorp|blorf", u"blorf|zorp"));
+}
+
+TEST_F(Persistence, NothingIsSavedBeforeStartUp) {
+  host::clearState(__func__);
+  EXPECT_EQ(Zo_DLMFlush(), ZO_ERR_GENERAL);
+  EXPECT_EQ(Zo_DLMExport(), ZO_ERR_GENERAL);
+  EXPECT_TRUE(std::filesystem::is_empty(data / "app_db"));
 }
 
 TEST_F(Persistence, ADumpWhoseWordsDoNotAllFitBesideTheExportIsKeptAside) {
@@ -201,6 +355,7 @@ TEST_F(Persistence, ADumpWhoseWordsDoNotAllFitBesideTheExportIsKeptAside) {
   addWords(kMaxModelWords, 10);  // which pushes the oldest out of the model, and so out of the export
   ASSERT_EQ(Zo_DLMExport(), ZO_OK);
   put(kDump, dump);
+  backdate(data / kDump);
 
   restart();
   EXPECT_EQ(Zo_DLMGetWordCount(), static_cast<int32_t>(kMaxModelWords));
@@ -235,6 +390,18 @@ TEST_F(Persistence, AScanSavesOnlyPlausibleNewWords) {
   for (const SymbView word : {u"ab", u"e-ma_il", u"abc123", u"don't", u"\u0434\u043E\u043C"}) {
     EXPECT_FALSE(isValid(word));
   }
+}
+
+TEST_F(Persistence, AScanWhoseWordsCannotBeSavedSaysSo) {
+  const auto scan = [] {
+    const SymbView text = u"the zorp";
+    return Zo_ScanArticleForCustomWord(text.data(), static_cast<uint16_t>(text.size()));
+  };
+  startTyping();
+  EXPECT_EQ(withFileSizeLimit(40, scan), ZO_ERR_FILE_IO);
+  startTyping();
+  EXPECT_EQ(Zo_DLMGetWordCount(), 0);
+  EXPECT_EQ(scan(), 1);
 }
 
 TEST_F(Persistence, TheTouchModelIsSavedOnlyWhileItIsInUse) {
@@ -285,166 +452,6 @@ TEST_F(Persistence, APrivateCopyIsUsedWhenItFits) {
   EXPECT_EQ(load(host::loadDB, "mdb_none"), ZO_OK);  // empty
   EXPECT_EQ(load(host::loadDB, "nowhere"), ZO_ERR_FILE_IO);
   EXPECT_EQ(length, 0);
-}
-
-class Migration : public HostFixture {
- protected:
-  static constexpr uint16_t kOldSize = 20480;
-  static constexpr uint16_t kNewSize = 64512;
-  static constexpr size_t kChecksumField = 2;
-  static constexpr size_t kUserWordsField = 6;
-  static constexpr size_t kReorderedWordsField = 8;
-  static constexpr int32_t kMaxModelWords = 7000;
-  static constexpr size_t kMoreWordsThanTheModelHolds = kMaxModelWords + 10;
-
-  static Bytes dictionaryOf(uint16_t size, const Words& words = {u"cat", u"zorp"}) {
-    TestStores stores;
-    stores.attachDictionary(size);
-    for (const std::u16string& word : words) stores.addWord(word);
-    return stores.dictionary.image;
-  }
-
-  void expectBackedUp(const Bytes& image) {
-    EXPECT_FALSE(exists("udb"));
-    EXPECT_TRUE(get("udb.bak") == image);
-  }
-};
-
-TEST_F(Migration, MovesTheWordsOfEitherSizeIntoTheModel) {
-  for (const uint16_t size : {kNewSize, kOldSize}) {
-    std::filesystem::remove(data / kExport);
-    put("udb", dictionaryOf(size));
-    restart();
-    EXPECT_FALSE(exists("udb") || exists("udb.bak"));
-    EXPECT_EQ(get("tudb.dat").size(), size == kOldSize ? 39u : 0u);
-    restart();
-    EXPECT_EQ(userWords(), u"zorp|cat");
-  }
-}
-
-TEST_F(Migration, TakesAnEmptyDictionaryAndRunsOnlyWithoutAModel) {
-  put("udb", dictionaryOf(kOldSize, {}));
-  restart();
-  EXPECT_FALSE(exists("udb") || exists("udb.bak"));
-
-  put("udb", dictionaryOf(kOldSize));
-  put(kExport, {});
-  restart();
-  EXPECT_TRUE(exists("udb"));
-  EXPECT_EQ(Zo_DLMGetWordCount(), 0);
-}
-
-TEST_F(Migration, KeepsADamagedDictionaryWhateverItsCountsSay) {
-  const std::function<void(Bytes&)> damages[] = {
-      [](Bytes& image) { image[2] ^= 1; },
-      [](Bytes& image) {
-        setStoreField(image, kUserWordsField, 0);
-        setStoreField(image, kReorderedWordsField, 0);
-      },
-  };
-  for (const uint16_t size : {kOldSize, kNewSize}) {
-    for (const auto& damage : damages) {
-      std::filesystem::remove(data / "udb.bak");
-      Bytes image = dictionaryOf(size);
-      damage(image);
-      put("udb", image);
-      restart();
-      expectBackedUp(image);
-      EXPECT_EQ(Zo_DLMGetWordCount(), 0);
-    }
-  }
-}
-
-// The update counter, the reserved words and the inside of a free block hold nothing that a word needs.
-TEST_F(Migration, MovesADictionaryChangedOnlyWhereNothingIsStored) {
-  constexpr size_t kUpdateCounter = 4, kReserved = 14, kInsideTheFirstFreeBlock = 1540;
-  for (const uint16_t size : {kOldSize, kNewSize}) {
-    for (const size_t offset : {kUpdateCounter, kReserved, kInsideTheFirstFreeBlock}) {
-      std::filesystem::remove(data / kExport);
-      Bytes image = dictionaryOf(size);
-      image[offset] ^= 1;
-      put("udb", image);
-      restart();
-      EXPECT_FALSE(exists("udb") || exists("udb.bak"));
-      EXPECT_EQ(userWords(), u"zorp|cat");
-    }
-  }
-}
-
-TEST_F(Migration, KeepsTheDictionaryWhenAWordDoesNotArrive) {
-  // More words than the model has room for: all of two letters, then enough of three, as only so few bytes each leave
-  // the dictionary room for them.
-  std::u16string letters;
-  for (LUMSYMB letter = u'a'; letter <= u'z'; ++letter) letters += letter;
-  for (LUMSYMB letter = u'\u00E0'; letter <= u'\u00FE'; ++letter) {
-    if (letter != u'\u00F7') letters += letter;  // not the division sign
-  }
-  Words many;
-  for (const LUMSYMB first : letters) {
-    for (const LUMSYMB second : letters) many.push_back({first, second});
-  }
-  for (LUMSYMB first = u'a'; many.size() < kMoreWordsThanTheModelHolds; ++first) {
-    for (LUMSYMB second = u'a'; second <= u'z' && many.size() < kMoreWordsThanTheModelHolds; ++second) {
-      for (LUMSYMB third = u'a'; third <= u'z' && many.size() < kMoreWordsThanTheModelHolds; ++third) {
-        many.push_back({first, second, third});
-      }
-    }
-  }
-  // A record that the transfer into the larger image refuses.
-  Bytes refused = dictionaryOf(kOldSize);
-  const Bytes zorp = fromHex("007A 006F 0072 0070");
-  const auto record = std::search(refused.begin(), refused.end(), zorp.begin(), zorp.end());
-  ASSERT_NE(record, refused.end());
-  record[1] = ' ';
-  setStoreField(refused, kChecksumField, dictionaryChecksum(refused));
-
-  const auto migrate = [&](const Bytes& image) {
-    std::filesystem::remove(data / kExport);
-    std::filesystem::remove(data / "udb.bak");
-    put("udb", image);
-    restart();
-    expectBackedUp(image);
-    return Zo_DLMGetWordCount();
-  };
-  EXPECT_GT(migrate(dictionaryOf(kNewSize, many)), kMaxModelWords - 100);  // what the full model took stays in it
-  EXPECT_EQ(migrate(refused), 0);  // an upgrade that fails leaves every word in the backup
-}
-
-TEST_F(Migration, KeepsTheDictionaryWhenTheTransferFileCannotBeWritten) {
-  const Bytes image = dictionaryOf(kOldSize);
-  put("udb", image);
-  put("tudb.dat", {});  // a stale one must not be taken instead
-  EXPECT_EQ(withFileSizeLimit(20, [&] { return initial(); }), 1);
-  expectBackedUp(image);
-}
-
-TEST_F(Migration, KeepsTheDictionaryWhenTheModelCannotBeSaved) {
-  const Bytes image = dictionaryOf(kNewSize);
-  put("udb", image);
-  std::filesystem::remove(data / "app_db");
-  restart();
-  expectBackedUp(image);
-  EXPECT_EQ(Zo_DLMGetWordCount(), 2);
-}
-
-TEST_F(Migration, ASaveOutlivesAPowerCut) {
-  const auto powerCutAfter = [&](auto action) {
-    System system;
-    action();
-    system.cutPower(data / "app_db");
-    restart();
-  };
-  powerCutAfter([&] {
-    restart();
-    addWord(u"zorp");
-    addWord(u"blorf");
-  });
-  EXPECT_EQ(Zo_DLMGetWordCount(), 2);
-
-  std::filesystem::remove(data / kExport);
-  put("udb", dictionaryOf(kNewSize));
-  powerCutAfter([&] { restart(); });
-  EXPECT_EQ(userWords(), u"zorp|cat");
 }
 
 }  // namespace

@@ -156,8 +156,9 @@ jint nativeIsKnownWord(JNIEnv* env, jcharArray chars, jint length) {
 jint nativeScanArticleForCustomWord(JNIEnv* env, jcharArray article) {
   const std::optional<int32_t> length = copyChars(env, article, ArticleBuff, "Java_Zo_nativeScanArticleForCustomWord");
   if (!length) return ZO_ERR_ARRAY_PIN;
-  Zo_ScanArticleForCustomWord(ArticleBuff.data(), scannedLength(*length));
-  return ZO_OK;
+  // The count stays here; only a save that failed is passed on, and no count reaches a status.
+  const int32_t taken = Zo_ScanArticleForCustomWord(ArticleBuff.data(), scannedLength(*length));
+  return taken >= ZO_ERR_GENERAL ? taken : ZO_OK;
 }
 
 jint nativeASDBAddWord(JNIEnv* env, jcharArray shortcut, jcharArray expansion) {

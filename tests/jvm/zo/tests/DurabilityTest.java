@@ -63,6 +63,7 @@ final class DurabilityTest {
       app.write("the quick brown fox");
       app.withRoomFor(40, unused -> {
         expectEqual(app.handler.nativeDLMAddWord("blorf"), ERR_FILE_IO);
+        expectEqual(app.engine.nativeScanArticleForCustomWord("the quuxes".toCharArray()), ERR_FILE_IO);
         expectEqual(app.handler.nativeDLMExport(), ERR_FILE_IO);
         expectEqual(app.engine.nativeSTMFlush(), ERR_FILE_IO);
       });
@@ -73,14 +74,17 @@ final class DurabilityTest {
   }
 
   @Test
-  static void aMigrationWithoutRoomKeepsTheOldWords(Device device) throws Exception {
+  static void aMigrationWithoutRoomLeavesTheOldWordsForTheNextStart(Device device) throws Exception {
     byte[] image = OldDictionary.image(OldDictionary.OLD_SIZE, "cat", "zorp");
     // The first limit stops the transfer file, the second only the model's export.
     for (int room : List.of(10, 60)) {
+      Files.deleteIfExists(device.file("app_db/dlm_export"));
       Files.write(device.file("udb"), image);
       device.runUnstarted(app -> app.withRoomFor(room, App::start));
-      expectEqual(Files.readAllBytes(device.file("udb.bak")), image);
-      Files.delete(device.file("udb.bak"));
+      expectEqual(Files.readAllBytes(device.file("udb")), image);
+      expect(Files.notExists(device.file("udb.bak")), device.log());
+      device.run(app -> expectEqual(app.userData.words(), List.of("cat", "zorp")));
+      expect(Files.notExists(device.file("udb")), device.log());
     }
   }
 

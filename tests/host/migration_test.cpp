@@ -1,0 +1,302 @@
+// The old user dictionary's move into the learned model, through damaged files and calls that fail.
+#include <functional>
+
+#include "host/dictionary_files.h"
+#include "host/host_fixture.h"
+#include "host/migration.h"
+#include "host/system_fixture.h"
+#include "support/store_fixture.h"
+
+namespace zo::test {
+namespace {
+
+constexpr char kExport[] = "app_db/dlm_export";
+
+class Migration : public HostFixture {
+ protected:
+  static constexpr uint16_t kOldSize = 20480;
+  static constexpr uint16_t kNewSize = 64512;
+  static constexpr size_t kChecksumField = 2;
+  static constexpr size_t kUserWordsField = 6;
+  static constexpr size_t kReorderedWordsField = 8;
+  static constexpr int32_t kMaxModelWords = 7000;
+  static constexpr size_t kMoreWordsThanTheModelHolds = kMaxModelWords + 10;
+
+  static Bytes dictionaryOf(uint16_t size, const Words& words = {u"cat", u"zorp"}) {
+    TestStores stores;
+    stores.attachDictionary(size);
+    for (const std::u16string& word : words) stores.addWord(word);
+    return stores.dictionary.image;
+  }
+
+  void expectBackedUp(const Bytes& image) {
+    EXPECT_FALSE(exists("udb"));
+    EXPECT_TRUE(get("udb.bak") == image);
+  }
+};
+
+TEST_F(Migration, MovesTheWordsOfEitherSizeIntoTheModel) {
+  for (const uint16_t size : {kNewSize, kOldSize}) {
+    std::filesystem::remove(data / kExport);
+    put("udb", dictionaryOf(size));
+    restart();
+    EXPECT_FALSE(exists("udb") || exists("udb.bak"));
+    EXPECT_EQ(get("tudb.dat").size(), size == kOldSize ? 39u : 0u);
+    restart();
+    EXPECT_EQ(userWords(), u"zorp|cat");
+  }
+}
+
+TEST_F(Migration, TakesAnEmptyDictionaryAndRunsOnlyWithoutAModel) {
+  put("udb", dictionaryOf(kOldSize, {}));
+  restart();
+  EXPECT_FALSE(exists("udb") || exists("udb.bak"));
+
+  put("udb", dictionaryOf(kOldSize));
+  put(kExport, {});
+  restart();
+  EXPECT_TRUE(exists("udb"));
+  EXPECT_EQ(Zo_DLMGetWordCount(), 0);
+}
+
+TEST_F(Migration, KeepsADamagedDictionaryWhateverItsCountsSay) {
+  const std::function<void(Bytes&)> damages[] = {
+      [](Bytes& image) { image[2] ^= 1; },
+      [](Bytes& image) {
+        setStoreField(image, kUserWordsField, 0);
+        setStoreField(image, kReorderedWordsField, 0);
+      },
+  };
+  for (const uint16_t size : {kOldSize, kNewSize}) {
+    for (const auto& damage : damages) {
+      std::filesystem::remove(data / "udb.bak");
+      Bytes image = dictionaryOf(size);
+      damage(image);
+      put("udb", image);
+      restart();
+      expectBackedUp(image);
+      EXPECT_EQ(Zo_DLMGetWordCount(), 0);
+    }
+  }
+}
+
+// The update counter, the reserved words and the inside of a free block hold nothing that a word needs.
+TEST_F(Migration, MovesADictionaryChangedOnlyWhereNothingIsStored) {
+  constexpr size_t kUpdateCounter = 4, kReserved = 14, kInsideTheFirstFreeBlock = 1540;
+  for (const uint16_t size : {kOldSize, kNewSize}) {
+    for (const size_t offset : {kUpdateCounter, kReserved, kInsideTheFirstFreeBlock}) {
+      std::filesystem::remove(data / kExport);
+      Bytes image = dictionaryOf(size);
+      image[offset] ^= 1;
+      put("udb", image);
+      restart();
+      EXPECT_FALSE(exists("udb") || exists("udb.bak"));
+      EXPECT_EQ(userWords(), u"zorp|cat");
+    }
+  }
+}
+
+TEST_F(Migration, TakesTheImageFromTheStartOfALongerFile) {
+  Bytes file = dictionaryOf(kNewSize);
+  file.resize(file.size() + 100, 0xEE);
+  put("udb", file);
+  restart();
+  EXPECT_FALSE(exists("udb") || exists("udb.bak"));
+  EXPECT_EQ(userWords(), u"zorp|cat");
+}
+
+TEST_F(Migration, UsesTheWordsThatArriveAndKeepsTheDictionaryAside) {
+  // More words than the model has room for: all of two letters, then enough of three, as only so few bytes each leave
+  // the dictionary room for them.
+  std::u16string letters;
+  for (LUMSYMB letter = u'a'; letter <= u'z'; ++letter) letters += letter;
+  for (LUMSYMB letter = u'\u00E0'; letter <= u'\u00FE'; ++letter) {
+    if (letter != u'\u00F7') letters += letter;  // not the division sign
+  }
+  Words many;
+  for (const LUMSYMB first : letters) {
+    for (const LUMSYMB second : letters) many.push_back({first, second});
+  }
+  for (LUMSYMB first = u'a'; many.size() < kMoreWordsThanTheModelHolds; ++first) {
+    for (LUMSYMB second = u'a'; second <= u'z' && many.size() < kMoreWordsThanTheModelHolds; ++second) {
+      for (LUMSYMB third = u'a'; third <= u'z' && many.size() < kMoreWordsThanTheModelHolds; ++third) {
+        many.push_back({first, second, third});
+      }
+    }
+  }
+  // A record that the transfer into the larger image refuses.
+  Bytes refused = dictionaryOf(kOldSize);
+  const Bytes zorp = fromHex("007A 006F 0072 0070");
+  const auto record = std::search(refused.begin(), refused.end(), zorp.begin(), zorp.end());
+  ASSERT_NE(record, refused.end());
+  record[1] = ' ';
+  setStoreField(refused, kChecksumField, dictionaryChecksum(refused));
+
+  const auto migrate = [&](const Bytes& image) {
+    std::filesystem::remove(data / kExport);
+    std::filesystem::remove(data / "udb.bak");
+    put("udb", image);
+    restart();
+    expectBackedUp(image);
+    return Zo_DLMGetWordCount();
+  };
+  EXPECT_GT(migrate(dictionaryOf(kNewSize, many)), kMaxModelWords - 100);  // what the full model took stays in it
+  // The records that the larger image took are used, and the backup keeps every word.
+  EXPECT_EQ(migrate(refused), 1);
+  EXPECT_EQ(userWords(), u"cat");
+}
+
+// Such a failure says nothing of the dictionary: it stays whole where it is, and the next start moves it.
+TEST_F(Migration, LeavesTheDictionaryForTheNextStartWhenACallFails) {
+  constexpr size_t kListingOfTwoWords = 2 * 65 * sizeof(LUMSYMB);
+  struct Fault {
+    uint16_t size;
+    Request kind;
+    std::string_view file;  // the end of its path; none for an allocation
+    int error;
+    bool onlyOnce;
+    bool modelHoldsTheWords;
+  };
+  const Fault faults[] = {
+      {kOldSize, Request::Write, "", ENOSPC, false, false},  // a full disk
+      {kNewSize, Request::Write, "", ENOSPC, false, true},
+      {kOldSize, Request::OpenToRead, "/udb", EIO, true, false},
+      {kNewSize, Request::OpenToRead, "/udb", EIO, true, false},
+      {kNewSize, Request::Read, "/udb", EIO, true, false},
+      {kOldSize, Request::Create, "/tudb.dat.tmp", ENOSPC, true, false},
+      {kOldSize, Request::Write, "/tudb.dat.tmp", ENOSPC, true, false},
+      {kOldSize, Request::OpenToRead, "/tudb.dat", EIO, true, false},
+      {kOldSize, Request::Read, "/tudb.dat", EIO, true, false},
+      {kNewSize, Request::Allocate, "", ENOMEM, true, false},
+      {kNewSize, Request::Create, "/dlm_export.tmp", ENOSPC, true, true},
+      {kNewSize, Request::Write, "/dlm_export.tmp", EIO, true, true},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(testing::Message() << "size " << fault.size << ", request " << static_cast<int>(fault.kind) << " "
+                                    << fault.file << ", errno " << fault.error);
+    for (const char* file : {kExport, "udb.bak", "tudb.dat"}) std::filesystem::remove(data / file);
+    const Bytes image = dictionaryOf(fault.size);
+    put("udb", image);
+    {
+      System system;
+      bool refused = false;
+      system.refuses = [&](const SystemRequest& request) {
+        const bool matches = request.kind == fault.kind && request.path.ends_with(fault.file) &&
+                             (fault.kind != Request::Allocate || request.size == kListingOfTwoWords);
+        if (!matches || (refused && fault.onlyOnce)) return platform::kAdmit;
+        refused = true;
+        return fault.error;
+      };
+      restart();
+      EXPECT_TRUE(refused);
+    }
+    EXPECT_TRUE(get("udb") == image);
+    EXPECT_FALSE(exists("udb.bak"));
+
+    // A save of a model without the words would end the migration for good, so there is none.
+    EXPECT_EQ(Zo_DLMGetWordCount(), fault.modelHoldsTheWords ? 2 : 0);
+    EXPECT_EQ(addWord(u"blorf"), fault.modelHoldsTheWords ? ZO_OK : ZO_ERR_FILE_IO);
+    EXPECT_EQ(exists(kExport), fault.modelHoldsTheWords);
+    restart();
+    if (fault.modelHoldsTheWords) {
+      EXPECT_EQ(Zo_DLMGetWordCount(), 3);
+    } else {
+      EXPECT_FALSE(exists("udb") || exists("udb.bak"));
+      EXPECT_EQ(userWords(), u"zorp|cat");
+    }
+  }
+}
+
+// A failed stat is not a missing file. Refused once, the dictionary moves at once; refused throughout, it stays, and
+// the model is not saved meanwhile.
+TEST_F(Migration, ADictionaryThatCouldNotBeMeasuredIsNotTakenForNone) {
+  for (const bool onlyOnce : {true, false}) {
+    SCOPED_TRACE(onlyOnce ? "once" : "throughout");
+    for (const char* file : {kExport, "app_db/dlm_dump"}) std::filesystem::remove(data / file);
+    put("udb", dictionaryOf(kNewSize));
+    {
+      System system;
+      bool refused = false;
+      system.refuses = [&](const SystemRequest& request) {
+        if (request.kind != Request::Inspect || !request.path.ends_with("/udb") || (refused && onlyOnce)) {
+          return platform::kAdmit;
+        }
+        refused = true;
+        return EIO;
+      };
+      restart();
+      EXPECT_EQ(addWord(u"blorf"), onlyOnce ? ZO_OK : ZO_ERR_FILE_IO);
+      EXPECT_EQ(Zo_DLMFlush(), onlyOnce ? ZO_OK : ZO_ERR_FILE_IO);
+    }
+    EXPECT_EQ(exists("udb"), !onlyOnce);
+    restart();
+    EXPECT_EQ(Zo_DLMGetWordCount(), onlyOnce ? 3 : 2);
+    EXPECT_FALSE(exists("udb") || exists("udb.bak"));
+  }
+}
+
+// Such as a folder in its place: it goes aside as a damaged one does, and the model is saved as usual.
+TEST_F(Migration, KeepsAsideWhatCannotBeADictionary) {
+  std::filesystem::create_directory(data / "udb");
+  restart();
+  EXPECT_TRUE(std::filesystem::is_directory(data / "udb.bak"));
+  EXPECT_FALSE(exists("udb"));
+  EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+}
+
+// With the dictionary attached, as during an upgrade.
+TEST_F(Migration, AFailedWriteOfTheTransferOrTheDictionaryKeepsTheFileBeforeAndSaysSo) {
+  const Bytes image = dictionaryOf(kNewSize);
+  put("udb", image);
+  put(kExport, {});
+  restart();
+  ASSERT_EQ(host::DLM_UDB_ReZoInit(), LUMSTATUS_NONE);
+  ASSERT_EQ(host::UDB_init(), ZO_OK);
+  ASSERT_EQ(Zo_ExportUDB(), ZO_OK);
+  const Bytes stream = get("tudb.dat");
+  ASSERT_EQ(LUMAWUDBAddWord(&gIMEInfo.engine, u"blorf", 5), LUMSTATUS_NONE);
+
+  EXPECT_EQ(withFileSizeLimit(20, Zo_ExportUDB), ZO_ERR_FILE_IO);
+  EXPECT_TRUE(get("tudb.dat") == stream);
+  EXPECT_EQ(withFileSizeLimit(20, Zo_ImportUDB), ZO_ERR_FILE_IO);
+  EXPECT_EQ(withFileSizeLimit(20, host::saveUDBToFile), ZO_ERR_FILE_IO);
+  EXPECT_TRUE(get("udb") == image);
+  EXPECT_FALSE(exists("udb.tmp") || exists("tudb.dat.tmp"));
+}
+
+TEST_F(Migration, IsLeftToTheEngineThatOwnsTheFolder) {
+  const Bytes image = dictionaryOf(kOldSize);
+  {
+    const OtherProcess owner{[&] { restart(); }};
+    put("udb", image);
+    restart();
+    EXPECT_TRUE(get("udb") == image);
+    EXPECT_FALSE(exists(kExport) || exists("tudb.dat") || exists("udb.bak"));
+  }
+  restart();
+  EXPECT_FALSE(exists("udb"));
+  EXPECT_EQ(userWords(), u"zorp|cat");
+}
+
+TEST_F(Migration, ASaveOutlivesAPowerCut) {
+  const auto powerCutAfter = [&](auto action) {
+    System system;
+    action();
+    system.cutPower(data / "app_db");
+    restart();
+  };
+  powerCutAfter([&] {
+    restart();
+    addWord(u"zorp");
+    addWord(u"blorf");
+  });
+  EXPECT_EQ(Zo_DLMGetWordCount(), 2);
+
+  std::filesystem::remove(data / kExport);
+  put("udb", dictionaryOf(kNewSize));
+  powerCutAfter([&] { restart(); });
+  EXPECT_EQ(userWords(), u"zorp|cat");
+}
+
+}  // namespace
+}  // namespace zo::test
