@@ -263,17 +263,19 @@ struct Row {
   std::vector<std::string> replaced;  // files that the action replaces whole, when it says it saved
 };
 
-// Faults that the walk finds today and whose mends are on their way. Each is a row (empty for any) and a part of a
-// fault's message. An entry that no run meets any more fails the walk, so that the list cannot outlive its faults.
+// Faults that the walk finds today and whose mends are on their way. Each is a row, a part of the run's name (the
+// request and the fault, as "inspect udb failed once"), and a part of a fault's message. An entry that no run meets any
+// more fails the walk, so that the list cannot outlive its faults.
 struct Awaited {
   std::string_view row;
+  std::string_view run;
   std::string_view fault;
 };
 constexpr Awaited kAwaited[] = {
-    {"start-up with a dump and an export", "lost quux"},
-    {"migration of a dictionary", "lost"},
-    {"migration of an old dictionary, by way of the transfer file", "lost"},
-    {"text scan", "lost zorp, acknowledged"},
+    {"migration of a dictionary", "inspect app_db/dlm_dump failed once", "lost"},
+    {"migration of a dictionary", "inspect app_db/dlm_export failed once", "lost"},
+    {"migration of an old dictionary, by way of the transfer file", "inspect app_db/dlm_dump failed once", "lost"},
+    {"migration of an old dictionary, by way of the transfer file", "inspect app_db/dlm_export failed once", "lost"},
 };
 
 class FaultWalk : public HostFixture {
@@ -332,7 +334,7 @@ class FaultWalk : public HostFixture {
     const std::vector<Ledger::Point> requests{ledger_->requests, ledger_->requests + points};
     const Tree reference = Tree::of(data.path());
     restarts_.clear();
-    const std::string faultFree = unawaited(row, restartReport(row, start, reference, outside));
+    const std::string faultFree = unawaited(row, "without faults", restartReport(row, start, reference, outside));
     EXPECT_TRUE(faultFree.empty()) << row.name << " without faults: " << faultFree;
 
     for (size_t point = 0; point < points; ++point) {
@@ -343,9 +345,9 @@ class FaultWalk : public HostFixture {
         const int action = runChild([&] { runAction(row, fault, point); });
         std::string report = restartReport(row, start, reference, outside);
         if (action != 0) report += "the operation ended abnormally (" + std::to_string(action) + ")\n";
-        const std::string faults = unawaited(row, report);
-        EXPECT_TRUE(faults.empty()) << row.name << ", " << describe(requests[point]) << " (#" << point << ") "
-                                    << nameOf(fault) << ": " << faults;
+        const std::string run = describe(requests[point]) + " " + nameOf(fault);
+        const std::string faults = unawaited(row, run, report);
+        EXPECT_TRUE(faults.empty()) << row.name << ", " << run << " (request #" << point << "): " << faults;
       }
     }
     start.restore(data.path());
@@ -483,13 +485,13 @@ class FaultWalk : public HostFixture {
   }
 
   // The faults of a run's report that are not awaited, one a line, noting which awaited ones it met.
-  std::string unawaited(const Row& row, std::string_view report) {
+  std::string unawaited(const Row& row, std::string_view run, std::string_view report) {
     std::string faults;
     while (!report.empty()) {
       const std::string_view line = report.substr(0, report.find('\n'));
       report.remove_prefix(std::min(line.size() + 1, report.size()));
       const auto awaited = std::ranges::find_if(kAwaited, [&](const Awaited& entry) {
-        return (entry.row.empty() || entry.row == row.name) && line.find(entry.fault) != line.npos;
+        return entry.row == row.name && run.find(entry.run) != run.npos && line.find(entry.fault) != line.npos;
       });
       if (awaited == std::end(kAwaited)) {
         faults += std::string{line} + "; ";
@@ -634,13 +636,15 @@ TEST_F(FaultWalk, NoFailureCostsAnAcknowledgedWord) {
        },
        [&] {
          const SymbView text = u"the zorp";
-         if (Zo_ScanArticleForCustomWord(text.data(), static_cast<uint16_t>(text.size())) > 0) known(u"zorp");
+         const int32_t taken = Zo_ScanArticleForCustomWord(text.data(), static_cast<uint16_t>(text.size()));
+         if (taken > 0 && taken < ZO_ERR_GENERAL) known(u"zorp");  // a status above any count says it was not saved
        },
        {kExport}},
   };
   for (const Row& row : rows) walk(row);
   for (size_t entry = 0; entry < std::size(kAwaited); ++entry) {
-    EXPECT_TRUE(metAwaited(entry)) << "no longer found, so take it off the list: " << kAwaited[entry].fault;
+    EXPECT_TRUE(metAwaited(entry)) << "no longer found, so take it off the list: " << kAwaited[entry].row << ", "
+                                   << kAwaited[entry].run;
   }
 }
 
