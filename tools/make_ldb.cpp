@@ -6,7 +6,6 @@
 #include "ldb_compiler/compile.h"
 #include "ldb_compiler/files.h"
 #include "ldb_compiler/sources.h"
-#include "learning/model/levels.h"
 
 namespace {
 
@@ -18,9 +17,9 @@ usage: make_ldb (--arpa FILE | --counts FILE) --language ID --output FILE [optio
 
   --arpa FILE           an ARPA n-gram model of order 1 to 7; <s> is the start of a sentence, <NUM> any number
   --counts FILE         lines of a word and how often it occurs
-  --language ID         1 to 156 or 192 to 254, not 196; it selects the engine's rules for the language (9 is English)
+  --language ID         1 to 254, not 196; it selects the engine's rules for the language (9 is English)
   --output FILE         the image to write
-  --sub-language ID     1, 4, 5, 6, 7, 8, 12 or 16 (default 1)
+  --sub-language ID     1 to 255 (default 1)
   --substitutions FILE  lines of a shortcut and the text that replaces it
   --max-bytes N         the n-grams are pruned to fit this size (default 4000000, at most 16777216)
 
@@ -72,10 +71,6 @@ void run(const Arguments& arguments) {
   const uint32_t subLanguage = arguments.has("--sub-language") ? arguments.number("--sub-language", 255) : 1;
 
   CompileOptions options{.ldbNum = subLanguage << 8 | language};
-  // The learned model drops, at its next check, every word of a language it does not know, so such a database
-  // would forget all that its user taught it.
-  if (!zo::dlm::isKnownLanguage(static_cast<uint16_t>(options.ldbNum)))
-    Arguments::fail("the learned model keeps no words of this language and sub-language");
   if (arguments.has("--max-bytes")) options.maxBytes = arguments.number("--max-bytes", 1 << 24);
   if (arguments.has("--substitutions")) options.substitutions = readSubstitutions(arguments.text("--substitutions"));
 

@@ -161,7 +161,8 @@ TEST_F(ModelBlock, ADamagedDumpIsRepairedOrReset) {
       {[&] { a.poolOffset = 65'000; }, kWithoutA},
       {[&] { a.slotId = block.words[3].slotId; }, kWithoutA},
       {[&] { a.slotId = 60'000; }, kWithoutA},
-      {[&] { a.language = 0x019D; }, kWithoutA},
+      {[&] { a.language = 0x019D; }, kIntact},
+      {[&] { a.language = 0; }, kWithoutA},
       {[&] { block.charPool[a.poolOffset] = u' '; }, kWithoutA},
       {[&] { block.charPool[a.poolOffset] = u'z'; }, kWithoutA},
       {[&] { b.poolOffset = a.poolOffset, b.count = 0; }, kWithoutB},
@@ -192,6 +193,17 @@ TEST_F(ModelBlock, ADamagedDumpIsRepairedOrReset) {
   }
 }
 
+TEST_F(ModelBlock, RepairTakesADamagedFoldedHashAgainFromTheUnits) {
+  addWord(u"Keep");
+  LUMAWDLMWordRecord& word = *record(u"Keep");
+  word.foldedHash = word.foldedHash + 1;
+  ASSERT_EQ(reattach(), LUMSTATUS_NONE);
+  EXPECT_EQ(findWord(u"Keep"), LUMSTATUS_NONE);
+  EXPECT_EQ(deleteWord(u"keep"), LUMSTATUS_NONE);
+  EXPECT_EQ(findWord(u"Keep"), LUMSTATUS_NO_MATCH);
+  EXPECT_EQ(words(), "keep:1:-15") << "a deleted word is marked as the user spelled it";
+}
+
 TEST_F(ModelBlock, RepairKeepsOnlyWordsThatWereStored) {
   scan(u"the cat sat on the mat, and then the dog ran after the cat to the mat");
   addCategory(300);
@@ -220,12 +232,17 @@ TEST_F(ModelBlock, RepairKeepsOnlyWordsThatWereStored) {
     ASSERT_EQ(reattach(), LUMSTATUS_NONE);
     FaultCounters faults{};
     _LUMAW_DLM_ValidateAllContent(&engine, faults.data(), 0, nullptr);
-    // Damaged counts distort scores but spell no word; the check's own repair is for them.
+    // Damaged counts distort scores but spell no word; the check's own repair is for them. A word of a language that
+    // the check does not know is kept.
     faults[kFaultSuccessorCount] = faults[kFaultHostSuccessorCount] = 0;
+    faults[kFaultUnknownLanguage] = faults[kFaultHostUnknownLanguage] = 0;
     EXPECT_EQ(faults, FaultCounters{});
     EXPECT_EQ(fault(), "");
     EXPECT_EQ(strayUnits(), 0U);
-    for (const LUMAWDLMWordRecord& word : wordsOf(block)) EXPECT_TRUE(stored.contains(spelling(word))) << words();
+    for (const LUMAWDLMWordRecord& word : wordsOf(block)) {
+      EXPECT_TRUE(stored.contains(spelling(word))) << words();
+      EXPECT_EQ(word.foldedHash, _LUMAW_DLM_HashWordFolded(spellingOf(block, word).text())) << spelling(word);
+    }
   }
 }
 

@@ -275,7 +275,7 @@ TEST_F(ModelCheck, RepairsRepeatsAndDistortedCountsOnlyWhenAsked) {
   EXPECT_EQ(record(u"g")->count, 1);
 }
 
-TEST_F(ModelCheck, AnImportedModelPassesTheCheck) {
+TEST_F(ModelCheck, AnImportedModelPassesTheCheckButForLanguagesItDoesNotKnow) {
   StreamBuilder stream;
   const auto word = [&stream](SymbView text, uint16_t language) {
     stream.u16(1).u16(0).u16(language).u8(text.size()).u16(0).units(text);
@@ -290,10 +290,32 @@ TEST_F(ModelCheck, AnImportedModelPassesTheCheck) {
   stream.u8(2).u16(1).u32(7).u8(4).u16(0).u16(2).u16(1).u16(1).u16(4).u16(1).u16(0).u16(1);
   stream.u16(1).u32(8).u8(2).u16(0).u16(1).u16(0).u16(1);
   ASSERT_EQ(import(stream.sealed()), LUMSTATUS_NONE);
-  EXPECT_EQ(check(), Faults{});
-  EXPECT_EQ(words(), "fine:1:0");
-  EXPECT_EQ(successors(7), "fine:2");
+  EXPECT_EQ(check(), (Faults{{2, 1}}));
+  EXPECT_EQ(words(), "fine:1:0 odd:1:0");
+  EXPECT_EQ(successors(7), "fine:2 odd:1");
   EXPECT_EQ(successors(8, 1), "fine:1");
+}
+
+TEST_F(ModelCheck, KeepsWordsOfLanguagesItDoesNotKnowButReportsThem) {
+  addCategory(300);
+  // A word of the unassigned id 0xA0 that follows another.
+  ASSERT_EQ(LUMAWDLMAddCategoryPrediction(&engine, 300, 0x00A0, 2, u"host", 4, u"next", 4, 1, LUMAW_DLM_WORD_PLAIN),
+            LUMSTATUS_NONE);
+  ASSERT_EQ(apply(joined({wordEvent(u"two", 1, 0, 0, 0x0209), wordEvent(u"three", 1, 0, 0, 0x0309),
+                          wordEvent(u"twenty", 1, 0, 0, 0x1409)})),
+            LUMSTATUS_NONE);
+  const std::string stored = words();
+  const Faults faults{{2, 3}, {5, 1}};
+  const std::pair<std::function<void()>, const char*> steps[] = {
+      {[&] { ASSERT_EQ(reattach(), LUMSTATUS_NONE); }, "attach"},
+      {[&] { ASSERT_EQ(import(exported()), LUMSTATUS_NONE); }, "import"},
+      {[&] { check(true); }, "the check's repair"}};
+  for (const auto& [step, name] : steps) {
+    step();
+    EXPECT_EQ(words(), stored) << name;
+    EXPECT_EQ(successorsAfter({u"host"}), "next:1") << name;
+    EXPECT_EQ(check(), faults) << name;
+  }
 }
 
 TEST_F(ModelCheck, StaysInsideABlockOfNoise) {

@@ -229,7 +229,19 @@ TEST_F(ModelLearning, ContextWordsAreNormalised) {
   EXPECT_EQ(prepared(u""), ". ");
   EXPECT_EQ(prepared(u"a b", kEnglish, false), "b a ");
   EXPECT_EQ(prepared(u"no! (yes) ~ #Tag @"), "@ #tag yes ! ");
-  EXPECT_EQ(prepared(u"no! \"yes"), "\"yes ! ") << "a wrapper that ends sentences stays";
+  // In English '"' and ',' end sentences: at the end of a word they stay and end the context, at its start they go.
+  for (const auto& [text, words] : std::initializer_list<std::pair<SymbView, std::string>>{
+           {u"no! \"hello", "hello ! "},
+           {u"he said \"hello", "hello said he . "},
+           {u"no! ,hello", "hello ! "},
+           {u"no! (hi)", "hi ! "},
+           {u"no! \"", "\" "},
+           {u"no! (\"", "\" "},  // the leading strip stops at a lone terminal mark
+           {u"no! \",", ", "},
+           {u"no! hi\"", "\" "},
+           {u"no! ((", "! "}}) {
+    EXPECT_EQ(prepared(text), words) << narrow(text);
+  }
   EXPECT_EQ(prepared(u"21 11 3 2 4.5 a=b"), "<UNK> <NUMPUNCT> <NUM-ND> <NUM-RD> <NUM-TH> <NUM-ST> ");
   EXPECT_EQ(prepared(u"a; 21", kFrench, false), "<NUM> ");
   useDatabases({u"etc."}, {u"chat"});

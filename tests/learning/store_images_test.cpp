@@ -273,6 +273,7 @@ TEST_F(Substitutions, AttachingAndResettingSwitchBothListsOnEvenBesideAReselecte
     EXPECT_EQ(reset ? LUMAWASDBReset(&engine) : attachSubstitutions(), LUMSTATUS_NONE);
     EXPECT_EQ(shared.settings.bUserDefinedAutoSubstitution, 1) << reset;
     EXPECT_EQ(shared.settings.bLdbAutoSubstitution, 1) << reset;
+    EXPECT_TRUE(wordSymb.reselection.bActive) << reset;
     clearInput();
   }
 }

@@ -20,10 +20,10 @@ if compile first.ldb 2>complaint; then exit 1; fi
 grep -q '^make_ldb: words:3: ' complaint
 cmp first.ldb second.ldb
 
-# A language whose learned words the engine would not keep is refused before anything is written.
+# Any language and sub-language builds, also one that the learned model's check reports as unknown.
+printf 'mot 1\n' >few
 for language in '160' '12 --sub-language 2'; do
   # shellcheck disable=SC2086
-  if "$make_ldb" --counts words --language $language --output third.ldb 2>complaint; then exit 1; fi
-  grep -q 'keeps no words' complaint
-  [ ! -e third.ldb ]
+  "$make_ldb" --counts few --language $language --output third.ldb
+  [ -s third.ldb ]
 done

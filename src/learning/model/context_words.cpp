@@ -63,11 +63,12 @@ class ContextBuilder {
     push(wordClass.value_or(word), wordClass.has_value());
   }
 
-  // A wrapper that is also a terminal mark of the language stays, at either end.
+  // A trailing wrapper that is a terminal mark of the language stays, since it ends the context. A leading one goes
+  // whatever it is, so that an opening quote leaves the word the model knows.
   SymbView unwrap(SymbView word) const {
-    const auto isWrapper = [this](LUMSYMB unit) { return isOneOf(unit, kWrappers) && !isTerminal(unit); };
-    while (!word.empty() && isWrapper(word.back())) word.remove_suffix(1);
-    while (word.size() > 1 && isWrapper(word.front())) word.remove_prefix(1);
+    while (!word.empty() && isOneOf(word.back(), kWrappers) && !isTerminal(word.back())) word.remove_suffix(1);
+    // What is last now is no wrapper, or a terminal mark: a lone one of those stays either way.
+    while (word.size() > 1 && isOneOf(word.front(), kWrappers)) word.remove_prefix(1);
     return word;
   }
 

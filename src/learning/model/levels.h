@@ -45,16 +45,18 @@ inline constexpr uint8_t kFirstUnassignedLanguage = 0x9D;
 inline constexpr uint8_t kLastUnassignedLanguage = 0xBF;
 inline constexpr std::array<uint8_t, 8> kSubLanguages{1, 4, 5, 6, 7, 8, 12, 16};
 
-// A language that a kept or imported word may have: an id outside the unassigned range, with one of these
-// sub-languages. Other words are deleted, whichever database they were learned with.
+// A language that the model's check counts as sound: an id outside the unassigned range, with one of these
+// sub-languages. A word of another language is reported as a fault but kept, since a database of that number taught
+// it and may be loaded again.
 constexpr bool isKnownLanguage(uint16_t language) {
   const uint8_t id = languageId(language);
   return (id < kFirstUnassignedLanguage || id > kLastUnassignedLanguage) &&
          std::find(kSubLanguages.begin(), kSubLanguages.end(), language >> 8) != kSubLanguages.end();
 }
 
+// What a kept word's language must be: some language, and any language only for a special record.
 constexpr bool isValidLanguage(uint16_t language, Level level) {
-  return language == kAnyLanguage ? isSpecialLevel(level) : isKnownLanguage(language);
+  return language == kAnyLanguage ? isSpecialLevel(level) : language != 0;
 }
 
 }  // namespace zo::dlm

@@ -59,6 +59,14 @@ void extendPoolOverWords(LUMAWDLMInfo& block) {
   }
 }
 
+// A search by text compares the folded hash first, so a damaged one would hide a sound word from every search and
+// deletion. The main hash vouches for the units, and the folded hash is taken from them again.
+void refoldHashes(LUMAWDLMInfo& block) {
+  for (LUMAWDLMWordRecord& word : wordsOf(block)) {
+    word.foldedHash = _LUMAW_DLM_HashWordFolded(spellingOf(block, word).text());
+  }
+}
+
 void moveSpecialRecordsToFront(LUMAWDLMInfo& block) {
   size_t front = 0;
   for (const LUMAWDLMWordRecord& word : wordsOf(block)) {
@@ -76,6 +84,7 @@ void _LUMAW_DLM_RepairContent(ModelState& model) {
   dropRecordsIf(block, [&](const LUMAWDLMWordRecord& word) { return !isSound(block, word) || !takeUnits(held, word); });
   clearUnheldUnits(block, held);
   extendPoolOverWords(block);
+  refoldHashes(block);
   moveSpecialRecordsToFront(block);
   for (LUMAWDLMNGramTable& table : block.nGramTables) reclaimLinks(table);
   // This cleans the tables of the deleted words as well.

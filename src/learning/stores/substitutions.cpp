@@ -4,7 +4,7 @@
 #include "candidates/add_word.h"
 #include "candidates/list_word.h"
 #include "candidates/storage.h"
-#include "core/setting_change.h"
+#include "core/engine_check.h"
 #include "core/word_shapes.h"
 #include "ldb/hooks.h"
 #include "ldb/load.h"
@@ -19,9 +19,12 @@ namespace {
 // Counted down from here, the entries' probabilities lie too close for a float: most of them tie.
 constexpr int32_t kLastEntryProb = (1 << 30) - 1;
 
-// As the host's setter does, but even while a re-selected word is held: a fresh store offers its substitutions.
+// Even while a re-selected word is held, a fresh store offers its substitutions. The setter's notification would end
+// that reselection, so the setting is stored without it.
 void switchOn(LUMAWEngineInfo& engine, uint8_t& setting) {
-  if (storeSetting(engine, setting, 1)) engine.pShared->stores.sASDBCursor = {};
+  if (setting == 1) return;
+  setting = 1;
+  engine.pShared->stores.sASDBCursor = {};
 }
 
 // The image is formatted first, since loading a language walks its entries.
