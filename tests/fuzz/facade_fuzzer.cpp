@@ -423,29 +423,36 @@ std::optional<Words> wordsOfSoundDictionary(const Input& file) {
   return stores.userWords();
 }
 
-// Start-up moves the words of an old user dictionary into the model when there is no model file yet.
+// Start-up moves the words of an old user dictionary into the model when there is no model file yet. Only one that
+// the engine would not take as it stands may go aside instead, whatever the system refused meanwhile.
 struct Migration {
   std::optional<Input> dictionary;
+  std::optional<Words> words;  // of a sound dictionary
 
   Migration() {
     if (std::filesystem::exists(world().pathOf(kExportFile)) || std::filesystem::exists(world().pathOf(kDumpFile))) {
       return;
     }
-    if (std::filesystem::exists(world().pathOf("udb"))) dictionary = readFile(world().pathOf("udb"));
+    if (!std::filesystem::exists(world().pathOf("udb"))) return;
+    dictionary = readFile(world().pathOf("udb"));
+    words = wordsOfSoundDictionary(*dictionary);
   }
 
-  // Whether the start-up moved the dictionary's words into the model, which it does only once they are saved.
-  bool moved() const {
-    return dictionary && !std::filesystem::exists(world().pathOf("udb")) &&
-           !std::filesystem::exists(world().pathOf("udb.bak"));
+  // Whether the start-up took the dictionary away, into the model or aside.
+  bool tookAway() const { return dictionary && !std::filesystem::exists(world().pathOf("udb")); }
+
+  bool isKeptAside() const {
+    const std::vector<std::string> names = world().userFiles();
+    return std::ranges::any_of(names, [&](const std::string& name) {
+      return name.starts_with("udb.bak") && readFile(world().pathOf(name)) == *dictionary;
+    });
   }
 
   void requireWordsKept() const {
-    if (!moved()) return;
-    const std::optional<Words> words = wordsOfSoundDictionary(*dictionary);
-    require(words.has_value(), "a damaged user dictionary is kept");
+    if (!tookAway()) return;
+    if (!words) return require(isKeptAside(), "a damaged user dictionary is kept");
     for (const std::u16string& word : *words) {
-      require(isInModel(word), "a user dictionary goes only with all its words");
+      require(isInModel(word), "a sound user dictionary goes only with all its words");
     }
   }
 };
@@ -466,7 +473,7 @@ void startAgain(Caller& caller) {
   // its words had arrived, a damaged one never but under its backup name.
   caller.shown = wordsOfModel();
   migration.requireWordsKept();
-  if (migration.moved()) acknowledgeSave(caller);
+  if (migration.tookAway()) acknowledgeSave(caller);
   if ((starts && faulted) || caller.crowded) return;
   for (const std::u16string& word : caller.known) require(caller.shown.contains(word), "a saved word is kept");
   for (const std::u16string& word : caller.deleted) require(!caller.shown.contains(word), "a deletion is kept");
@@ -502,7 +509,7 @@ void setDamagedLanguages(Caller& caller) {
   const uint32_t second = pick(kLanguages, caller.u8());
   const uint32_t ids[] = {first, second == first ? VEL_LIDNone : second};
   Input images[] = {world().imageOf(ids[0]), ids[1] == VEL_LIDNone ? Input{} : world().imageOf(ids[1])};
-  Input& damaged = images[ids[1] == VEL_LIDNone ? 0 : caller.flag()];
+  Input& damaged = images[ids[1] == VEL_LIDNone ? 0 : caller.u8() % 2];
   for (int count = 1 + caller.u8() % 4; count > 0 && !damaged.empty(); --count) {
     damaged[caller.u16() % damaged.size()] ^= static_cast<uint8_t>(1 + caller.u8() % UINT8_MAX);
   }
