@@ -1,8 +1,8 @@
 #include "host/files.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -21,10 +21,14 @@ namespace {
 struct CloseFile {
   void operator()(FILE* file) const { std::fclose(file); }
 };
-using File = std::unique_ptr<FILE, CloseFile>;
+using Stream = std::unique_ptr<FILE, CloseFile>;
 
 // A kept file takes the first free name of these, or the last when none is free.
 constexpr int kKeptNames = 10;
+// A draft takes the first of these names where it can be created.
+constexpr int kDraftNames = 10;
+// What a file system answers that cannot sync a folder at all. The two last are one on some systems.
+constexpr std::array kFoldersNeverSync{EINVAL, ENOTSUP, EOPNOTSUPP};
 
 bool canStat(const std::string& path) {
   size_t size = 0;
@@ -32,6 +36,40 @@ bool canStat(const std::string& path) {
 }
 
 std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+std::string draftName(const std::string& path, int number) {
+  return path + ".tmp" + (number > 0 ? "." + std::to_string(number) : std::string{});
+}
+
+// Removes a stale draft, or a link or an empty folder planted at its name, rather than writing through it. A folder
+// that holds files cannot be removed, and is passed over.
+platform::File createDraft(const std::string& path) {
+  for (int number = 0; number < kDraftNames; ++number) {
+    const std::string name = draftName(path, number);
+    platform::File draft = platform::File::createPrivate(name);
+    if (draft || errno != EEXIST) return draft;
+    if (platform::removeFile(name.c_str())) {
+      draft = platform::File::createPrivate(name);
+      if (draft || errno != EEXIST) return draft;
+    } else if (errno != ENOTEMPTY && errno != EEXIST) {
+      return {};
+    }
+  }
+  errno = EEXIST;
+  return {};
+}
+
+// Writes, syncs and closes the draft, and gives it the file's name. The first failure is the one reported.
+bool completeDraft(platform::File& draft, const std::string& path, std::span<const uint8_t> bytes, size_t& count) {
+  const bool stored = draft.write(bytes, count) && draft.sync();
+  const int error = errno;
+  const bool closed = draft.close();
+  if (!stored) {
+    errno = error;
+    return false;
+  }
+  return closed && platform::renameFile(draft.path().c_str(), path.c_str()) && syncFolderOf(path);
+}
 
 std::string keptName(const std::string& path) {
   std::string name = path + ".bak";
@@ -84,35 +122,54 @@ std::string numberedName(const char* stem, uint32_t number, const char* extensio
 }
 
 ZoStatus measureFile(const char* path, size_t& size) {
-  struct stat facts;
-  if (stat(path, &facts) != 0) return errno == ENOENT ? ZO_ERR_FILE_OPEN : ZO_ERR_FILE_STAT;
-  size = saturate<size_t>(facts.st_size);
+  int64_t modified = 0;
+  return measureFile(path, size, modified);
+}
+
+ZoStatus measureFile(const char* path, size_t& size, int64_t& modified) {
+  platform::FileFacts facts;
+  if (!platform::inspect(path, facts)) return errno == ENOENT ? ZO_ERR_FILE_OPEN : ZO_ERR_FILE_STAT;
+  if (!facts.regular) {
+    errno = platform::kNotRegularFile;
+    return ZO_ERR_FILE_STAT;
+  }
+  if (facts.size > kMaxFileSize) {
+    errno = EFBIG;
+    return ZO_ERR_GENERAL;
+  }
+  size = static_cast<size_t>(facts.size);
+  modified = facts.modified;
   return ZO_OK;
 }
 
 const char* describeMeasureFailure(ZoStatus status) {
-  return status == ZO_ERR_FILE_OPEN ? "File not found." : "Error occur while execute stat.";
+  switch (status) {
+    case ZO_ERR_FILE_OPEN: return "File not found.";
+    case ZO_ERR_GENERAL: return "File is too large.";
+    default: return errno == platform::kNotRegularFile ? "Not a regular file." : "Error occur while execute stat.";
+  }
 }
 
 Transfer readFile(const char* path, std::span<uint8_t> buffer) {
-  const File file{platform::openFile(path, "rb")};
-  if (!file) return {};
-  const size_t count = std::fread(buffer.data(), 1, buffer.size(), file.get());
-  return {.opened = true, .count = count, .succeeded = !std::ferror(file.get())};
+  platform::File file = platform::File::openToRead(path);
+  if (!file) return {.error = errno};
+  if (file.facts().size > buffer.size()) return {.opened = true, .error = EFBIG};
+  Transfer read{.opened = true};
+  read.succeeded = file.read(buffer, read.count);
+  if (!read.succeeded) read.error = errno;
+  return read;  // closing a file that was only read loses nothing
 }
 
 Transfer writeFile(const std::string& path, std::span<const uint8_t> bytes) {
-  const std::string draft = path + ".tmp";
-  FILE* file = platform::openFile(draft.c_str(), "wb");
-  if (!file) return {};
-
-  std::setvbuf(file, nullptr, _IONBF, 0);  // so that the count is what has reached the file
-  const size_t count = std::fwrite(bytes.data(), 1, bytes.size(), file);
-  const bool stored = count == bytes.size() && fsync(fileno(file)) == 0;
-  const bool closed = std::fclose(file) == 0;
-  const bool succeeded = stored && closed && platform::renameFile(draft.c_str(), path.c_str()) && syncFolderOf(path);
-  if (!succeeded) platform::removeFile(draft.c_str());
-  return {.opened = true, .count = count, .succeeded = succeeded};
+  platform::File draft = createDraft(path);
+  if (!draft) return {.error = errno};
+  Transfer written{.opened = true};
+  written.succeeded = completeDraft(draft, path, bytes, written.count);
+  if (!written.succeeded) {
+    written.error = errno;
+    platform::removeFile(draft.path().c_str());
+  }
+  return written;
 }
 
 bool mayExist(const char* path) {
@@ -120,7 +177,9 @@ bool mayExist(const char* path) {
   return measureFile(path, size) != ZO_ERR_FILE_OPEN;
 }
 
-bool syncFolderOf(const std::string& path) { return platform::syncFolder(folderOf(path).c_str()); }
+bool syncFolderOf(const std::string& path) {
+  return platform::syncFolder(folderOf(path).c_str()) || std::ranges::count(kFoldersNeverSync, errno) > 0;
+}
 
 bool removeDurably(const std::string& path) {
   if (!platform::removeFile(path.c_str())) return false;
@@ -196,7 +255,7 @@ ZoStatus loadFile(int descriptor, int32_t offset, int32_t length, uint8_t* buffe
     kBridgeLog.error("[loadFile] File size (%d) is larger than buffer size.\n", length);
     return ZO_ERR_GENERAL;
   }
-  const File file{fdopen(descriptor, "rb")};
+  const Stream file{fdopen(descriptor, "rb")};
   if (!file) {
     kBridgeLog.error("[loadFile] Open file error!\n");
     return ZO_ERR_FILE_OPEN;

@@ -20,8 +20,15 @@ std::string dbPath(const char* name);
 std::string assetPath(const std::string& name);
 std::string numberedName(const char* stem, uint32_t number, const char* extension);  // stem_0109.extension
 
-// Gives ZO_ERR_FILE_OPEN for a file that does not exist and ZO_ERR_FILE_STAT for any other failure.
+// Data files are regular files of at most kMaxFileSize bytes, since each length the host hands on is an int32_t.
+inline constexpr size_t kMaxFileSize = INT32_MAX;
+
+// Gives ZO_ERR_FILE_OPEN for a file that does not exist and ZO_ERR_FILE_STAT for any other failure, as for a link, a
+// folder or a FIFO in its place (errno platform::kNotRegularFile). A longer file than kMaxFileSize gives ZO_ERR_GENERAL
+// (errno EFBIG). Nothing is followed: a link is measured as a link.
 ZoStatus measureFile(const char* path, size_t& size);
+// The same, with the time of the last change to the file's content in nanoseconds since the epoch.
+ZoStatus measureFile(const char* path, size_t& size, int64_t& modified);
 const char* describeMeasureFailure(ZoStatus status);
 // Unless it is certainly missing.
 bool mayExist(const char* path);
@@ -30,15 +37,21 @@ struct Transfer {
   bool opened = false;
   size_t count = 0;  // bytes
   bool succeeded = false;
+  int error = 0;  // the errno of the failure
 };
 
-// Reads until the buffer is full or the file ends.
+// Reads the whole file when it fits in the buffer. A longer one fails unread (EFBIG), and anything but a regular file
+// fails to open (platform::kNotRegularFile).
 Transfer readFile(const char* path, std::span<uint8_t> buffer);
 
-// Replaces the file in one step: after a failure, a kill or a power cut it has either its old content or the new.
+// Replaces the file in one step: after a failure, a kill or a power cut it has either its old content or the new. The
+// new content goes to a new draft beside it, which only the user may read or write, and then takes the file's name.
+// Whatever lies at the draft's name is removed first, never written through; a folder there that holds files is passed
+// over for the next free draft name.
 Transfer writeFile(const std::string& path, std::span<const uint8_t> bytes);
 
-// Makes the last change of the folder that holds the file outlive a power cut.
+// Makes the last change of the folder that holds the file outlive a power cut. Where the file system cannot sync a
+// folder at all, there is nothing more to do, and that is no failure.
 bool syncFolderOf(const std::string& path);
 // Fails, with errno, when the file could not be removed, as when it is missing (ENOENT).
 bool removeDurably(const std::string& path);

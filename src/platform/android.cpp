@@ -2,14 +2,11 @@
 #include <android/asset_manager.h>
 #include <android/asset_manager_jni.h>
 #include <android/log.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "platform/requests.h"
 
 namespace zo::platform {
 namespace {
@@ -25,26 +22,9 @@ void writeLog(LogPriority priority, const char* tag, const char* format, va_list
 
 std::string dataFolder() { return kDeviceDataFolder; }
 
+bool admitted(const SystemRequest& /*request*/) { return true; }
+
 void* allocate(size_t size) { return std::calloc(size, 1); }
-
-// Close-on-exec, as every descriptor of the library.
-FILE* openFile(const char* path, const char* mode) {
-  std::array<char, 8> closingMode{};
-  std::snprintf(closingMode.data(), closingMode.size(), "%se", mode);
-  return std::fopen(path, closingMode.data());
-}
-
-bool renameFile(const char* from, const char* to) { return std::rename(from, to) == 0; }
-
-bool removeFile(const char* path) { return std::remove(path) == 0; }
-
-bool syncFolder(const char* folder) {
-  const int descriptor = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return false;
-  const bool synced = fsync(descriptor) == 0;
-  close(descriptor);
-  return synced;
-}
 
 const char* descriptorFieldName() { return "descriptor"; }
 

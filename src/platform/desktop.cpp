@@ -5,9 +5,6 @@
 // A test may put a gatekeeper in the way of the heap and the file system (desktop.h).
 #include "platform/desktop.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -26,13 +23,6 @@ constexpr std::array<std::string_view, 5> kLogLevels{"debug", "info", "warning",
 
 std::string gAssetFolder;
 Gatekeeper* gGatekeeper;
-
-// A refused request fails with `error`, as the system's call would.
-bool admitted(const SystemRequest& request, int error) {
-  if (!gGatekeeper || gGatekeeper->admit(request)) return true;
-  errno = error;
-  return false;
-}
 
 size_t levelOf(LogPriority priority) { return static_cast<size_t>(priority) - static_cast<size_t>(LogPriority::Debug); }
 
@@ -85,33 +75,16 @@ std::string dataFolder() {
 
 void setGatekeeper(Gatekeeper* gatekeeper) { gGatekeeper = gatekeeper; }
 
+bool admitted(const SystemRequest& request) {
+  const int refusal = gGatekeeper ? gGatekeeper->admit(request) : kAdmit;
+  if (refusal == kAdmit) return true;
+  errno = refusal;
+  return false;
+}
+
 void* allocate(size_t size) {
-  if (!admitted({.kind = Request::Allocate, .size = size}, ENOMEM)) return nullptr;
+  if (!admitted({.kind = Request::Allocate, .size = size})) return nullptr;
   return std::calloc(size, 1);
-}
-
-FILE* openFile(const char* path, const char* mode) {
-  if (!admitted({.kind = Request::Open, .path = path, .mode = mode}, EIO)) return nullptr;
-  std::array<char, 8> closingMode{};  // close-on-exec, as every descriptor of the library
-  std::snprintf(closingMode.data(), closingMode.size(), "%se", mode);
-  return std::fopen(path, closingMode.data());
-}
-
-bool renameFile(const char* from, const char* to) {
-  return admitted({.kind = Request::Rename, .path = from, .target = to}, EIO) && std::rename(from, to) == 0;
-}
-
-bool removeFile(const char* path) {
-  return admitted({.kind = Request::Remove, .path = path}, EIO) && std::remove(path) == 0;
-}
-
-bool syncFolder(const char* folder) {
-  if (!admitted({.kind = Request::SyncFolder, .path = folder}, EIO)) return false;
-  const int descriptor = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return false;
-  const bool synced = fsync(descriptor) == 0;
-  close(descriptor);
-  return synced;
 }
 
 const char* descriptorFieldName() { return "fd"; }

@@ -2,25 +2,17 @@
 // host asks of the heap and the file system, and to refuse it.
 #pragma once
 
-#include <cstddef>
-#include <string_view>
+#include "platform/requests.h"
 
 namespace zo::platform {
 
-enum class Request { Allocate, Open, Rename, Remove, SyncFolder };
-
-struct SystemRequest {
-  Request kind;
-  std::string_view path;    // the file or the folder; empty for an allocation
-  std::string_view target;  // where a file is renamed to
-  std::string_view mode;    // of an open
-  size_t size;              // of an allocation
-};
+inline constexpr int kAdmit = 0;
 
 class Gatekeeper {
  public:
-  // Sees each request before the system does. One that it refuses fails as the system's own failures do.
-  virtual bool admit(const SystemRequest& request) = 0;
+  // Sees each request before the system does: kAdmit lets it through, and an errno makes it fail with that, as the
+  // system's own failures do.
+  virtual int admit(const SystemRequest& request) = 0;
 
  protected:
   ~Gatekeeper() = default;

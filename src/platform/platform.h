@@ -4,9 +4,11 @@
 
 #include <jni.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstddef>
-#include <cstdio>
+#include <cstdint>
+#include <span>
 #include <string>
 
 namespace zo::platform {
@@ -23,12 +25,76 @@ inline constexpr char kDeviceDataFolder[] = "/data/data/com.vel.android.velime";
 // A zeroed block, to be given back with std::free; null on failure.
 void* allocate(size_t size);
 
-// The calls of the C library, which set errno on failure. A file's content survives a power cut once it is synced, but
-// a change of a folder's entries, such as a file renamed, made or removed, only once the folder is synced.
-FILE* openFile(const char* path, const char* mode);
+// The calls of the system on the host's data files. Each fails with errno set. A file's content survives a power cut
+// once it is synced, but a change of a folder's entries, such as a file renamed, made or removed, only once the folder
+// is synced. No call follows a link at the last step of a path: a link planted in the data folder is a name like any
+// other, never a way out of it.
+
+// What a link, a folder, a FIFO or a device in the place of a data file fails with: the host reads and writes regular
+// files only, and tells this from a missing file (ENOENT).
+inline constexpr int kNotRegularFile = ENXIO;
+
+struct FileFacts {
+  bool regular = false;  // a link is not, whatever it points to
+  uint64_t size = 0;
+  int64_t modified = 0;  // nanoseconds since the epoch
+};
+
+// Describes the path itself, not what a link there points to.
+bool inspect(const char* path, FileFacts& facts);
+
+// An open data file, closed when it goes unless close() did so first.
+class File {
+ public:
+  File() = default;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  // A regular file, to read. It is opened so that a FIFO or a device cannot block; anything but a regular file fails
+  // with kNotRegularFile.
+  static File openToRead(const std::string& path);
+  // A new file, to write, that only its owner may read or write whatever the umask. A name already taken, by a link
+  // too, fails with EEXIST.
+  static File createPrivate(const std::string& path);
+
+  explicit operator bool() const { return descriptor_ >= 0; }
+  const std::string& path() const { return path_; }
+  // As the file was when it was opened.
+  const FileFacts& facts() const { return facts_; }
+
+  // Reads until the buffer is full or the file ends, and gives whether no call failed. `count` is what was read.
+  bool read(std::span<uint8_t> buffer, size_t& count);
+  // Writes all the bytes, and gives whether they all went. `count` is what was written.
+  bool write(std::span<const uint8_t> bytes, size_t& count);
+  // Makes what was written outlive a power cut.
+  bool sync();
+  // A close that fails may have lost what was written. The descriptor is gone either way.
+  bool close();
+
+ private:
+  File(int descriptor, std::string path, const FileFacts& facts);
+
+  int descriptor_ = -1;
+  std::string path_;
+  FileFacts facts_;
+};
+
 bool renameFile(const char* from, const char* to);
+// A file, a link or an empty folder.
 bool removeFile(const char* path);
 bool syncFolder(const char* folder);
+
+// One engine owns a data folder at a time: this takes a lock on the file "lock" in it, and holds it for the life of
+// the process. Asked again for the folder it holds, it answers at once; asked for another, it lets the first go.
+// Another process that holds the folder makes it answer Taken (errno EWOULDBLOCK); any other failure is Failed.
+enum class FolderLock { Held, Taken, Failed };
+inline constexpr char kLockFile[] = "lock";
+FolderLock lockDataFolder(const std::string& folder);
+// Lets the folder go, as the end of the process would.
+void releaseDataFolder();
 
 // The int field of java.io.FileDescriptor that holds the number.
 const char* descriptorFieldName();

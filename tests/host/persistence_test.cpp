@@ -8,8 +8,8 @@
 #include "host/files.h"
 #include "host/host_fixture.h"
 #include "host/user_words.h"
-#include "platform/desktop.h"
 #include "support/store_fixture.h"
+#include "support/system.h"
 
 namespace zo::test {
 namespace {
@@ -42,70 +42,6 @@ template <typename Action>
 auto withFileSizeLimit(rlim_t bytes, Action action) {
   const FileSizeLimit limit{bytes};
   return action();
-}
-
-using platform::Request;
-using platform::SystemRequest;
-
-// Stands between the host and the system while it lives. It refuses what `refuses` picks, and remembers each change of
-// a folder's entries until the folder is synced, so that a power cut can take back what was not.
-class System : public platform::Gatekeeper {
- public:
-  System() { platform::setGatekeeper(this); }
-  System(const System&) = delete;
-  System& operator=(const System&) = delete;
-  ~System() { platform::setGatekeeper(nullptr); }
-
-  // Drops the changes in one folder that no sync made durable. The folders are independent: the file system may write
-  // the entries of one and not those of another.
-  void cutPower(const std::string& folder) {
-    for (auto change = unsynced_.rbegin(); change != unsynced_.rend(); ++change) {
-      if (folderOf(change->path) != folder) continue;
-      if (change->before) {
-        writeFile(change->path, *change->before);
-      } else {
-        std::filesystem::remove(change->path);
-      }
-    }
-    std::erase_if(unsynced_, [&](const Change& change) { return folderOf(change.path) == folder; });
-  }
-
-  std::function<bool(const SystemRequest&)> refuses = [](const SystemRequest&) { return false; };
-
- private:
-  struct Change {
-    std::string path;
-    std::optional<Bytes> before;  // none: the file did not exist
-  };
-
-  static std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
-
-  void remember(std::string_view path) {
-    const std::string name{path};
-    unsynced_.push_back({name, std::filesystem::exists(name) ? std::optional{readFile(name)} : std::nullopt});
-  }
-
-  bool admit(const SystemRequest& request) override {
-    if (refuses(request)) return false;
-    switch (request.kind) {
-      case Request::Rename:
-        remember(request.path);
-        remember(request.target);
-        break;
-      case Request::Remove: remember(request.path); break;
-      case Request::SyncFolder:
-        std::erase_if(unsynced_, [&](const Change& change) { return folderOf(change.path) == request.path; });
-        break;
-      default: break;
-    }
-    return true;
-  }
-
-  std::vector<Change> unsynced_;
-};
-
-bool opensToRead(const SystemRequest& request, std::string_view name) {
-  return request.kind == Request::Open && request.mode == "rb" && request.path.ends_with(name);
 }
 
 TEST_F(Persistence, AddedAndDeletedWordsOutliveTheProcess) {
@@ -169,9 +105,11 @@ TEST_F(Persistence, AnExportThatCouldNotBeReadIsReadAgainBeforeItIsReplaced) {
   restart();
   addWord(u"zorp");
   size_t exportSize = 0;
-  const std::function<bool(const SystemRequest&)> faults[] = {
-      [](const SystemRequest& request) { return opensToRead(request, "/dlm_export"); },
-      [&](const SystemRequest& request) { return request.kind == Request::Allocate && request.size == exportSize; },
+  const std::function<int(const SystemRequest&)> faults[] = {
+      [](const SystemRequest& request) { return opensToRead(request, "/dlm_export") ? EIO : platform::kAdmit; },
+      [&](const SystemRequest& request) {
+        return request.kind == Request::Allocate && request.size == exportSize ? ENOMEM : platform::kAdmit;
+      },
   };
   int words = 1;
   for (const auto& fault : faults) {

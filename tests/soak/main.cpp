@@ -1,5 +1,7 @@
 // Puts the library through a long stream of random input with learning on, and checks the learned model on the way.
 // A seed gives the same stream everywhere, so the transcripts of two targets must be equal.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -23,7 +25,7 @@ using Options = std::map<std::string, std::string>;
 void install(const test::ScratchFolder& data, const std::string& english) {
   setenv("ZO_DATA_DIR", data.path().c_str(), 1);
   setenv("ZO_LOG", "off", 0);
-  std::filesystem::create_directory(data / "app_db");
+  mkdir((data / "app_db").c_str(), 0700);
   for (const char* name : {"kdb_0109.cfg", "kdb_ffff.cfg", "mdb_normal"}) {
     test::writeFile(data / "app_db/" + name, test::readFile(test::sourcePath("app/assets/kyr_raw/") + name));
   }

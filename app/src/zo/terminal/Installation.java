@@ -8,6 +8,9 @@ import java.io.FileInputStream;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.attribute.PosixFilePermission;
+import java.nio.file.attribute.PosixFilePermissions;
+import java.util.Set;
 
 /** Where the application's files are, and how the engine starts from them. */
 public record Installation(Path assets, Path english, Path data) {
@@ -15,6 +18,8 @@ public record Installation(Path assets, Path english, Path data) {
   public static final int QWERTY = 0x0109;
   /** The middle part of each key, which the touch model never gives to a neighbour. */
   public static final float PROTECTED_KEY_FRACTION = 0.5f;
+  /** The folders that hold the user's words are the user's alone. */
+  public static final Set<PosixFilePermission> PRIVATE_FOLDER = PosixFilePermissions.fromString("rwx------");
 
   /** Reads the properties zo.assets and zo.english, and ZO_DATA_DIR, which the library reads too. */
   public static Installation fromEnvironment() {
@@ -27,7 +32,8 @@ public record Installation(Path assets, Path english, Path data) {
   /** Loads the library and makes the engine ready for English on the QWERTY keyboard. */
   public KYREngine start() throws IOException {
     System.loadLibrary("zo");
-    Files.createDirectories(data.resolve("app_db"));
+    makePrivateFolder(data);
+    makePrivateFolder(data.resolve("app_db"));
     KYREngine engine = new KYRIME();
     if (engine.nativeInitial(assetManager()) < 0) throw new Failure("The engine did not start.");
     selectEnglish(engine);
@@ -52,6 +58,17 @@ public record Installation(Path assets, Path english, Path data) {
       engine.nativeSetLanguage(new int[] {ENGLISH, 0}, new FileDescriptor[] {file.getFD(), null},
           new long[] {0, 0}, new long[] {Files.size(english), 0});
     }
+  }
+
+  /**
+   * Makes a folder that is missing, with its parents, whatever the umask. A folder that is there already is left as it
+   * is: it may be one the user chose.
+   */
+  public static void makePrivateFolder(Path folder) throws IOException {
+    if (Files.exists(folder)) return;
+    // The umask can only take permissions away, so the folder is never more open than this, even for a moment.
+    Files.createDirectories(folder, PosixFilePermissions.asFileAttribute(PRIVATE_FOLDER));
+    Files.setPosixFilePermissions(folder, PRIVATE_FOLDER);
   }
 
   private static Path required(String name, String value) {

@@ -12,6 +12,7 @@ import java.util.ArrayList;
 import java.util.Comparator;
 import java.util.List;
 import java.util.stream.Stream;
+import zo.terminal.Installation;
 
 /**
  * A data folder on which the application is started again and again. The engine starts only once in a process, so each
@@ -23,7 +24,7 @@ final class Device implements AutoCloseable {
   private final Path folder = Files.createTempDirectory("zo-test");
 
   Device() throws IOException {
-    Files.createDirectories(file("app_db"));
+    Installation.makePrivateFolder(file("app_db"));
   }
 
   /** A file in the data folder. */
@@ -74,7 +75,9 @@ final class Device implements AutoCloseable {
   }
 
   private Process startJvm(Class<?> main) throws IOException {
-    List<String> command = new ArrayList<>(List.of(System.getProperty("java.home") + "/bin/java", "-Xcheck:jni",
+    // With no umask, nothing that the application makes is private by chance.
+    List<String> command = new ArrayList<>(List.of("/bin/sh", "-c", "umask 0 && exec \"$@\"", "sh",
+        System.getProperty("java.home") + "/bin/java", "-Xcheck:jni",
         "-XX:-UsePerfData", "-XX:TieredStopAtLevel=1", "-cp", System.getProperty("java.class.path")));
     for (String name : List.of("java.library.path", "zo.assets", "zo.english")) {
       command.add("-D" + name + "=" + System.getProperty(name));

@@ -3,8 +3,10 @@ package zo.tests;
 import static zo.tests.Expect.*;
 
 import java.nio.file.Files;
+import java.nio.file.attribute.PosixFilePermissions;
 import java.util.Collections;
 import java.util.List;
+import zo.terminal.Installation;
 
 /** The program that ./run starts, from standard input to standard output. */
 final class TerminalTest {
@@ -18,6 +20,7 @@ final class TerminalTest {
     expectEqual(lines.get(4), "the quick brown fox");
     expect(lines.get(5).matches("  next: \\S+, .*"), outcome);
     expectEqual(outcome.log(), "");
+    expectEqual(Files.getPosixFilePermissions(device.file("app_db")), Installation.PRIVATE_FOLDER);
   }
 
   @Test
@@ -43,6 +46,8 @@ final class TerminalTest {
     answers(device, Collections.nCopies(6, "purple elephants").toArray(String[]::new));
     List<String> lines = answers(device, ":words", "purple");
     expectEqual(lines.get(0), "blorf, zorp");
+    expectEqual(Files.getPosixFilePermissions(device.file("app_db/dlm_export")),
+        PosixFilePermissions.fromString("rw-------"));
     expect(lines.get(lines.size() - 1).startsWith("  next: elephants,"), lines);
   }
 
