@@ -676,7 +676,7 @@ std::vector<Input> seeds() {
   }
   constexpr uint8_t kAdd = 31, kExport = 59, kLose = 75, kOldDictionary = 78, kRestart = 80, kArm = 81,
                     kFailingStart = 83, kExportTransfer = 84, kImportTransfer = 85, kDamagedLanguages = 86;
-  constexpr uint8_t kOpen = 1, kRename = 2, kEIO = 1, kOnce = 0, kLasting = 1;
+  constexpr uint8_t kOpen = 1, kRename = 8, kEIO = 1, kOnce = 0, kLasting = 1;
   // "the morning", learned from typing and saved by an export; "Blorf" added while an open is refused, "good" while
   // every rename is; then a start whose first open fails.
   inputs.push_back({0, 0, kWrite, 0, kWrite, 10, kWrite, 0, kExport, kRestart});
@@ -720,6 +720,7 @@ void run(std::span<const uint8_t> input) {
 
 }  // namespace zo::fuzz
 
-// In place of the C library's: time must repeat for an input to repeat, and nothing here needs to reach a disk.
+// In place of the C library's: time must repeat for an input to repeat, and nothing here needs to reach a disk. The
+// gatekeeper still sees every sync of a file or a folder before it gets here, and may refuse it.
 std::clock_t clock() noexcept { return zo::fuzz::gClock += CLOCKS_PER_SEC / 20; }
 int fsync(int /*descriptor*/) { return 0; }

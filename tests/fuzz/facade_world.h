@@ -62,12 +62,15 @@ class Faults : public platform::Gatekeeper {
     bool lasting;
   };
 
-  // The kinds that the input picks from, and the errors that a full or failing disk gives.
-  static constexpr platform::Request kKinds[] = {platform::Request::Allocate, platform::Request::Open,
-                                                 platform::Request::Rename, platform::Request::Remove,
-                                                 platform::Request::SyncFolder};
-  static constexpr int kErrors[] = {ENOSPC, EIO, EACCES, EROFS};
+  // The kinds that the input picks from, and the errors of a full, failing, read-only or busy system.
+  static constexpr platform::Request kKinds[] = {
+      platform::Request::Allocate, platform::Request::OpenToRead, platform::Request::Create,
+      platform::Request::Read,     platform::Request::Write,      platform::Request::SyncFile,
+      platform::Request::Close,    platform::Request::Inspect,    platform::Request::Rename,
+      platform::Request::Remove,   platform::Request::SyncFolder, platform::Request::LockFolder};
+  static constexpr int kErrors[] = {ENOSPC, EIO, EACCES, EROFS, EWOULDBLOCK};
   static constexpr size_t kMaxArmed = 4;
+  static constexpr uint32_t kSpent = UINT32_MAX;
 
   void arm(const Fault& fault) {
     if (armed_.size() < kMaxArmed) armed_.push_back(fault);
@@ -81,20 +84,20 @@ class Faults : public platform::Gatekeeper {
   // Whether a request was refused since the last clear.
   bool refused() const { return refused_; }
 
-  bool admit(const platform::SystemRequest& request) override {
-    bool admitted = true;
+  int admit(const platform::SystemRequest& request) override {
+    int refusal = platform::kAdmit;
     for (Fault& fault : armed_) {
       if (fault.kind != request.kind) continue;
       if (fault.countdown > 0) {
         --fault.countdown;
         continue;
       }
-      admitted = false;
-      if (!fault.lasting) fault.countdown = UINT32_MAX;  // spent
+      refusal = fault.error;
+      if (!fault.lasting) fault.countdown = kSpent;
     }
-    std::erase_if(armed_, [](const Fault& fault) { return fault.countdown == UINT32_MAX; });
-    refused_ = refused_ || !admitted;
-    return admitted;
+    std::erase_if(armed_, [](const Fault& fault) { return fault.countdown == kSpent; });
+    refused_ = refused_ || refusal != platform::kAdmit;
+    return refusal;
   }
 
  private:
