@@ -473,7 +473,8 @@ void startAgain(Caller& caller) {
   // its words had arrived, a damaged one never but under its backup name.
   caller.shown = wordsOfModel();
   migration.requireWordsKept();
-  if (migration.tookAway()) acknowledgeSave(caller);
+  // Taking a sound dictionary away acknowledges that its words are saved in the model's files.
+  if (migration.tookAway() && migration.words) caller.known.insert(migration.words->begin(), migration.words->end());
   if ((starts && faulted) || caller.crowded) return;
   for (const std::u16string& word : caller.known) require(caller.shown.contains(word), "a saved word is kept");
   for (const std::u16string& word : caller.deleted) require(!caller.shown.contains(word), "a deletion is kept");
@@ -683,6 +684,11 @@ std::vector<Input> seeds() {
   inputs.push_back({0,    0,  kArm,          kOpen,   0,     kEIO, kOnce,    kAdd,  27,      kRestart,
                     kAdd, 27, kArm,          kRename, 0,     kEIO, kLasting, kAdd,  8,       82,
                     kAdd, 9,  kFailingStart, 0,       kOpen, 0,    kEIO,     kOnce, kExport, kRestart});
+  // A start on a failing system, after a flush and beside an old user dictionary of either size.
+  constexpr uint8_t kFlush = 79, kCreate = 2, kInspect = 7, kRemove = 9;
+  inputs.push_back({0, 0, kWrite, 0, kFlush, kFailingStart, 0, kCreate, 0, kEIO, kOnce, kExport, kRestart});
+  inputs.push_back({0, 0, kOldDictionary, 0, kFailingStart, 0, kInspect, 0, kEIO, kOnce, kRestart});
+  inputs.push_back({0, 0, kOldDictionary, 1, kFailingStart, 0, kRemove, 0, kEIO, kOnce, kRestart});
   // An old user dictionary moved through the transfer file, which is then written again, damaged and read back.
   for (const uint8_t file : std::initializer_list<uint8_t>{0, 1, 2}) {
     inputs.push_back({0, 0, kOldDictionary, 1, kRestart, kExportTransfer, 73, file, 0, 0x10, 0x40, kImportTransfer,
