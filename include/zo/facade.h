@@ -23,6 +23,8 @@ inline constexpr ZoStatus ZO_ERR_JNI = 0x10007;        // a Java string, class o
 inline constexpr ZoStatus ZO_ERR_ENGINE = 0x10008;     // an engine call failed
 inline constexpr ZoStatus ZO_ERR_NO_MEMORY = 0x10009;
 inline constexpr ZoStatus ZO_ERR_SME_NO_MORE = 0x1000A;  // the smart editor has no further suspicious word
+// Another process's engine owns the data folder, so this one saves nothing for as long as it runs.
+inline constexpr ZoStatus ZO_ERR_FOLDER_IN_USE = 0x1000B;
 inline constexpr ZoStatus ZO_ERR_PD_REFUSED = 0x20001;   // next-word prediction needs context-based prediction
 inline constexpr ZoStatus ZO_ERR_LDB_FLAG = 0x10000000;  // marks a LUMStatus of the database's substitution list
 

@@ -6,6 +6,7 @@
 #include "base/bytes.h"
 #include "host/files.h"
 #include "host/heap.h"
+#include "host/start_up.h"
 #include "host/state.h"
 
 namespace zo::host {
@@ -53,6 +54,7 @@ struct TransferResult {
 };
 
 TransferResult exportTransfer() {
+  if (const ZoStatus status = folderWriteAccess()) return {status, 0};
   constexpr char kName[] = "Zo_ExportUDB(LUMAWTUDBExport)";
   uint32_t size = 0;
   uint32_t count = 0;
@@ -137,7 +139,10 @@ void loadDefaultRUDB() {
             loadDictionaryFile(gImage.data(), kImageSize, assetPath(kDictionaryFile).c_str()));
 }
 
-ZoStatus saveUDBToFile() { return writeFile(dataPath(kDictionaryFile), gImage).succeeded ? ZO_OK : ZO_ERR_FILE_IO; }
+ZoStatus saveUDBToFile() {
+  if (const ZoStatus status = folderWriteAccess()) return status;
+  return writeFile(dataPath(kDictionaryFile), gImage).succeeded ? ZO_OK : ZO_ERR_FILE_IO;
+}
 
 ZoStatus upgradeOldRUDB(bool* upgraded) {
   *upgraded = false;

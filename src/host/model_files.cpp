@@ -9,11 +9,15 @@
 
 #include "base/bytes.h"
 #include "base/scoped.h"
+#include "base/symbols.h"
 #include "host/files.h"
 #include "host/heap.h"
 #include "host/migration.h"
+#include "host/start_up.h"
 #include "host/state.h"
+#include "learning/model/levels.h"
 #include "learning/model/model.h"
+#include "platform/platform.h"
 
 namespace zo::host {
 namespace {
@@ -29,7 +33,7 @@ constexpr size_t kUpdateCounterOffset = 1;
 enum class Reading {
   Held,     // or there is no file
   Pending,  // it could not be measured, opened, read or given memory, and is tried again before it is replaced
-  Refused,  // the engine found it damaged, or its words did not all fit beside the model's
+  Refused,  // it is damaged, its words did not all fit beside the model's, or which of the two is newer is in doubt
 };
 Reading gExportReading = Reading::Held;
 Reading gDumpReading = Reading::Held;
@@ -97,37 +101,133 @@ ZoStatus importStream(std::span<const uint8_t> stream) {
   return ZO_OK;
 }
 
-// Hands the events to the model one at a time, and gives whether it kept every word meanwhile: a full model makes
-// room for each event by dropping its oldest words, and these events only add or update.
-bool applyKeepingEveryWord(std::span<const uint8_t> events) {
-  bool keptEvery = true;
+template <typename Use>
+void forEachEvent(std::span<const uint8_t> events, Use use) {
   for (size_t size = 0; events.size() >= kEventHeaderSize; events = events.subspan(size)) {
     size = std::clamp<size_t>(events[kEventSizeOffset], kEventHeaderSize, events.size());
-    const size_t before = _LUMAW_DLM_StoredWordCount(gIMEInfo.shared.model);
-    LUMAWDLMHandleEvents(kEngine, events.data(), static_cast<uint32_t>(size));
-    keptEvery = keptEvery && _LUMAW_DLM_StoredWordCount(gIMEInfo.shared.model) >= before;
+    use(events.first(size));
   }
+}
+
+// The model's whole content as change events, in a block of their own.
+class ModelEvents {
+ public:
+  explicit ModelEvents(const char* function) : block_{{function, "event_buff"}, countedSize()} {
+    if (!block_) return;
+    EventSink present{.room = block_.bytes()};
+    sendModelTo(present);
+    size_ = present.size;
+  }
+
+  explicit operator bool() const { return static_cast<bool>(block_); }
+  std::span<const uint8_t> bytes() const { return block_.bytes().first(size_); }
+
+ private:
+  static size_t countedSize() {
+    EventSink counted;
+    sendModelTo(counted);
+    return counted.size;
+  }
+
+  HeapBlock block_;
+  size_t size_ = 0;
+};
+
+// A word event that spells the word out, or none.
+std::optional<WordEvent> wordOf(std::span<const uint8_t> event) {
+  if (LUM_SYNC_GetEventType(event.data(), static_cast<uint32_t>(event.size())) != LUM_SYNC_EVENT_SET_WORD) {
+    return std::nullopt;
+  }
+  LUM_SYNC_EventStruct record{};
+  if (LUM_SYNC_ConvertEventToStruct(event.data(), static_cast<uint32_t>(event.size()), &record) != LUMSTATUS_NONE) {
+    return std::nullopt;
+  }
+  return record.word;
+}
+
+// The model turns a word into a deletion marker, and a marker into the word, whatever the case of its letters, so a
+// word is known here by its category and its lower-case form. Two words that share a hash of it only keep a marker
+// out more often.
+uint64_t keyOf(const WordEvent& word) {
+  return uint64_t{word.wCategory} << 32 | hashLowerCase({word.sWord.data(), word.bWordLen}, language::kNone);
+}
+
+// The words that the attached model holds in use, so that a deletion from elsewhere can be told whether it would remove
+// one of them.
+class WordsInUse {
+ public:
+  explicit WordsInUse(const ModelEvents& events)
+      : keys_{{"DLM_Import", "word_keys"}, countOf(events) * sizeof(uint64_t)} {
+    if (!keys_) return;
+    const std::span<uint64_t> keys{keys_.data<uint64_t>(), keys_.bytes().size() / sizeof(uint64_t)};
+    size_t count = 0;
+    forEachEvent(events.bytes(), [&](std::span<const uint8_t> event) {
+      if (const auto word = wordOf(event); word && word->bSource != dlm::kLevelDeleted) keys[count++] = keyOf(*word);
+    });
+    std::ranges::sort(keys);
+    sorted_ = keys.first(count);
+  }
+
+  explicit operator bool() const { return static_cast<bool>(keys_); }
+
+  bool wouldBeDeletedBy(std::span<const uint8_t> event) const {
+    const auto word = wordOf(event);
+    return word && word->bSource == dlm::kLevelDeleted && std::ranges::binary_search(sorted_, keyOf(*word));
+  }
+
+ private:
+  static size_t countOf(const ModelEvents& events) {
+    size_t count = 0;
+    forEachEvent(events.bytes(), [&](std::span<const uint8_t> event) { count += wordOf(event).has_value(); });
+    return count;
+  }
+
+  HeapBlock keys_;
+  std::span<const uint64_t> sorted_;
+};
+
+// Whether a join lets the events delete what the stream holds.
+enum class Deletions { Applied, Withheld };
+
+// Hands the events to the model one at a time, and gives whether it kept every word meanwhile: a full model makes
+// room for each event by dropping its oldest words, and these events only add or update. Events that would turn a
+// word in use into a deletion marker are passed over when `kept` is given.
+bool applyKeepingEveryWord(std::span<const uint8_t> events, const WordsInUse* kept) {
+  bool keptEvery = true;
+  forEachEvent(events, [&](std::span<const uint8_t> event) {
+    if (kept && kept->wouldBeDeletedBy(event)) return;
+    const size_t before = _LUMAW_DLM_StoredWordCount(gIMEInfo.shared.model);
+    LUMAWDLMHandleEvents(kEngine, event.data(), static_cast<uint32_t>(event.size()));
+    keptEvery = keptEvery && _LUMAW_DLM_StoredWordCount(gIMEInfo.shared.model) >= before;
+  });
   return keptEvery;
 }
 
 // Reads a stream into the model beneath what the model holds: the stream's words join it, and where the two differ,
 // the model wins, as the events of a newer copy would. A damaged stream leaves the model as it was. `whole` turns false
-// when the two did not fit together, so that a file of either is kept aside rather than replaced.
-ZoStatus importBeneath(std::span<const uint8_t> stream, bool& whole) {
+// when the two did not fit together, so that a file of either is kept aside rather than replaced. With the deletions
+// withheld, a word in use in either stays in use, and only the words that neither holds stay deleted.
+ZoStatus importBeneath(std::span<const uint8_t> stream, bool& whole, Deletions deletions = Deletions::Applied) {
   const ModelBackup backup{"DLM_Import"};
   if (!backup) return ZO_ERR_NO_MEMORY;
-  EventSink counted;
-  sendModelTo(counted);
-  const HeapBlock room{{"DLM_Import", "event_buff"}, counted.size};
-  if (!room) return ZO_ERR_NO_MEMORY;
-  EventSink present{.room = room.bytes()};
-  sendModelTo(present);
+  const ModelEvents present{"DLM_Import"};
+  if (!present) return ZO_ERR_NO_MEMORY;
 
   if (const ZoStatus status = importStream(stream)) {
     backup.restore();
     return status;
   }
-  if (!applyKeepingEveryWord(room.bytes().first(present.size))) whole = false;
+  std::optional<ModelEvents> imported;
+  std::optional<WordsInUse> inUse;
+  if (deletions == Deletions::Withheld) {
+    imported.emplace("DLM_Import");
+    if (*imported) inUse.emplace(*imported);
+    if (!inUse || !*inUse) {
+      backup.restore();
+      return ZO_ERR_NO_MEMORY;
+    }
+  }
+  if (!applyKeepingEveryWord(present.bytes(), inUse ? &*inUse : nullptr)) whole = false;
   return ZO_OK;
 }
 
@@ -167,6 +267,23 @@ ZoStatus readExport(Use use) {
   return status;
 }
 
+// The attached model as an export stream.
+class ModelStream {
+ public:
+  ModelStream() : capacity_{LUMAWDLMGetExportMaxDataSize(kEngine)}, block_{{"DLM_Import", "export_buff"}, capacity_} {
+    exported_ = block_ && LUMAWDLMExport(kEngine, block_.data(), capacity_, &written_) == LUMSTATUS_NONE;
+  }
+
+  explicit operator bool() const { return exported_; }
+  std::span<const uint8_t> bytes() const { return block_.bytes().first(written_); }
+
+ private:
+  uint32_t capacity_;
+  HeapBlock block_;
+  uint32_t written_ = 0;
+  bool exported_ = false;
+};
+
 // The newer export takes the dump's place in the model, and the dump is read beneath it.
 ZoStatus importOverDump(std::span<const uint8_t> exported, std::span<const uint8_t> dump, bool& whole) {
   const ModelBackup backup{"DLM_Import"};
@@ -180,16 +297,42 @@ ZoStatus importOverDump(std::span<const uint8_t> exported, std::span<const uint8
   return ZO_OK;
 }
 
+// When the file's content last changed, in nanoseconds; none when that cannot be had.
+std::optional<int64_t> modifiedAt(const char* name) {
+  size_t size = 0;
+  int64_t modified = 0;
+  if (measureFile(dbPath(name).c_str(), size, modified) != ZO_OK) return std::nullopt;
+  return modified;
+}
+
+int compare(int64_t a, int64_t b) { return (a > b) - (a < b); }
+
+// A dump is written after the export that it outdates, and an export removes the dump that it outdates, so of two
+// sound files the one with the higher counter is also the one written last. Where the two tell otherwise, one of the
+// counters is damaged, and neither file can be trusted to say what the user deleted.
+bool newerIsInDoubt(std::span<const uint8_t> exported, std::span<const uint8_t> dump) {
+  const std::optional<int64_t> exportTime = modifiedAt(kExportFile);
+  const std::optional<int64_t> dumpTime = modifiedAt(kDumpFile);
+  if (!exportTime || !dumpTime) return false;
+  return compare(updateCounterOf(exported), updateCounterOf(dump)) * compare(*exportTime, *dumpTime) < 0;
+}
+
 // With a dump in the model, the older of the two files is read first and the newer over it. When their words do not
-// all fit, both files are kept aside at the next save.
+// all fit, or when which is newer is in doubt, both files are kept aside at the next save; in doubt, their words join
+// with no deletion of either applied.
 ZoStatus joinWithDump(std::span<const uint8_t> exported) {
-  const uint32_t capacity = LUMAWDLMGetExportMaxDataSize(kEngine);
-  const HeapBlock dumped{{"DLM_Import", "export_buff"}, capacity};
+  const ModelStream dumped;
   if (!dumped) return ZO_ERR_NO_MEMORY;
-  uint32_t written = 0;
-  if (LUMAWDLMExport(kEngine, dumped.data(), capacity, &written) != LUMSTATUS_NONE) return ZO_ERR_GENERAL;
-  const std::span<const uint8_t> dump = dumped.bytes().first(written);
+  const std::span<const uint8_t> dump = dumped.bytes();
   bool whole = true;
+  if (newerIsInDoubt(exported, dump)) {
+    kLog.warning(
+        "[DLMStart] The DLM files disagree on which is newer: both join without deletions and are kept aside.");
+    // Without memory for the join, the model holds the dump alone, and the export's words wait in its kept copy.
+    importBeneath(exported, whole, Deletions::Withheld);
+    gDumpReading = Reading::Refused;
+    return ZO_ERR_ENGINE;
+  }
   const ZoStatus status = updateCounterOf(exported) <= updateCounterOf(dump) ? importBeneath(exported, whole)
                                                                              : importOverDump(exported, dump, whole);
   if (!whole) gDumpReading = Reading::Refused;
@@ -200,49 +343,134 @@ void importIfPossible() {
   if (DLM_Import() != ZO_OK) kLog.info("[DLMStart_Import] DLM_Import() can not import data successfully, ignore it.");
 }
 
-// The engine takes a damaged dump of the right size too, and empties or mends it; a dump that attaching left as it was
-// is sound, even with no words in it.
-bool attachedAsStored() {
-  const std::span<const uint8_t> model = modelBytes();
-  const HeapBlock stored{{"DLMStart", "dump_buff"}, model.size()};
-  if (!stored) return false;
-  const Transfer read = readFile(dbPath(kDumpFile).c_str(), stored.bytes());
-  return read.succeeded && read.count == model.size() && std::ranges::equal(stored.bytes(), model);
+// Attaches a block read from the dump, and gives whether attaching left it as it was stored. The engine takes a damaged
+// dump of the right size too, and drops what is damaged in it or, with its frame broken, empties it; only a dump that
+// it left as it was is sound, even with no words in it.
+LUMStatus attachDump(std::span<uint8_t> block, bool& asStored) {
+  const HeapBlock stored{{"DLMStart", "dump_buff"}, block.size()};
+  if (stored) std::ranges::copy(block, stored.data());
+  const LUMStatus status = LUMAWDLMInit(kEngine, block.data(), static_cast<uint32_t>(block.size()));
+  asStored = stored && std::ranges::equal(stored.bytes(), block);
+  return status;
 }
 
-// Gives whether a file that could not be read is out of the way of the save: kept aside, or gone already.
-bool keepUnreadFile(const char* name, const char* kind) {
-  const std::optional<std::string> kept = keepAside(dbPath(name));
-  if (kept) {
-    kLog.warning("[Zo_DLMExport] %s that can not be read is kept as %s", kind, kept->c_str());
-    return true;
+// What became of a dump that was read: damaged, its words are used all the same, and the file is kept.
+void noteDumpRead(bool asStored) {
+  if (asStored) return;
+  kLog.warning(
+      "[DLMStart] DLM dump file was damaged: its sound words are used, and it is kept aside at the next save.");
+  gDumpReading = Reading::Refused;
+}
+
+ZoStatus loadAndAttachDump(bool& asStored) {
+  if (const ZoStatus status = DLM_loadDump()) {
+    kLog.info("[DLMStart_loadDump] DLM_loadDump failed. (status=%d)", status);
+    return status;
   }
-  if (errno == ENOENT) return true;
-  kLog.error("[Zo_DLMExport] %s that can not be read can not be kept either. (errno=%d)", kind, errno);
-  return false;
+  if (const LUMStatus status = attachDump(modelBytes(), asStored)) {
+    kLog.error("[DLMStart_loadDump] LUMAWDLMInit failed. (status=%d)", status);
+    return ZO_ERR_ENGINE;
+  }
+  return ZO_OK;
 }
 
-// Before "dlm_export" is replaced, the words of a file that could not be read join the model, or the file is kept
-// aside if it still cannot be read or is damaged.
-ZoStatus makeWayForExport() {
+// A dump of the wrong size or version is damaged; any other failure may pass.
+Reading readingAfter(ZoStatus failure) {
+  return failure == ZO_ERR_GENERAL || failure == ZO_ERR_ENGINE ? Reading::Refused : Reading::Pending;
+}
+
+// Attaches the dump in the live model's place for as long as it takes to make a stream of it, and then the live model
+// again, as it was.
+std::optional<ModelStream>& streamOfDump(std::span<uint8_t> block, std::optional<ModelStream>& stream, bool& asStored) {
+  const ModelState live = gIMEInfo.shared.model;
+  const uint8_t enabled = gIMEInfo.shared.settings.bDlmEnabled;
+  const ScopeExit reattach{[&] {
+    LUMAWDLMInit(kEngine, nullptr, 0);
+    gIMEInfo.shared.model = live;
+    gIMEInfo.shared.settings.bDlmEnabled = enabled;
+  }};
+  LUMAWDLMInit(kEngine, nullptr, 0);
+  if (attachDump(block, asStored) == LUMSTATUS_NONE) stream.emplace();
+  return stream;
+}
+
+// The dump that start-up could not read is read now, and its words join the model beneath what it holds.
+void readPendingDump() {
+  const HeapBlock block{{"DLM_loadDump", "dump_buff"}, gIMEInfo.dwDLMSize};
+  if (!block) return;
+  int32_t read = 0;
+  if (const ZoStatus status = loadDB_NoDef(kDumpFile, block.data(), block.bytes().size(), &read)) {
+    gDumpReading = readingAfter(status);
+    return;
+  }
+  if (std::cmp_not_equal(read, block.bytes().size())) {
+    gDumpReading = Reading::Refused;
+    return;
+  }
+  bool asStored = false;
+  std::optional<ModelStream> stream;
+  if (!streamOfDump(block.bytes(), stream, asStored) || !*stream) return;
+  bool whole = true;
+  if (importBeneath(stream->bytes(), whole) != ZO_OK) return;
+  gDumpReading = whole ? Reading::Held : Reading::Refused;
+  noteDumpRead(asStored);
+}
+
+// Moves a file that could not be read, or is damaged, out of the way of a save that replaces or removes it. A save that
+// then fails puts it back, to be read again at the next start: its words may be in use, and nowhere else yet.
+class KeptAside {
+ public:
+  KeptAside(const char* name, const char* kind, Reading& reading) : name_{name}, reading_{reading}, before_{reading} {
+    if (reading == Reading::Held) return;
+    kept_ = keepAside(dbPath(name));
+    if (kept_) {
+      kLog.warning("[Zo_DLMExport] %s that can not be read is kept as %s", kind, kept_->c_str());
+    } else if (errno != ENOENT) {
+      kLog.error("[Zo_DLMExport] %s that can not be read can not be kept either. (errno=%d)", kind, errno);
+      return;
+    }
+    reading = Reading::Held;
+  }
+  KeptAside(const KeptAside&) = delete;
+  KeptAside& operator=(const KeptAside&) = delete;
+
+  // Whether the file is out of the way: kept aside, gone already, or one whose words the model holds.
+  explicit operator bool() const { return reading_ == Reading::Held; }
+
+  void putBack() {
+    const std::string path = dbPath(name_);
+    if (!kept_ || mayExist(path.c_str()) || !platform::renameFile(kept_->c_str(), path.c_str())) return;
+    syncFolderOf(path);
+    reading_ = before_;
+  }
+
+ private:
+  const char* name_;
+  Reading& reading_;
+  Reading before_;
+  std::optional<std::string> kept_;
+};
+
+// Before either file is replaced, the words of one that could not be read join the model beneath what it holds.
+void readPendingFiles() {
   if (gExportReading == Reading::Pending) readExport(joinBeneath);
-  if (gExportReading == Reading::Held) return ZO_OK;
-  if (!keepUnreadFile(kExportFile, "DLM export file")) return ZO_ERR_FILE_IO;
-  gExportReading = Reading::Held;
-  return ZO_OK;
+  if (gDumpReading == Reading::Pending) readPendingDump();
 }
 
 // Left in place, the dump would be read again at every start. One whose words the model holds is removed, and any
 // other kept aside.
 ZoStatus retireDump() {
-  if (gDumpReading != Reading::Held) {
-    if (!keepUnreadFile(kDumpFile, "DLM dump file")) return ZO_ERR_FILE_IO;
-    gDumpReading = Reading::Held;
-    return ZO_OK;
-  }
+  if (gDumpReading != Reading::Held)
+    return KeptAside{kDumpFile, "DLM dump file", gDumpReading} ? ZO_OK : ZO_ERR_FILE_IO;
   if (removeDurably(dbPath(kDumpFile)) || errno == ENOENT) return ZO_OK;
   kLog.error("[Zo_DLMExport] DLM dump file can not be removed. (errno=%d)", errno);
   return ZO_ERR_FILE_IO;
+}
+
+// Saves need a model, so none is made before start-up, and a data folder that no other process's engine owns.
+ZoStatus checkSave() {
+  if (!gIMEInfo.shared.model.pDLM) return ZO_ERR_GENERAL;
+  return folderWriteAccess();
 }
 
 }  // namespace
@@ -251,19 +479,26 @@ ZoStatus DLMStart() {
   gExportReading = gDumpReading = Reading::Held;
   const bool hasDump = mayExist(dbPath(kDumpFile).c_str());
   const bool hasExport = mayExist(dbPath(kExportFile).c_str());
-  if (!hasDump && !hasExport && IS_UDB_EXIST()) return DLMStart_UDB();
-  if (hasDump && DLMStart_loadDump() == ZO_OK) {
-    if (!_LUMAW_DLM_HoldsWords(gIMEInfo.shared.model) && !attachedAsStored()) {
-      gDumpReading = Reading::Refused;
-      importIfPossible();  // nothing of the damaged dump is left to join, not even its settings
-    } else if (hasExport) {
-      if (const ZoStatus status = readExport(joinWithDump)) {
-        kLog.info("[DLMStart] DLM export file can not be joined with the dump whole. (status=%d)", status);
-      }
-    }
-    return ZO_OK;
+  if (!hasDump && !hasExport && IS_UDB_EXIST()) {
+    if (folderWriteAccess() == ZO_OK) return DLMStart_UDB();
+    kLog.info("[DLMStart] UDB is left as it is for the engine that owns the data folder.");
   }
-  if (hasDump) gDumpReading = Reading::Pending;
+  if (hasDump) {
+    bool asStored = false;
+    const ZoStatus status = loadAndAttachDump(asStored);
+    if (status == ZO_OK) {
+      noteDumpRead(asStored);
+      if (!asStored && !_LUMAW_DLM_HoldsWords(gIMEInfo.shared.model)) {
+        importIfPossible();  // nothing of the damaged dump is left to join, not even its settings
+      } else if (hasExport) {
+        if (const ZoStatus joined = readExport(joinWithDump)) {
+          kLog.info("[DLMStart] DLM export file can not be joined with the dump whole. (status=%d)", joined);
+        }
+      }
+      return ZO_OK;
+    }
+    gDumpReading = readingAfter(status);
+  }
   return DLMStart_Import() == ZO_OK ? ZO_OK : ZO_ERR_GENERAL;
 }
 
@@ -285,15 +520,8 @@ ZoStatus DLM_loadDump() {
 }
 
 ZoStatus DLMStart_loadDump() {
-  if (const ZoStatus status = DLM_loadDump()) {
-    kLog.info("[DLMStart_loadDump] DLM_loadDump failed. (status=%d)", status);
-    return status;
-  }
-  if (const LUMStatus status = LUMAWDLMInit(kEngine, gIMEInfo.pDLMInfo, gIMEInfo.dwDLMSize)) {
-    kLog.error("[DLMStart_loadDump] LUMAWDLMInit failed. (status=%d)", status);
-    return ZO_ERR_ENGINE;
-  }
-  return ZO_OK;
+  bool asStored = false;
+  return loadAndAttachDump(asStored);
 }
 
 ZoStatus DLMStart_Empty() {
@@ -324,17 +552,27 @@ using namespace zo;
 using namespace zo::host;
 
 ZoStatus Zo_DLMExport() {
-  if (const ZoStatus status = makeWayForExport()) return status;
+  if (const ZoStatus status = checkSave()) return status;
+  readPendingFiles();
+  KeptAside replaced{kExportFile, "DLM export file", gExportReading};
+  if (!replaced) return ZO_ERR_FILE_IO;
   const uint32_t capacity = LUMAWDLMGetExportMaxDataSize(kEngine);
   const HeapBlock stream{{__func__, "export_buff"}, capacity};
-  if (!stream) return ZO_ERR_NO_MEMORY;
+  if (!stream) {
+    replaced.putBack();
+    return ZO_ERR_NO_MEMORY;
+  }
 
   uint32_t written = 0;
   if (const LUMStatus status = LUMAWDLMExport(kEngine, stream.data(), capacity, &written)) {
     kLog.error("[Zo_DLMExport] LUMAWDLMExport failed. (status=%d)", status);
+    replaced.putBack();
     return ZO_ERR_ENGINE;
   }
-  if (const ZoStatus status = saveDB(kExportFile, stream.bytes().first(written), __func__, "DLM export")) return status;
+  if (const ZoStatus status = saveDB(kExportFile, stream.bytes().first(written), __func__, "DLM export")) {
+    replaced.putBack();
+    return status;
+  }
   return retireDump();
 }
 
@@ -348,7 +586,11 @@ ZoStatus Zo_DLMReload() {
 }
 
 ZoStatus Zo_DLMFlush() {
+  if (const ZoStatus status = checkSave()) return status;
+  if (gDumpReading == Reading::Pending) readPendingDump();
+  KeptAside replaced{kDumpFile, "DLM dump file", gDumpReading};
+  if (!replaced) return ZO_ERR_FILE_IO;
   const ZoStatus status = saveDB(kDumpFile, modelBytes(), "DLMFlush", "DLM");
-  if (status == ZO_OK) gDumpReading = Reading::Held;
+  if (status != ZO_OK) replaced.putBack();
   return status;
 }

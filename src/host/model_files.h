@@ -1,7 +1,8 @@
 // The learned model's block and its two files in app_db: "dlm_export", the stream that every save rewrites, and
 // "dlm_dump", a raw copy of the block that lasts until the next save. Start-up joins the two, the newer winning where
 // they differ. A save never replaces or removes a file whose words the model could not take in: it reads the file again
-// first, and keeps it aside if that fails too.
+// first, and keeps it aside if that fails too. A damaged file is kept aside as well, even where its sound words are in
+// use.
 #pragma once
 
 #include "zo/facade.h"

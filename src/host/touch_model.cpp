@@ -4,6 +4,7 @@
 
 #include "host/files.h"
 #include "host/heap.h"
+#include "host/start_up.h"
 #include "host/state.h"
 
 namespace zo::host {
@@ -39,6 +40,7 @@ using namespace zo::host;
 
 ZoStatus Zo_STMFlush() {
   if (!gSTMIsActived) return ZO_OK;
+  if (const ZoStatus status = folderWriteAccess()) return status;
   return saveDB(kDumpFile, {reinterpret_cast<const uint8_t*>(gIMEInfo.pSTMInfo), gIMEInfo.dwSTMSize}, __func__, "STM");
 }
 

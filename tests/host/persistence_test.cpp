@@ -1,13 +1,18 @@
 // The user's data across restarts, damaged files and writes that fail.
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <optional>
 
 #include "host/files.h"
 #include "host/host_fixture.h"
+#include "host/state.h"
 #include "host/user_words.h"
+#include "learning/model/block.h"
 #include "support/store_fixture.h"
 #include "support/system.h"
 
@@ -22,6 +27,8 @@ constexpr char kTouchDump[] = "app_db/stm_dump";
 constexpr char kKeptExport[] = "app_db/dlm_export.bak";
 constexpr char kKeptDump[] = "app_db/dlm_dump.bak";
 constexpr size_t kMaxModelWords = 7000;
+constexpr size_t kDumpUpdateCounter = offsetof(LUMAWDLMInfo, updateCounter);
+constexpr size_t kDumpWordCount = offsetof(LUMAWDLMInfo, wordCount);
 
 // As good as a full disk.
 class FileSizeLimit {
@@ -43,6 +50,51 @@ auto withFileSizeLimit(rlim_t bytes, Action action) {
   const FileSizeLimit limit{bytes};
   return action();
 }
+
+// As a file looks that was written an hour ago.
+void backdate(const std::string& path) {
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours{1});
+}
+
+void setLE(Bytes& bytes, size_t offset, uint32_t value, size_t size) {
+  for (size_t byte = 0; byte < size; ++byte) bytes[offset + byte] = static_cast<uint8_t>(value >> 8 * byte);
+}
+
+void addToModel(SymbView word) {
+  ASSERT_EQ(LUMAWDLMAddWord(&gIMEInfo.engine, word.data(), static_cast<uint16_t>(word.size())), LUMSTATUS_NONE);
+}
+
+// An engine in a process of its own, on the same data folder, until this ends.
+class OtherProcess {
+ public:
+  template <typename Run>
+  explicit OtherProcess(Run run) {
+    if (pipe(ready_) != 0 || pipe(end_) != 0) ADD_FAILURE() << "no pipes";
+    pid_ = fork();
+    if (pid_ == 0) {
+      run();
+      char signal = 'r';
+      static_cast<void>(write(ready_[1], &signal, 1));
+      static_cast<void>(read(end_[0], &signal, 1));
+      _exit(0);
+    }
+    char signal = 0;
+    EXPECT_EQ(read(ready_[0], &signal, 1), 1);
+  }
+  OtherProcess(const OtherProcess&) = delete;
+  OtherProcess& operator=(const OtherProcess&) = delete;
+  ~OtherProcess() {
+    const char signal = 'e';
+    static_cast<void>(write(end_[1], &signal, 1));
+    waitpid(pid_, nullptr, 0);
+    for (const int descriptor : {ready_[0], ready_[1], end_[0], end_[1]}) close(descriptor);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int ready_[2] = {-1, -1};
+  int end_[2] = {-1, -1};
+};
 
 TEST_F(Persistence, AddedAndDeletedWordsOutliveTheProcess) {
   restart();
@@ -163,6 +215,7 @@ TEST_F(Persistence, ADumpAndAnExportJoinWithTheNewerWinning) {
   startTyping();
   EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
   put(kDump, dump);
+  backdate(data / kDump);
   EXPECT_EQ(wordsAfterRestart(), 1);
   EXPECT_EQ(userWords(), u"blorf");
   ASSERT_EQ(LUMAWDLMAddWord(&gIMEInfo.engine, u"quux", 4), LUMSTATUS_NONE);
@@ -172,18 +225,178 @@ TEST_F(Persistence, ADumpAndAnExportJoinWithTheNewerWinning) {
 }
 
 TEST_F(Persistence, OnlyADumpThatAttachingChangedIsKeptAside) {
-  restart();
+  startTyping();
   ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
   const Bytes empty = get(kDump);
-  for (const auto& [dump, keptAside] : {std::pair{empty, false}, std::pair{Bytes(empty.size(), 0xFF), true}}) {
+  const std::u16string text = u"the cat sat on the mat and the zorp sat on the cat";
+  ASSERT_EQ(LUMAWDLMScanBuf(&gIMEInfo.engine, text.data(), static_cast<uint32_t>(text.size()), 0,
+                            static_cast<uint32_t>(text.size() - 1), 0, 1, 1, 0),
+            LUMSTATUS_NONE);
+  addToModel(u"blorf");
+  ASSERT_EQ(LUMAWDLMDeleteWord(&gIMEInfo.engine, u"cat", 3), LUMSTATUS_NONE);
+  ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+  const Bytes learned = get(kDump);
+
+  for (const auto& [dump, keptAside] :
+       {std::pair{empty, false}, std::pair{learned, false}, std::pair{Bytes(empty.size(), 0xFF), true}}) {
     std::filesystem::remove(data / kKeptDump);
+    std::filesystem::remove(data / kExport);
     put(kDump, dump);
     restart();
-    EXPECT_EQ(addWord(u"zorp"), ZO_OK);
+    EXPECT_EQ(addWord(u"plugh"), ZO_OK);
     EXPECT_FALSE(exists(kDump));
     EXPECT_EQ(exists(kKeptDump), keptAside);
-    EXPECT_EQ(userWords(), u"zorp");
+    EXPECT_NE(userWords().find(u"plugh"), std::u16string::npos);
   }
+}
+
+TEST_F(Persistence, TheSoundWordsOfAMendedDumpAreUsedAndTheDumpIsKept) {
+  restart();
+  for (const SymbView word : {u"zorp", u"blorf", u"quux"}) addToModel(word);
+  ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+  const Bytes dump = get(kDump);
+
+  // The dump has no checksum: a lower word count, or a unit of a word changed, is seen only by the repair.
+  Bytes lowered = dump;
+  setLE(lowered, kDumpWordCount, 2, 2);
+  Bytes misspelt = dump;
+  const Bytes blorf = fromHex("6200 6C00 6F00 7200 6600");
+  const auto units = std::search(misspelt.begin(), misspelt.end(), blorf.begin(), blorf.end());
+  ASSERT_NE(units, misspelt.end());
+  units[2] = 'k';
+
+  for (const Bytes& damaged : {lowered, misspelt}) {
+    std::filesystem::remove(data / kExport);
+    std::filesystem::remove(data / kKeptDump);
+    put(kDump, damaged);
+    restart();
+    EXPECT_EQ(Zo_DLMGetWordCount(), 2);
+    EXPECT_EQ(addWord(u"plugh"), ZO_OK);
+    EXPECT_FALSE(exists(kDump));
+    EXPECT_TRUE(get(kKeptDump) == damaged);
+    restart();
+    EXPECT_EQ(Zo_DLMGetWordCount(), 3);
+  }
+}
+
+TEST_F(Persistence, ADumpThatCouldNotBeReadIsReadAgainBeforeItIsReplaced) {
+  const auto refusingTheDump = [&](auto action) {
+    System system;
+    system.refuses = [](const SystemRequest& request) {
+      return opensToRead(request, "/dlm_dump") ? EIO : platform::kAdmit;
+    };
+    return action();
+  };
+  // Either save: the export's and the dump's own.
+  const std::function<ZoStatus()> saves[] = {[&] { return addWord(u"plugh"); }, [] { return Zo_DLMFlush(); }};
+  for (const auto& save : saves) {
+    for (const char* name : {kExport, kDump}) std::filesystem::remove(data / name);
+    restart();
+    addWord(u"zorp");
+    addToModel(u"blorf");  // only the dump has it
+    ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+
+    refusingTheDump([&] { restart(); });
+    EXPECT_EQ(userWords(), u"zorp");
+    EXPECT_EQ(save(), ZO_OK);
+    EXPECT_FALSE(exists(kKeptDump));
+    restart();
+    EXPECT_NE(userWords().find(u"blorf"), std::u16string::npos);
+  }
+
+  // One that still cannot be read is kept aside.
+  const Bytes dump = get(kDump);
+  refusingTheDump([&] {
+    restart();
+    EXPECT_EQ(addWord(u"xyzzy"), ZO_OK);
+  });
+  EXPECT_FALSE(exists(kDump));
+  EXPECT_TRUE(get(kKeptDump) == dump);
+}
+
+// A dump is written after the export that it outdates, so its counter and its time agree on which file is newer.
+TEST_F(Persistence, FilesThatDisagreeOnWhichIsNewerJoinWithoutDeletionsAndAreKept) {
+  const auto fresh = [&] {
+    for (const char* name : {kExport, kDump, kKeptExport, kKeptDump}) std::filesystem::remove(data / name);
+    restart();
+    addWord(u"zorp");
+    EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
+  };
+  const std::function<void()> disagreements[] = {
+      // A stale dump, whose deletion of zorp the user took back later, with its counter damaged high.
+      [&] {
+        fresh();
+        addToModel(u"blorf");
+        ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+        Bytes dump = get(kDump);
+        EXPECT_EQ(addWord(u"zorp"), ZO_OK);
+        setLE(dump, kDumpUpdateCounter, 0xFFFF0000, 4);
+        put(kDump, dump);
+        backdate(data / kDump);
+      },
+      // A dump newer than the export that deleted zorp, with its counter damaged low.
+      [&] {
+        fresh();
+        for (const SymbView word : {u"zorp", u"blorf"}) addToModel(word);
+        ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+        Bytes dump = get(kDump);
+        setLE(dump, kDumpUpdateCounter, 0, 4);
+        put(kDump, dump);
+        backdate(data / kExport);
+      },
+  };
+  for (const auto& disagreement : disagreements) {
+    disagreement();
+    const Bytes exported = get(kExport);
+    const Bytes dump = get(kDump);
+    restart();
+    EXPECT_THAT(userWords(), testing::AnyOf(u"zorp|blorf", u"blorf|zorp"));
+
+    // A save that fails leaves both where they were, to be read again.
+    EXPECT_EQ(withFileSizeLimit(40, [&] { return addWord(u"plugh"); }), ZO_ERR_FILE_IO);
+    EXPECT_TRUE(get(kExport) == exported);
+    EXPECT_TRUE(get(kDump) == dump);
+    EXPECT_EQ(Zo_DLMExport(), ZO_OK);
+    EXPECT_TRUE(get(kKeptExport) == exported);
+    EXPECT_TRUE(get(kKeptDump) == dump);
+    restart();
+    EXPECT_EQ(Zo_DLMGetWordCount(), 3);
+  }
+}
+
+TEST_F(Persistence, AnEngineWhoseFolderAnotherProcessOwnsServesItsWordsAndSavesNothing) {
+  {
+    const OtherProcess owner{[&] {
+      restart();
+      addWord(u"zorp");
+    }};
+    const Bytes saved = get(kExport);
+    const std::string log = logOf([&] { startTyping(); });
+    EXPECT_THAT(log, testing::ContainsRegex("in use by another process"));
+    EXPECT_EQ(log.find("in use"), log.rfind("in use"));
+    EXPECT_EQ(userWords(), u"zorp");
+
+    EXPECT_EQ(addWord(u"blorf"), ZO_ERR_FOLDER_IN_USE);
+    tap(u"cat");
+    Zo_NoteCandAccept(Zo_GetActiveWordIndex());
+    for (const auto save : {Zo_DLMExport, Zo_DLMFlush, Zo_STMFlush, Zo_ExportUDB}) {
+      EXPECT_EQ(save(), ZO_ERR_FOLDER_IN_USE);
+    }
+    EXPECT_TRUE(get(kExport) == saved);
+    EXPECT_FALSE(exists(kDump) || exists(kTouchDump) || exists("tudb.dat"));
+  }
+  // Once the other has ended, the next start takes the folder.
+  restart();
+  EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+  restart();
+  EXPECT_THAT(userWords(), testing::AnyOf(u"zorp|blorf", u"blorf|zorp"));
+}
+
+TEST_F(Persistence, NothingIsSavedBeforeStartUp) {
+  host::clearState(__func__);
+  EXPECT_EQ(Zo_DLMFlush(), ZO_ERR_GENERAL);
+  EXPECT_EQ(Zo_DLMExport(), ZO_ERR_GENERAL);
+  EXPECT_TRUE(std::filesystem::is_empty(data / "app_db"));
 }
 
 TEST_F(Persistence, ADumpWhoseWordsDoNotAllFitBesideTheExportIsKeptAside) {
@@ -201,6 +414,7 @@ TEST_F(Persistence, ADumpWhoseWordsDoNotAllFitBesideTheExportIsKeptAside) {
   addWords(kMaxModelWords, 10);  // which pushes the oldest out of the model, and so out of the export
   ASSERT_EQ(Zo_DLMExport(), ZO_OK);
   put(kDump, dump);
+  backdate(data / kDump);
 
   restart();
   EXPECT_EQ(Zo_DLMGetWordCount(), static_cast<int32_t>(kMaxModelWords));
@@ -425,6 +639,20 @@ TEST_F(Migration, KeepsTheDictionaryWhenTheModelCannotBeSaved) {
   restart();
   expectBackedUp(image);
   EXPECT_EQ(Zo_DLMGetWordCount(), 2);
+}
+
+TEST_F(Migration, IsLeftToTheEngineThatOwnsTheFolder) {
+  const Bytes image = dictionaryOf(kOldSize);
+  {
+    const OtherProcess owner{[&] { restart(); }};
+    put("udb", image);
+    restart();
+    EXPECT_TRUE(get("udb") == image);
+    EXPECT_FALSE(exists(kExport) || exists("tudb.dat") || exists("udb.bak"));
+  }
+  restart();
+  EXPECT_FALSE(exists("udb"));
+  EXPECT_EQ(userWords(), u"zorp|cat");
 }
 
 TEST_F(Migration, ASaveOutlivesAPowerCut) {

@@ -40,6 +40,8 @@ public class KYREngine {
   public static final int ERR_JNI = 0x10007;
   public static final int ERR_ENGINE = 0x10008;
   public static final int ERR_SME_NO_MORE = 0x1000A;
+  /** Another process owns the data folder: this engine saves nothing while it runs. */
+  public static final int ERR_FOLDER_IN_USE = 0x1000B;
 
   public static final int MAX_WORD_LENGTH = 64;
 
