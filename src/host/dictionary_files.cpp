@@ -1,6 +1,5 @@
 #include "host/dictionary_files.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -38,19 +37,6 @@ LUMStatus attachIntactImage(uint16_t size) {
   const auto before = gImage;
   if (const LUMStatus status = attachImage(size)) return status;
   return gImage == before ? LUMSTATUS_NONE : LUMSTATUS_CORRUPT_DB;
-}
-
-// Reads the first bytes of a file of `size` bytes, as many as the buffer holds: a longer file is read whole and cut.
-Transfer readStart(const char* path, size_t size, std::span<uint8_t> buffer, const char* function) {
-  if (size <= buffer.size()) return readFile(path, buffer);
-  const HeapBlock whole{{function, "whole_file_buff"}, size};
-  if (!whole) return {.error = ENOMEM};
-  Transfer read = readFile(path, whole.bytes());
-  if (read.succeeded) {
-    std::ranges::copy(whole.bytes().first(buffer.size()), buffer.begin());
-    read.count = buffer.size();
-  }
-  return read;
 }
 
 bool reportFileChange(bool done, const char* function) {
@@ -112,9 +98,8 @@ TransferResult importTransfer(std::optional<ExpectedStream> expected) {
   const HeapBlock stream{{"Zo_ImportUDB", "import_buff"}, kImageSize};
   if (!stream) return {ZO_ERR_NO_MEMORY};
   size_t fileSize = 0;
-  const ZoStatus measured = measureFile(path.c_str(), fileSize);
   const Transfer read =
-      measured == ZO_OK ? readStart(path.c_str(), fileSize, stream.bytes(), "Zo_ImportUDB") : Transfer{};
+      measureFile(path.c_str(), fileSize) == ZO_OK ? readFileStart(path.c_str(), stream.bytes()) : Transfer{};
   if (!read.succeeded) {
     kLog.info("<%s> Fail to open TUDB\n", "Zo_ImportUDB");
     return {ZO_FAILED};
@@ -205,9 +190,8 @@ ZoStatus loadRUDB(const char* path) {
   }
   kLog.info("[loadRUDB] File \"%s\" exist.", path);
   gImage.fill(0);
-  const Transfer read = readStart(path, size, gImage, "loadRUDB");
-  if (read.succeeded) return ZO_OK;
-  return read.error == ENOMEM ? ZO_ERR_NO_MEMORY : ZO_ERR_FILE_IO;
+  // A longer file is cut to the image.
+  return readFileStart(path, gImage).succeeded ? ZO_OK : ZO_ERR_FILE_IO;
 }
 
 void loadDefaultRUDB() {

@@ -71,6 +71,14 @@ bool completeDraft(platform::File& draft, const std::string& path, std::span<con
   return closed && platform::renameFile(draft.path().c_str(), path.c_str()) && syncFolderOf(path);
 }
 
+// Closing a file that was only read loses nothing, so the file is left to close itself.
+Transfer readOpenFile(platform::File& file, std::span<uint8_t> buffer) {
+  Transfer read{.opened = true};
+  read.succeeded = file.read(buffer, read.count);
+  if (!read.succeeded) read.error = errno;
+  return read;
+}
+
 std::string keptName(const std::string& path) {
   std::string name = path + ".bak";
   for (int number = 1; number < kKeptNames && mayExist(name.c_str()); ++number) {
@@ -154,10 +162,13 @@ Transfer readFile(const char* path, std::span<uint8_t> buffer) {
   platform::File file = platform::File::openToRead(path);
   if (!file) return {.error = errno};
   if (file.facts().size > buffer.size()) return {.opened = true, .error = EFBIG};
-  Transfer read{.opened = true};
-  read.succeeded = file.read(buffer, read.count);
-  if (!read.succeeded) read.error = errno;
-  return read;  // closing a file that was only read loses nothing
+  return readOpenFile(file, buffer);
+}
+
+Transfer readFileStart(const char* path, std::span<uint8_t> buffer) {
+  platform::File file = platform::File::openToRead(path);
+  if (!file) return {.error = errno};
+  return readOpenFile(file, buffer);
 }
 
 Transfer writeFile(const std::string& path, std::span<const uint8_t> bytes) {

@@ -43,6 +43,8 @@ struct Transfer {
 // Reads the whole file when it fits in the buffer. A longer one fails unread (EFBIG), and anything but a regular file
 // fails to open (platform::kNotRegularFile).
 Transfer readFile(const char* path, std::span<uint8_t> buffer);
+// Reads as much of the start of the file as the buffer holds: a longer file is cut, and the rest is never read.
+Transfer readFileStart(const char* path, std::span<uint8_t> buffer);
 
 // Replaces the file in one step: after a failure, a kill or a power cut it has either its old content or the new. The
 // new content goes to a new draft beside it, which only the user may read or write, and then takes the file's name.

@@ -420,13 +420,15 @@ void readPendingDump() {
 // then fails puts it back, to be read again at the next start: its words may be in use, and nowhere else yet.
 class KeptAside {
  public:
-  KeptAside(const char* name, const char* kind, Reading& reading) : name_{name}, reading_{reading}, before_{reading} {
+  // `function` is the save's name in the log.
+  KeptAside(const char* function, const char* name, const char* kind, Reading& reading)
+      : name_{name}, reading_{reading}, before_{reading} {
     if (reading == Reading::Held) return;
     kept_ = keepAside(dbPath(name));
     if (kept_) {
-      kLog.warning("[Zo_DLMExport] %s that can not be read is kept as %s", kind, kept_->c_str());
+      kLog.warning("[%s] %s that can not be read is kept as %s", function, kind, kept_->c_str());
     } else if (errno != ENOENT) {
-      kLog.error("[Zo_DLMExport] %s that can not be read can not be kept either. (errno=%d)", kind, errno);
+      kLog.error("[%s] %s that can not be read can not be kept either. (errno=%d)", function, kind, errno);
       return;
     }
     reading = Reading::Held;
@@ -461,7 +463,7 @@ void readPendingFiles() {
 // other kept aside.
 ZoStatus retireDump() {
   if (gDumpReading != Reading::Held)
-    return KeptAside{kDumpFile, "DLM dump file", gDumpReading} ? ZO_OK : ZO_ERR_FILE_IO;
+    return KeptAside{"Zo_DLMExport", kDumpFile, "DLM dump file", gDumpReading} ? ZO_OK : ZO_ERR_FILE_IO;
   if (removeDurably(dbPath(kDumpFile)) || errno == ENOENT) return ZO_OK;
   kLog.error("[Zo_DLMExport] DLM dump file can not be removed. (errno=%d)", errno);
   return ZO_ERR_FILE_IO;
@@ -557,7 +559,7 @@ using namespace zo::host;
 ZoStatus Zo_DLMExport() {
   if (const ZoStatus status = checkSave()) return status;
   readPendingFiles();
-  KeptAside replaced{kExportFile, "DLM export file", gExportReading};
+  KeptAside replaced{__func__, kExportFile, "DLM export file", gExportReading};
   if (!replaced) return ZO_ERR_FILE_IO;
   const uint32_t capacity = LUMAWDLMGetExportMaxDataSize(kEngine);
   const HeapBlock stream{{__func__, "export_buff"}, capacity};
@@ -591,7 +593,7 @@ ZoStatus Zo_DLMReload() {
 ZoStatus Zo_DLMFlush() {
   if (const ZoStatus status = checkSave()) return status;
   if (gDumpReading == Reading::Pending) readPendingDump();
-  KeptAside replaced{kDumpFile, "DLM dump file", gDumpReading};
+  KeptAside replaced{"DLMFlush", kDumpFile, "DLM dump file", gDumpReading};
   if (!replaced) return ZO_ERR_FILE_IO;
   const ZoStatus status = saveDB(kDumpFile, modelBytes(), "DLMFlush", "DLM");
   if (status != ZO_OK) replaced.putBack();

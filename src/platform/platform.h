@@ -27,8 +27,8 @@ void* allocate(size_t size);
 
 // The calls of the system on the host's data files. Each fails with errno set. A file's content survives a power cut
 // once it is synced, but a change of a folder's entries, such as a file renamed, made or removed, only once the folder
-// is synced. No call follows a link at the last step of a path: a link planted in the data folder is a name like any
-// other, never a way out of it.
+// is synced. No call on a file follows a link at the last step of its path: a link planted in the data folder is a
+// name like any other, never a way out of it.
 
 // What a link, a folder, a FIFO or a device in the place of a data file fails with: the host reads and writes regular
 // files only, and tells this from a missing file (ENOENT).
@@ -85,6 +85,7 @@ class File {
 bool renameFile(const char* from, const char* to);
 // A file, a link or an empty folder.
 bool removeFile(const char* path);
+// A link in the folder's place is followed, since a data folder may be one that its user keeps elsewhere.
 bool syncFolder(const char* folder);
 
 // One engine owns a data folder at a time: this takes a lock on the file "lock" in it, and holds it for the life of

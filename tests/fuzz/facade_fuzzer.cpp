@@ -1,12 +1,17 @@
-// Any calls of the facade, in any order and with any arguments. Small argument bytes stand for sensible values and
-// large ones for hostile ones, so that a mutation mostly stays on the roads that lead deep into the engine.
+// Any calls of the facade, in any order and with any arguments, on a system that may refuse any request of the host.
+// Small argument bytes stand for sensible values and large ones for hostile ones, so that a mutation mostly stays on
+// the roads that lead deep into the engine.
 //
 //   | languages:1 | keyboard:1 | call:1 arguments ... | call:1 arguments ... | ...
+//
+// Whatever was refused, a restart on a system with room again brings back every word that a save acknowledged, and
+// no word whose deletion was acknowledged.
 #include <algorithm>
 #include <ctime>
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -19,7 +24,8 @@
 namespace zo::fuzz {
 namespace {
 
-constexpr int kMaxCalls = 120;
+// Enough for the longest inputs, whose sessions run through many saves and restarts.
+constexpr int kMaxCalls = 2000;
 constexpr uint8_t kFirstHostile = 0xF0;
 
 std::clock_t gClock;
@@ -113,7 +119,18 @@ struct Caller : Dealer {
   std::u16string written;
   std::u16string lastWord;
   Text checked;  // by the smart editor
-  std::vector<std::u16string> savedWords;
+
+  // The words of the model when a save reported success, less those that the user took back or that left the model
+  // since. A word that a start on a failing system did not read stays here, since its file still holds it.
+  std::set<std::u16string> known;
+  // The words whose deletion a save acknowledged, until they are learned again.
+  std::set<std::u16string> deleted;
+  // The words of the model after the last call.
+  std::set<std::u16string> shown;
+  // A full model makes room by dropping its oldest words, and from then on no word is sure to last.
+  bool crowded = false;
+  // Set by a call that must not take any word from the model.
+  bool keepsWords = false;
   std::map<std::string, Input> keptFiles;  // older copies, by name
   std::optional<Input> tamperedExport;     // what the export file held when it was last tampered with
 };
@@ -125,7 +142,7 @@ void forget(Caller& caller, SymbView text) {
   };
   std::u16string lowered{text};
   std::ranges::transform(lowered, lowered.begin(), lower);
-  std::erase_if(caller.savedWords, [&](std::u16string word) {
+  std::erase_if(caller.known, [&](std::u16string word) {
     std::ranges::transform(word, word.begin(), lower);
     return lowered.find(word) != lowered.npos;
   });
@@ -188,7 +205,8 @@ std::u16string readCandidate(int32_t index) {
   return word;
 }
 
-void readList(Caller& /*caller*/) {
+void readList(Caller& caller) {
+  caller.keepsWords = true;
   const int32_t count = Zo_GetCandWordCount();
   require(count <= int32_t{kMaxListSize}, "the list keeps to its size");
   require(count == 0 || Zo_GetActiveWordIndex() < count, "the default is in the list");
@@ -268,7 +286,8 @@ void addSubstitution(Caller& caller) {
   Zo_ASDBAddWord(shortcut.data(), shortcut.size(), expansion.data(), expansion.size());
 }
 
-void listWords(Caller& /*caller*/) {
+void listWords(Caller& caller) {
+  caller.keepsWords = true;
   const Text listing{std::u16string(std::max(Zo_DLMGetWordCount(), 0) * host::kListedWordRoom, 0)};
   Zo_DLMGetWordAll(listing.data(), listing.size());
 }
@@ -276,10 +295,24 @@ void listWords(Caller& /*caller*/) {
 constexpr char kExportFile[] = "app_db/dlm_export";
 constexpr char kDumpFile[] = "app_db/dlm_dump";
 
+// Tampering with a file of the model may take back any save, and any deletion.
 void forgetFile(Caller& caller, const std::string& name) {
-  if (name != kExportFile) return;
-  caller.savedWords.clear();
-  caller.tamperedExport = readFile(world().pathOf(name));
+  if (name != kExportFile && name != kDumpFile) return;
+  caller.known.clear();
+  caller.deleted.clear();
+  if (name == kExportFile) caller.tamperedExport = readFile(world().pathOf(name));
+}
+
+// A save that succeeded has made the model's words the user's to keep.
+void acknowledgeSave(Caller& caller) {
+  const std::set<std::u16string> words = wordsOfModel();
+  caller.known.insert(words.begin(), words.end());
+}
+
+template <ZoStatus (*kSave)()>
+void save(Caller& caller) {
+  caller.keepsWords = true;
+  if (kSave() == ZO_OK) acknowledgeSave(caller);
 }
 
 bool exportTamperedWith(const Caller& caller) {
@@ -293,16 +326,17 @@ bool isInModel(SymbView word) {
 
 void addWord(Caller& caller) {
   const Text word{caller.word()};
-  const SymbView text{word.data(), static_cast<size_t>(word.size())};
-  if (Zo_DLMAddWord(word.data(), static_cast<uint16_t>(word.size())) == ZO_OK && isInModel(text)) {
-    caller.savedWords.emplace_back(text);
-  }
+  if (Zo_DLMAddWord(word.data(), static_cast<uint16_t>(word.size())) == ZO_OK) acknowledgeSave(caller);
 }
 
 void deleteWord(Caller& caller) {
   const Text word{caller.word()};
-  Zo_DLMDelWord(word.data(), static_cast<uint16_t>(word.size()));
-  forget(caller, {word.data(), static_cast<size_t>(word.size())});
+  const SymbView text{word.data(), static_cast<size_t>(word.size())};
+  const ZoStatus status = Zo_DLMDelWord(word.data(), static_cast<uint16_t>(word.size()));
+  forget(caller, text);
+  if (status != ZO_OK) return;
+  if (!text.empty() && text.size() <= kMaxWordLength) caller.deleted.emplace(text);
+  acknowledgeSave(caller);
 }
 
 void reload(Caller& caller) {
@@ -314,6 +348,7 @@ void reload(Caller& caller) {
 // A change that gives false loses the file.
 template <bool (*kChange)(Caller&, Input&)>
 void changeFile(Caller& caller) {
+  caller.keepsWords = true;
   const std::vector<std::string> names = world().userFiles();
   if (names.empty()) return;
   const std::string& name = names[caller.u8() % names.size()];
@@ -340,6 +375,7 @@ bool cutShort(Caller& caller, Input& bytes) {
 bool lose(Caller& /*caller*/, Input& /*bytes*/) { return false; }
 
 void keepFile(Caller& caller) {
+  caller.keepsWords = true;
   const std::vector<std::string> names = world().userFiles();
   if (!names.empty()) {
     const std::string& name = names[caller.u8() % names.size()];
@@ -348,13 +384,19 @@ void keepFile(Caller& caller) {
 }
 
 void putBackFile(Caller& caller) {
+  caller.keepsWords = true;
   if (caller.keptFiles.empty()) return;
   const auto kept = std::next(caller.keptFiles.begin(), caller.u8() % caller.keptFiles.size());
   writeFile(world().pathOf(kept->first), kept->second);
   forgetFile(caller, kept->first);
 }
 
-void placeOldDictionary(Caller& caller) { writeFile(world().pathOf("udb"), world().oldDictionary(caller.flag())); }
+// Its words may come back through the start-up, deleted or not.
+void placeOldDictionary(Caller& caller) {
+  caller.keepsWords = true;
+  caller.deleted.clear();
+  writeFile(world().pathOf("udb"), world().oldDictionary(caller.flag()));
+}
 
 void chooseInputs(const Caller& caller) {
   const uint32_t keyboard = pick(kKeyboards, caller.firstKeyboard);
@@ -381,38 +423,99 @@ std::optional<Words> wordsOfSoundDictionary(const Input& file) {
   return stores.userWords();
 }
 
-// Start-up moves the words of an old user dictionary into the model when there is no model file yet.
+// Start-up moves the words of an old user dictionary into the model when there is no model file yet. Only one that
+// the engine would not take as it stands may go aside instead, whatever the system refused meanwhile.
 struct Migration {
   std::optional<Input> dictionary;
+  std::optional<Words> words;  // of a sound dictionary
 
   Migration() {
     if (std::filesystem::exists(world().pathOf(kExportFile)) || std::filesystem::exists(world().pathOf(kDumpFile))) {
       return;
     }
-    if (std::filesystem::exists(world().pathOf("udb"))) dictionary = readFile(world().pathOf("udb"));
+    if (!std::filesystem::exists(world().pathOf("udb"))) return;
+    dictionary = readFile(world().pathOf("udb"));
+    words = wordsOfSoundDictionary(*dictionary);
+  }
+
+  // Whether the start-up took the dictionary away, into the model or aside.
+  bool tookAway() const { return dictionary && !std::filesystem::exists(world().pathOf("udb")); }
+
+  bool isKeptAside() const {
+    const std::vector<std::string> names = world().userFiles();
+    return std::ranges::any_of(names, [&](const std::string& name) {
+      return name.starts_with("udb.bak") && readFile(world().pathOf(name)) == *dictionary;
+    });
   }
 
   void requireWordsKept() const {
-    if (!dictionary || std::filesystem::exists(world().pathOf("udb"))) return;
-    if (std::filesystem::exists(world().pathOf("udb.bak"))) return;
-    const std::optional<Words> words = wordsOfSoundDictionary(*dictionary);
-    require(words.has_value(), "a damaged user dictionary is kept");
+    if (!tookAway()) return;
+    if (!words) return require(isKeptAside(), "a damaged user dictionary is kept");
     for (const std::u16string& word : *words) {
-      require(isInModel(word), "a user dictionary goes only with all its words");
+      require(isInModel(word), "a sound user dictionary goes only with all its words");
     }
   }
 };
 
-void restart(Caller& caller) {
+// The application's process ends, and a new one starts with the faults that are armed. When that start fails, or any
+// request of it was refused, the application is started again once the system has room.
+void startAgain(Caller& caller) {
   const Migration migration;
-  require(world().restart() == ZO_OK, "the engine starts whatever its files hold");
+  const bool starts = world().restart() == ZO_OK;
+  const bool faulted = world().faults().refused();
+  world().faults().clear();
+  require(starts || faulted, "the engine starts whatever its files hold");
+  if (!starts) require(world().restart() == ZO_OK, "the engine starts again once the system has room");
   chooseInputs(caller);
   requireSoundModel(gIMEInfo.engine);
-  // Every word that an addition reported as saved is found, unless the user deleted it since or its file was tampered
-  // with; a user dictionary that the start-up moved away went only once all its words had arrived, a damaged one never
-  // but under its backup name.
-  for (const std::u16string& word : caller.savedWords) require(isInModel(word), "a saved word is kept");
+  // Every word that a save acknowledged is found, unless the user took it back since or its file was tampered with,
+  // and no word whose deletion a save acknowledged; a user dictionary that the start-up moved away went only once all
+  // its words had arrived, a damaged one never but under its backup name.
+  caller.shown = wordsOfModel();
   migration.requireWordsKept();
+  // Taking a sound dictionary away acknowledges that its words are saved in the model's files.
+  if (migration.tookAway() && migration.words) caller.known.insert(migration.words->begin(), migration.words->end());
+  if ((starts && faulted) || caller.crowded) return;
+  for (const std::u16string& word : caller.known) require(caller.shown.contains(word), "a saved word is kept");
+  for (const std::u16string& word : caller.deleted) require(!caller.shown.contains(word), "a deletion is kept");
+}
+
+void restart(Caller& caller) {
+  world().faults().clear();
+  startAgain(caller);
+}
+
+Faults::Fault drawFault(Caller& caller) {
+  const platform::Request kind = pick(Faults::kKinds, caller.u8());
+  const auto countdown = static_cast<uint32_t>(caller.number(24));
+  const int error = pick(Faults::kErrors, caller.u8());
+  return {.kind = kind, .countdown = countdown, .error = error, .lasting = caller.flag() != 0};
+}
+
+void armFault(Caller& caller) {
+  caller.keepsWords = true;
+  world().faults().arm(drawFault(caller));
+}
+
+void restartOnFailingSystem(Caller& caller) {
+  world().faults().clear();
+  for (int count = 1 + caller.u8() % 2; count > 0; --count) world().faults().arm(drawFault(caller));
+  startAgain(caller);
+}
+
+// Two of the installed languages, one of them with a few bytes changed or cut short, so that both the search with the
+// index that the host builds and the one beside it meet a damaged image.
+void setDamagedLanguages(Caller& caller) {
+  const uint32_t first = pick(kLanguages, caller.u8());
+  const uint32_t second = pick(kLanguages, caller.u8());
+  const uint32_t ids[] = {first, second == first ? VEL_LIDNone : second};
+  Input images[] = {world().imageOf(ids[0]), ids[1] == VEL_LIDNone ? Input{} : world().imageOf(ids[1])};
+  Input& damaged = images[ids[1] == VEL_LIDNone ? 0 : caller.u8() % 2];
+  for (int count = 1 + caller.u8() % 4; count > 0 && !damaged.empty(); --count) {
+    damaged[caller.u16() % damaged.size()] ^= static_cast<uint8_t>(1 + caller.u8() % UINT8_MAX);
+  }
+  if (caller.u8() >= kFirstHostile) damaged.resize(caller.u16() % (damaged.size() + 1));
+  World::setLanguages(ids, images);
 }
 
 // Calls that take nothing but numbers, which are dealt from left to right.
@@ -497,7 +600,7 @@ constexpr Call kCalls[] = {
     with<Zo_SetAmbigiousMode>,
     with<Zo_SetMultiTapWordDone>,
     with<Zo_EnableMDB, &C::flag>,
-    with<Zo_DLMExport>,
+    save<Zo_DLMExport>,
     with<Zo_STMFlush>,
     with<Zo_STMReset>,
     with<Zo_SetExactInList, &C::mode>,
@@ -517,14 +620,45 @@ constexpr Call kCalls[] = {
     keepFile,
     putBackFile,
     placeOldDictionary,
-    with<Zo_DLMFlush>,
+    save<Zo_DLMFlush>,
     restart,
+    armFault,
+    [](Caller& caller) {
+      caller.keepsWords = true;
+      world().faults().clear();
+    },
+    restartOnFailingSystem,
+    [](Caller& caller) {
+      caller.keepsWords = true;
+      Zo_ExportUDB();
+    },
+    with<Zo_ImportUDB>,
+    setDamagedLanguages,
 };
 
 void setUp(Caller& caller) {
   caller.firstLanguages = caller.u8();
   caller.firstKeyboard = caller.u8();
   chooseInputs(caller);
+  caller.shown = wordsOfModel();
+}
+
+// What a call did to the model's words. A word that left it in a session, as the user's changes and the model's own
+// judgement may take it, is no longer owed; a deleted word that came back was learned again.
+void observe(Caller& caller) {
+  std::set<std::u16string> words = wordsOfModel();
+  caller.crowded = caller.crowded || modelIsCrowded();
+  for (auto word = caller.known.begin(); word != caller.known.end();) {
+    if (caller.shown.contains(*word) && !words.contains(*word)) {
+      require(!caller.keepsWords || caller.crowded, "a save, a look or a change of files keeps the model's words");
+      word = caller.known.erase(word);
+    } else {
+      ++word;
+    }
+  }
+  std::erase_if(caller.deleted, [&](const std::u16string& word) { return words.contains(word); });
+  caller.shown = std::move(words);
+  caller.keepsWords = false;
 }
 
 }  // namespace
@@ -541,10 +675,37 @@ std::vector<Input> seeds() {
   for (uint8_t call = 0; call < std::size(kCalls); ++call) {
     inputs.push_back({0, static_cast<uint8_t>(call % 2 * 2), kWrite, 0, kTap, 2, call, 1, 26, 1, kWrite, 26});
   }
+  constexpr uint8_t kAdd = 31, kExport = 59, kLose = 75, kOldDictionary = 78, kRestart = 80, kArm = 81,
+                    kFailingStart = 83, kExportTransfer = 84, kImportTransfer = 85, kDamagedLanguages = 86;
+  constexpr uint8_t kOpen = 1, kRename = 8, kEIO = 1, kOnce = 0, kLasting = 1;
+  // "the morning", learned from typing and saved by an export; "Blorf" added while an open is refused, "good" while
+  // every rename is; then a start whose first open fails.
+  inputs.push_back({0, 0, kWrite, 0, kWrite, 10, kWrite, 0, kExport, kRestart});
+  inputs.push_back({0,    0,  kArm,          kOpen,   0,     kEIO, kOnce,    kAdd,  27,      kRestart,
+                    kAdd, 27, kArm,          kRename, 0,     kEIO, kLasting, kAdd,  8,       82,
+                    kAdd, 9,  kFailingStart, 0,       kOpen, 0,    kEIO,     kOnce, kExport, kRestart});
+  // A start on a failing system, after a flush and beside an old user dictionary of either size.
+  constexpr uint8_t kFlush = 79, kCreate = 2, kInspect = 7, kRemove = 9;
+  inputs.push_back({0, 0, kWrite, 0, kFlush, kFailingStart, 0, kCreate, 0, kEIO, kOnce, kExport, kRestart});
+  inputs.push_back({0, 0, kOldDictionary, 0, kFailingStart, 0, kInspect, 0, kEIO, kOnce, kRestart});
+  inputs.push_back({0, 0, kOldDictionary, 1, kFailingStart, 0, kRemove, 0, kEIO, kOnce, kRestart});
+  // An old user dictionary moved through the transfer file, which is then written again, damaged and read back.
+  for (const uint8_t file : std::initializer_list<uint8_t>{0, 1, 2}) {
+    inputs.push_back({0, 0, kOldDictionary, 1, kRestart, kExportTransfer, 73, file, 0, 0x10, 0x40, kImportTransfer,
+                      kLose, file, kImportTransfer, kRestart});
+  }
+  // A damaged language beside a sound one, then typing in both: English and French, the second with three bytes
+  // changed; then German and English, German with one byte changed and the image cut short.
+  const Input damagedFrench = {kDamagedLanguages, 0, 1, 1, 2, 0x01, 0x23, 0x45, 0x00, 0x40, 0x11, 0x02, 0x33, 0x20, 0};
+  const Input damagedGerman = {kDamagedLanguages, 2, 0, 0, 0, 0x00, 0x10, 0x80, 0xFF, 0x00, 0x99};
+  Input& damaged = inputs.emplace_back(Input{0x10, 0});
+  for (const Input& part : {damagedFrench, {kWrite, 2, kDraw, 4, kTap, 0, kWrite, 10}, damagedGerman, {kWrite, 2}}) {
+    damaged.insert(damaged.end(), part.begin(), part.end());
+  }
   // Long sessions, since mutation makes inputs grow only slowly.
   std::minstd_rand random;
-  for (int count = 0; count < 8; ++count) {
-    for (uint8_t& byte : inputs.emplace_back(150)) byte = static_cast<uint8_t>(random() % std::size(kCalls));
+  for (const size_t size : {150, 150, 150, 150, 600, 600, 2000, 4000}) {
+    for (uint8_t& byte : inputs.emplace_back(size)) byte = static_cast<uint8_t>(random() % std::size(kCalls));
   }
   return inputs;
 }
@@ -557,6 +718,7 @@ void run(std::span<const uint8_t> input) {
   for (int count = 0; count < kMaxCalls && !caller.empty(); ++count) {
     const uint8_t call = caller.u8() % 128;
     (call < std::size(kCalls) ? kCalls[call] : with<Zo_ProcessKeyBySymbol, &C::symbol, &C::flag>)(caller);
+    observe(caller);
   }
   readList(caller);
   requireSoundModel(gIMEInfo.engine);
@@ -564,6 +726,7 @@ void run(std::span<const uint8_t> input) {
 
 }  // namespace zo::fuzz
 
-// In place of the C library's: time must repeat for an input to repeat, and nothing here needs to reach a disk.
+// In place of the C library's: time must repeat for an input to repeat, and nothing here needs to reach a disk. The
+// gatekeeper still sees every sync of a file or a folder before it gets here, and may refuse it.
 std::clock_t clock() noexcept { return zo::fuzz::gClock += CLOCKS_PER_SEC / 20; }
 int fsync(int /*descriptor*/) { return 0; }

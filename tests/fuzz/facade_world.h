@@ -1,14 +1,18 @@
-// What the facade fuzzer's calls happen in: the files of an installation with a few tiny languages and keyboards, and
-// a started engine that can be put back to its first moment, with the data folder as it was then.
+// What the facade fuzzer's calls happen in: the files of an installation with a few tiny languages and keyboards, a
+// started engine that can be put back to its first moment, with the data folder as it was then, and a system that
+// refuses the requests that the input chose.
 #pragma once
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +22,8 @@
 #include "host/jni/natives.h"
 #include "host/smart_editor.h"
 #include "ldb_writer/language.h"
+#include "learning/model/block.h"
+#include "platform/desktop.h"
 #include "support/keyboard_files.h"
 #include "support/store_fixture.h"
 #include "zo/state.h"
@@ -45,9 +51,87 @@ inline constexpr SymbView kOldUserWords[] = {u"fnord", u"Quux", u"the", u"e-mail
 // QWERTY, its French twin, a phone pad and a text keyboard of two pages. Only the first two make a pair.
 inline constexpr uint32_t kKeyboards[] = {0x0109, 0x010C, 0x0409, kExampleTextKeyboard};
 
+// The requests of the host that the input has chosen to fail: the `countdown`th next one of a kind, with an error,
+// once or from then on.
+class Faults : public platform::Gatekeeper {
+ public:
+  struct Fault {
+    platform::Request kind;
+    uint32_t countdown;  // requests of the kind to let through first
+    int error;
+    bool lasting;
+  };
+
+  // The kinds that the input picks from, and the errors of a full, failing, read-only or busy system.
+  static constexpr platform::Request kKinds[] = {
+      platform::Request::Allocate, platform::Request::OpenToRead, platform::Request::Create,
+      platform::Request::Read,     platform::Request::Write,      platform::Request::SyncFile,
+      platform::Request::Close,    platform::Request::Inspect,    platform::Request::Rename,
+      platform::Request::Remove,   platform::Request::SyncFolder, platform::Request::LockFolder};
+  static constexpr int kErrors[] = {ENOSPC, EIO, EACCES, EROFS, EWOULDBLOCK};
+  static constexpr size_t kMaxArmed = 4;
+  static constexpr uint32_t kSpent = UINT32_MAX;
+
+  void arm(const Fault& fault) {
+    if (armed_.size() < kMaxArmed) armed_.push_back(fault);
+  }
+  // The system has room again.
+  void clear() {
+    armed_.clear();
+    refused_ = false;
+  }
+  bool armed() const { return !armed_.empty(); }
+  // Whether a request was refused since the last clear.
+  bool refused() const { return refused_; }
+
+  int admit(const platform::SystemRequest& request) override {
+    int refusal = platform::kAdmit;
+    for (Fault& fault : armed_) {
+      if (fault.kind != request.kind) continue;
+      if (fault.countdown > 0) {
+        --fault.countdown;
+        continue;
+      }
+      refusal = fault.error;
+      if (!fault.lasting) fault.countdown = kSpent;
+    }
+    std::erase_if(armed_, [](const Fault& fault) { return fault.countdown == kSpent; });
+    refused_ = refused_ || refusal != platform::kAdmit;
+    return refusal;
+  }
+
+ private:
+  std::vector<Fault> armed_;
+  bool refused_ = false;
+};
+
+// The words that the learned model has learned, in whatever language and at whatever trust: the user's own, and the
+// words of the databases that the user wrote. Deleted-word markers and the host's categories are left out.
+inline std::set<std::u16string> wordsOfModel() {
+  std::set<std::u16string> words;
+  if (!gIMEInfo.pDLMInfo) return words;
+  const LUMAWDLMInfo& block = *gIMEInfo.pDLMInfo;
+  for (const LUMAWDLMWordRecord& record : dlm::wordsOf(block)) {
+    if (record.source == dlm::kLevelDeleted || dlm::isHostCategory(record.category)) continue;
+    std::u16string word;
+    for (const dlm::Unit unit : dlm::unitsOf(block, record)) word.push_back(unit);
+    words.insert(std::move(word));
+  }
+  return words;
+}
+
+// Whether the model is so full that the next words may push out the oldest.
+inline bool modelIsCrowded() {
+  constexpr size_t kMargin = 200;  // words, of at most kMaxWordLength units each
+  if (!gIMEInfo.pDLMInfo) return false;
+  const LUMAWDLMInfo& block = *gIMEInfo.pDLMInfo;
+  return block.wordCount + kMargin > dlm::kWordCapacity || block.freeChars < kMargin * kMaxWordLength;
+}
+
 class World {
  public:
   World() {
+    platform::setGatekeeper(&faults_);
     setenv("ZO_DATA_DIR", folder_.path().c_str(), 1);
     setenv("ZO_LOG", "off", 0);
     install();
@@ -55,10 +139,14 @@ class World {
     host::initAsset(&jvm, jvm.assetManager(folder_.path()));
     start();
   }
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  ~World() { platform::setGatekeeper(nullptr); }
 
   // Far cheaper than a new start, whose large blocks are slow to get under the address sanitizer. The caller goes on
   // to choose the languages, the keyboards and the word list, which sets the rest of the host's state.
   void rollBack() {
+    faults_.clear();
     for (const std::string& name : userFiles()) std::filesystem::remove(folder_ / name);
     if (std::exchange(restarted_, false)) return start();  // the blocks that the first moment points to are gone
     Zo_PreRegCorrectDone();
@@ -100,6 +188,30 @@ class World {
     const int32_t lengths[] = {sizeOf(descriptors[0]) - cut, sizeOf(descriptors[1])};
     return Zo_SetLanguage(ids, descriptors, offsets, lengths);
   }
+
+  // The image of a language as it is installed.
+  Input imageOf(uint32_t id) const { return readFile(imagePath(id)); }
+
+  // Two languages from images in memory, as the application hands over the regions of its files.
+  static ZoStatus setLanguages(const uint32_t (&ids)[2], const Input (&images)[2]) {
+    int descriptors[2];
+    int32_t lengths[2];
+    for (size_t slot = 0; slot < 2; ++slot) {
+      if (ids[slot] == VEL_LIDNone) {
+        descriptors[slot] = -1;
+        lengths[slot] = 0;
+        continue;
+      }
+      descriptors[slot] = memfd_create("language", MFD_CLOEXEC);
+      const ssize_t written = write(descriptors[slot], images[slot].data(), images[slot].size());
+      require(std::cmp_equal(written, images[slot].size()), "an image can be handed over");
+      lengths[slot] = static_cast<int32_t>(images[slot].size());
+    }
+    const int32_t offsets[] = {0, 0};
+    return Zo_SetLanguage(ids, descriptors, offsets, lengths);
+  }
+
+  Faults& faults() { return faults_; }
 
  private:
   void start() {
@@ -200,6 +312,7 @@ Key,9,3,0,240,159,319,4,2e|63|6f|6d
 Key,10,4,160,240,319,319,1,20
 Key,11,2,320,240,479,319,3,30|34|32)";
 
+  Faults faults_;
   ScratchFolder folder_;
   std::vector<std::string> installed_;
   const Input oldDictionaries_[2] = {dictionaryOfSize(sizeof IMEInfo::abRUDBImage), dictionaryOfSize(20480)};

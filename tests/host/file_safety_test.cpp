@@ -159,6 +159,21 @@ TEST_F(FileSafety, ADataFileThatIsNotARegularFileIsKeptAsideUnread) {
   }
 }
 
+TEST_F(FileSafety, AnOldDictionaryLongerThanItsImageIsCutNotHeldInMemory) {
+  // Far more than the heap spares a file whose image fills its first bytes; sparse, so it costs no disk.
+  constexpr uintmax_t kLongFile = uintmax_t{64} << 20;
+  putOldDictionary();
+  fs::resize_file(data / "udb", kLongFile);
+  System system;
+  system.refuses = [](const SystemRequest& request) {
+    return request.kind == Request::Allocate && request.size >= kLongFile ? ENOMEM : platform::kAdmit;
+  };
+  restart();
+  EXPECT_EQ(userWords(), u"zorp|cat");
+  EXPECT_EQ(statusOf("udb").type(), fs::file_type::not_found);
+  EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+}
+
 TEST_F(FileSafety, MeasuringTellsAMissingFileFromOneThatCannotBeRead) {
   const std::string path = data / "file";
   size_t size = 0;

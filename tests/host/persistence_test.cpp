@@ -253,6 +253,19 @@ TEST_F(Persistence, ADumpThatCouldNotBeReadIsReadAgainBeforeItIsReplaced) {
   });
   EXPECT_FALSE(exists(kDump));
   EXPECT_TRUE(get(kKeptDump) == dump);
+
+  // The dump's own save does the same, and says so in its own name.
+  std::filesystem::remove(data / kKeptDump);
+  addToModel(u"quux");
+  ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+  const Bytes flushed = get(kDump);
+  refusingTheDump([&] {
+    restart();
+    const std::string log = logOf([] { EXPECT_EQ(Zo_DLMFlush(), ZO_OK); });
+    EXPECT_THAT(log, testing::HasSubstr("[DLMFlush] DLM dump file that can not be read is kept as"));
+  });
+  EXPECT_TRUE(get(kKeptDump) == flushed);
+  EXPECT_FALSE(get(kDump) == flushed);
 }
 
 // A dump is written after the export that it outdates, so its counter and its time agree on which file is newer.
@@ -331,6 +344,23 @@ TEST_F(Persistence, AnEngineWhoseFolderAnotherProcessOwnsServesItsWordsAndSavesN
   EXPECT_EQ(addWord(u"blorf"), ZO_OK);
   restart();
   EXPECT_THAT(userWords(), testing::AnyOf(u"zorp|blorf", u"blorf|zorp"));
+}
+
+TEST_F(Persistence, AStartThatCouldNotLockTheFolderAsksAgainBeforeEachSave) {
+  {
+    System system;
+    system.refuses = [](const SystemRequest& request) {
+      return request.kind == Request::LockFolder ? EACCES : platform::kAdmit;
+    };
+    restart();
+  }
+  const OtherProcess owner{[&] {
+    restart();
+    addWord(u"zorp");
+  }};
+  const Bytes saved = get(kExport);
+  EXPECT_EQ(addWord(u"blorf"), ZO_ERR_FOLDER_IN_USE);
+  EXPECT_TRUE(get(kExport) == saved);
 }
 
 TEST_F(Persistence, NothingIsSavedBeforeStartUp) {
