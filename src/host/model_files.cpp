@@ -383,14 +383,7 @@ Reading readingAfter(ZoStatus failure) {
 // Attaches the dump in the live model's place for as long as it takes to make a stream of it, and then the live model
 // again, as it was.
 std::optional<ModelStream>& streamOfDump(std::span<uint8_t> block, std::optional<ModelStream>& stream, bool& asStored) {
-  const ModelState live = gIMEInfo.shared.model;
-  const uint8_t enabled = gIMEInfo.shared.settings.bDlmEnabled;
-  const ScopeExit reattach{[&] {
-    LUMAWDLMInit(kEngine, nullptr, 0);
-    gIMEInfo.shared.model = live;
-    gIMEInfo.shared.settings.bDlmEnabled = enabled;
-  }};
-  LUMAWDLMInit(kEngine, nullptr, 0);
+  const ModelSetAside live;
   if (attachDump(block, asStored) == LUMSTATUS_NONE) stream.emplace();
   return stream;
 }
@@ -495,6 +488,16 @@ ZoStatus checkSave() {
 
 }  // namespace
 
+ModelSetAside::ModelSetAside() : live_{gIMEInfo.shared.model}, enabled_{gIMEInfo.shared.settings.bDlmEnabled} {
+  LUMAWDLMInit(kEngine, nullptr, 0);
+}
+
+ModelSetAside::~ModelSetAside() {
+  LUMAWDLMInit(kEngine, nullptr, 0);
+  gIMEInfo.shared.model = live_;
+  gIMEInfo.shared.settings.bDlmEnabled = enabled_;
+}
+
 ZoStatus DLMStart() {
   gExportReading = gDumpReading = Reading::Held;
   forgetOldWords();
@@ -594,6 +597,7 @@ ZoStatus Zo_DLMExport() {
     replaced.putBack();
     return status;
   }
+  settleOldFile();
   return retireDump();
 }
 
@@ -612,6 +616,10 @@ ZoStatus Zo_DLMFlush() {
   KeptAside replaced{"DLMFlush", kDumpFile, "DLM dump file", gDumpReading, Fate::Replaced};
   if (!replaced) return ZO_ERR_FILE_IO;
   const ZoStatus status = saveDB(kDumpFile, modelBytes(), "DLMFlush", "DLM");
-  if (status != ZO_OK) replaced.putBack();
+  if (status == ZO_OK) {
+    settleOldFile();
+  } else {
+    replaced.putBack();
+  }
   return status;
 }
