@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "base/saturate.h"
 #include "host/descriptor.h"
@@ -203,6 +204,18 @@ std::optional<std::string> keepAside(const std::string& path) {
   if (!platform::renameFile(path.c_str(), kept.c_str())) return std::nullopt;
   syncFolderOf(kept);  // if this fails, so does the sync after the save that follows
   return kept;
+}
+
+std::optional<Kept> keepBeforeReplacing(const std::string& path) {
+  const std::string kept = keptName(path);
+  if (platform::linkFile(path.c_str(), kept.c_str())) {
+    syncFolderOf(kept);  // as for keepAside
+    return Kept{kept, /*moved=*/false};
+  }
+  if (errno == ENOENT) return std::nullopt;
+  std::optional<std::string> moved = keepAside(path);
+  if (!moved) return std::nullopt;
+  return Kept{*std::move(moved), /*moved=*/true};
 }
 
 ZoStatus saveDB(const char* name, std::span<const uint8_t> bytes, const char* function, const char* kind) {

@@ -63,6 +63,15 @@ bool removeDurably(const std::string& path);
 // with errno.
 std::optional<std::string> keepAside(const std::string& path);
 
+// Keeps a copy of a file that a save is about to replace, by the same names: under a second name, so that the file
+// stays at its own until the save's new content takes its place, and a kill in between leaves it where it is read.
+// Where the file cannot have a second name (a folder, or a file system without them), it is moved as by keepAside.
+struct Kept {
+  std::string name;
+  bool moved;  // else the name is a second one for the file, which is still at its own
+};
+std::optional<Kept> keepBeforeReplacing(const std::string& path);
+
 // The same for a file of app_db, with the failure logged in the name of `function` as one of the `kind` file.
 ZoStatus saveDB(const char* name, std::span<const uint8_t> bytes, const char* function, const char* kind);
 

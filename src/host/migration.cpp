@@ -15,16 +15,21 @@
 namespace zo::host {
 namespace {
 
-// Whether the old file and its words are still needed.
+// What becomes of the old file.
 enum class Ending {
-  Done,       // its words are all saved in the model: the file goes
+  Done,       // its words are all in the model: once the model is saved, the file goes
   KeptAside,  // the engine judged it damaged, or not all its words reached the model: it becomes "udb.bak"
-  Left,       // something failed that may not fail next time: the file stays, and the next start migrates it again
+  Left,       // something failed that may not fail next time: the file stays, and its words are read again
 };
 
-// While the model lacks the words of a file that is left for the next start, no save of the model may take its place,
-// since the next start would then never read the file again.
-bool gWordsAwaitMigration = false;
+// What the old file waits for while this start lasts.
+enum class OldFile {
+  Settled,      // it is gone, kept aside, or was never there
+  AwaitsWords,  // the model lacks its words, so no save of the model may take the file's place
+  AwaitsSave,   // the model holds what it could give, and it ends as gEndingOnceSaved says once the model is saved
+};
+OldFile gOldFile = OldFile::Settled;
+Ending gEndingOnceSaved = Ending::Done;
 
 Ending giveUp(const char* reason) {
   kLog.info("[DLMStart_UDB] %s backup it.", reason);
@@ -71,10 +76,34 @@ Ending moveIntoModel(const OldWords& old, ZoStatus modelStart, const LUMSYMB* wo
     case OldDictionary::Partly: break;
   }
   if (modelStart != ZO_OK) return tryAgainLater("DLM can not init.");
-  const ZoStatus status = DLM_UDB_addWordsToDLM(words, old.length);
-  if (status == ZO_ERR_GENERAL) return giveUp("Not every word reached the DLM,");
-  if (status != ZO_OK) return tryAgainLater("DLM can not export,");
+  if (DLM_UDB_addWordsToDLM(words, old.length) > 0) return giveUp("Not every word reached the DLM,");
   return old.dictionary == OldDictionary::Whole ? Ending::Done : giveUp("Not every record reached the UDB,");
+}
+
+// A damaged file gave no word to save, and goes aside at once; any other waits for the model to be saved.
+void await(const OldWords& old, Ending ending) {
+  gEndingOnceSaved = ending;
+  gOldFile = ending == Ending::Left ? OldFile::AwaitsWords : OldFile::AwaitsSave;
+  if (old.dictionary == OldDictionary::Damaged) settleOldFile();
+}
+
+// The file that this start could not read is read now, with the model set aside meanwhile, and its words join the
+// model.
+void readOldWordsAgain() {
+  LUMSYMB* udbWords = nullptr;
+  const ScopeExit release{[&] { releaseBlock({"DLMStart_UDB", "udbWords"}, udbWords); }};
+  const OldWords old = [&] {
+    const ModelSetAside model;
+    // The transfer of an upgrade would carry the substitutions as well, which start-up has not attached yet.
+    const ScopedValue substitutions{gIMEInfo.shared.stores.pASDBInfo, nullptr};
+    const ScopeExit detach{[] { LUMAWRUDBInit(kEngine, nullptr, 0, nullptr); }};
+    return readOldWords(udbWords);
+  }();
+  // As at start-up, before any language or kind of field is chosen: the words are looked for in the model, and no
+  // database keeps one out of it.
+  const ScopedValue inUse{gIMEInfo.shared.settings.bDlmEnabled, uint8_t{1}};
+  const ScopedValue noLanguage{gIMEInfo.shared.languages, Languages{}};
+  await(old, moveIntoModel(old, ZO_OK, udbWords));
 }
 
 // The pieces between the separators, even empty ones, and the last one unless it is empty.
@@ -95,24 +124,35 @@ ZoStatus DLMStart_UDB() {
   const OldWords old = readOldWords(udbWords);
   const ZoStatus status = DLM_UDB_DLMStart_Empty();
 
-  const Ending ending = moveIntoModel(old, status, udbWords);
-  gWordsAwaitMigration = ending == Ending::Left && (old.dictionary == OldDictionary::Unread || status != ZO_OK);
-  if (ending == Ending::Done) {
-    UDB_remove();
-    kLog.info("[DLMStart_UDB] Done");
-  } else if (ending == Ending::KeptAside) {
-    UDB_backup();
+  await(old, moveIntoModel(old, status, udbWords));
+  // Only now, since the next start takes a saved model to mean that the migration is over.
+  if (gOldFile == OldFile::AwaitsSave && Zo_DLMExport() != ZO_OK) {
+    kLog.info("[DLMStart_UDB] DLM can not export, try again at the next save.");
   }
   return status;
 }
 
 ZoStatus holdBackSaveOfModel() {
-  if (!gWordsAwaitMigration || !IS_UDB_EXIST()) return ZO_OK;
+  if (gOldFile != OldFile::AwaitsWords) return ZO_OK;
+  if (IS_UDB_EXIST()) {
+    readOldWordsAgain();
+  } else {
+    gOldFile = OldFile::Settled;
+  }
+  if (gOldFile != OldFile::AwaitsWords) return ZO_OK;
   kLog.error("[DLMStart_UDB] UDB is not migrated yet, so the DLM is not saved.");
   return ZO_ERR_FILE_IO;
 }
 
-void forgetOldWords() { gWordsAwaitMigration = false; }
+void settleOldFile() {
+  if (gOldFile != OldFile::AwaitsSave) return;
+  const bool settled = gEndingOnceSaved == Ending::Done ? UDB_remove() : UDB_backup();
+  if (!settled && IS_UDB_EXIST()) return;  // tried again after the next save
+  if (gEndingOnceSaved == Ending::Done) kLog.info("[DLMStart_UDB] Done");
+  gOldFile = OldFile::Settled;
+}
+
+void forgetOldWords() { gOldFile = OldFile::Settled; }
 
 ZoStatus mallocUDB(LUMSYMB** buffer, int32_t size) {
   *buffer = static_cast<LUMSYMB*>(platform::allocate(static_cast<size_t>(std::max(size, 1))));
@@ -131,21 +171,17 @@ ZoStatus DLM_UDB_DLMStart_Empty() {
   return DLMStart_Empty();
 }
 
-ZoStatus DLM_UDB_addWordsToDLM(const LUMSYMB* list, int32_t length) {
+int32_t DLM_UDB_addWordsToDLM(const LUMSYMB* list, int32_t length) {
   const SymbView listing{list, static_cast<size_t>(length)};
   forEachListedWord(listing, [](SymbView word) { addUnknownWord(word.data(), static_cast<int32_t>(word.size())); });
   // A full model makes room by dropping its oldest words, so they are looked for only once all are in. A word that
   // could not be listed is an empty one, and is never found.
-  int missing = 0;
+  int32_t missing = 0;
   forEachListedWord(listing, [&](SymbView word) {
     missing += !Zo_isKnownWord(word.data(), static_cast<int32_t>(word.size() * sizeof(LUMSYMB)));
   });
-
-  // Only now, since the next start takes an export file to mean that the migration is over.
-  if (const ZoStatus status = Zo_DLMExport()) return status;
-  if (missing == 0) return ZO_OK;
-  kLog.info("[DLM_UDB_addWordsToDLM] %d words can not be added.", missing);
-  return ZO_ERR_GENERAL;
+  if (missing > 0) kLog.info("[DLM_UDB_addWordsToDLM] %d words can not be added.", missing);
+  return missing;
 }
 
 }  // namespace zo::host

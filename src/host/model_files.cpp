@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "base/bytes.h"
 #include "base/scoped.h"
@@ -382,14 +383,7 @@ Reading readingAfter(ZoStatus failure) {
 // Attaches the dump in the live model's place for as long as it takes to make a stream of it, and then the live model
 // again, as it was.
 std::optional<ModelStream>& streamOfDump(std::span<uint8_t> block, std::optional<ModelStream>& stream, bool& asStored) {
-  const ModelState live = gIMEInfo.shared.model;
-  const uint8_t enabled = gIMEInfo.shared.settings.bDlmEnabled;
-  const ScopeExit reattach{[&] {
-    LUMAWDLMInit(kEngine, nullptr, 0);
-    gIMEInfo.shared.model = live;
-    gIMEInfo.shared.settings.bDlmEnabled = enabled;
-  }};
-  LUMAWDLMInit(kEngine, nullptr, 0);
+  const ModelSetAside live;
   if (attachDump(block, asStored) == LUMSTATUS_NONE) stream.emplace();
   return stream;
 }
@@ -416,17 +410,27 @@ void readPendingDump() {
   noteDumpRead(asStored);
 }
 
-// Moves a file that could not be read, or is damaged, out of the way of a save that replaces or removes it. A save that
-// then fails puts it back, to be read again at the next start: its words may be in use, and nowhere else yet.
+// What a save does to a file that could not be read, or is damaged: the save either writes the file anew, or takes it
+// away once the model holds what replaces it.
+enum class Fate { Replaced, Retired };
+
+// Keeps a file that could not be read, or is damaged, out of the way of a save. One that the save replaces stays at its
+// name until the new content takes it, so that a kill meanwhile leaves it to be read again. A save that then fails puts
+// it back as it was, to be read again at the next start: its words may be in use, and nowhere else yet.
 class KeptAside {
  public:
   // `function` is the save's name in the log.
-  KeptAside(const char* function, const char* name, const char* kind, Reading& reading)
+  KeptAside(const char* function, const char* name, const char* kind, Reading& reading, Fate fate)
       : name_{name}, reading_{reading}, before_{reading} {
     if (reading == Reading::Held) return;
-    kept_ = keepAside(dbPath(name));
+    const std::string path = dbPath(name);
+    if (fate == Fate::Replaced) {
+      kept_ = keepBeforeReplacing(path);
+    } else if (std::optional<std::string> moved = keepAside(path)) {
+      kept_ = Kept{*std::move(moved), /*moved=*/true};
+    }
     if (kept_) {
-      kLog.warning("[%s] %s that can not be read is kept as %s", function, kind, kept_->c_str());
+      kLog.warning("[%s] %s that can not be read is kept as %s", function, kind, kept_->name.c_str());
     } else if (errno != ENOENT) {
       kLog.error("[%s] %s that can not be read can not be kept either. (errno=%d)", function, kind, errno);
       return;
@@ -440,9 +444,14 @@ class KeptAside {
   explicit operator bool() const { return reading_ == Reading::Held; }
 
   void putBack() {
-    const std::string path = dbPath(name_);
-    if (!kept_ || mayExist(path.c_str()) || !platform::renameFile(kept_->c_str(), path.c_str())) return;
-    syncFolderOf(path);
+    if (!kept_) return;
+    if (kept_->moved) {
+      const std::string path = dbPath(name_);
+      if (mayExist(path.c_str()) || !platform::renameFile(kept_->name.c_str(), path.c_str())) return;
+      syncFolderOf(path);
+    }
+    // Kept by a second name, the file is still at its own, unless only a sync after the save's rename failed; then
+    // the copy stays, and the new file is read again or kept as well.
     reading_ = before_;
   }
 
@@ -450,7 +459,7 @@ class KeptAside {
   const char* name_;
   Reading& reading_;
   Reading before_;
-  std::optional<std::string> kept_;
+  std::optional<Kept> kept_;
 };
 
 // Before either file is replaced, the words of one that could not be read join the model beneath what it holds.
@@ -463,7 +472,7 @@ void readPendingFiles() {
 // other kept aside.
 ZoStatus retireDump() {
   if (gDumpReading != Reading::Held)
-    return KeptAside{"Zo_DLMExport", kDumpFile, "DLM dump file", gDumpReading} ? ZO_OK : ZO_ERR_FILE_IO;
+    return KeptAside{"Zo_DLMExport", kDumpFile, "DLM dump file", gDumpReading, Fate::Retired} ? ZO_OK : ZO_ERR_FILE_IO;
   if (removeDurably(dbPath(kDumpFile)) || errno == ENOENT) return ZO_OK;
   kLog.error("[Zo_DLMExport] DLM dump file can not be removed. (errno=%d)", errno);
   return ZO_ERR_FILE_IO;
@@ -478,6 +487,16 @@ ZoStatus checkSave() {
 }
 
 }  // namespace
+
+ModelSetAside::ModelSetAside() : live_{gIMEInfo.shared.model}, enabled_{gIMEInfo.shared.settings.bDlmEnabled} {
+  LUMAWDLMInit(kEngine, nullptr, 0);
+}
+
+ModelSetAside::~ModelSetAside() {
+  LUMAWDLMInit(kEngine, nullptr, 0);
+  gIMEInfo.shared.model = live_;
+  gIMEInfo.shared.settings.bDlmEnabled = enabled_;
+}
 
 ZoStatus DLMStart() {
   gExportReading = gDumpReading = Reading::Held;
@@ -559,7 +578,7 @@ using namespace zo::host;
 ZoStatus Zo_DLMExport() {
   if (const ZoStatus status = checkSave()) return status;
   readPendingFiles();
-  KeptAside replaced{__func__, kExportFile, "DLM export file", gExportReading};
+  KeptAside replaced{__func__, kExportFile, "DLM export file", gExportReading, Fate::Replaced};
   if (!replaced) return ZO_ERR_FILE_IO;
   const uint32_t capacity = LUMAWDLMGetExportMaxDataSize(kEngine);
   const HeapBlock stream{{__func__, "export_buff"}, capacity};
@@ -578,6 +597,7 @@ ZoStatus Zo_DLMExport() {
     replaced.putBack();
     return status;
   }
+  settleOldFile();
   return retireDump();
 }
 
@@ -593,9 +613,13 @@ ZoStatus Zo_DLMReload() {
 ZoStatus Zo_DLMFlush() {
   if (const ZoStatus status = checkSave()) return status;
   if (gDumpReading == Reading::Pending) readPendingDump();
-  KeptAside replaced{"DLMFlush", kDumpFile, "DLM dump file", gDumpReading};
+  KeptAside replaced{"DLMFlush", kDumpFile, "DLM dump file", gDumpReading, Fate::Replaced};
   if (!replaced) return ZO_ERR_FILE_IO;
   const ZoStatus status = saveDB(kDumpFile, modelBytes(), "DLMFlush", "DLM");
-  if (status != ZO_OK) replaced.putBack();
+  if (status == ZO_OK) {
+    settleOldFile();
+  } else {
+    replaced.putBack();
+  }
   return status;
 }

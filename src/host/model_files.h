@@ -5,9 +5,24 @@
 // use.
 #pragma once
 
+#include "host/state.h"
 #include "zo/facade.h"
 
 namespace zo::host {
+
+// Takes the model off the engine until it ends, and then attaches it again as it was: the engine takes some stores
+// only while no model is attached.
+class ModelSetAside {
+ public:
+  ModelSetAside();
+  ~ModelSetAside();
+  ModelSetAside(const ModelSetAside&) = delete;
+  ModelSetAside& operator=(const ModelSetAside&) = delete;
+
+ private:
+  ModelState live_;
+  uint8_t enabled_;
+};
 
 // Attaches a model with the best content that there is. It fails only if not even an empty one can be had.
 LUM_API ZoStatus DLMStart();

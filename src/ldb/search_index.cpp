@@ -45,6 +45,17 @@ std::optional<uint32_t> decodeColumn(const LUMAWEngineInfo& engine, size_t colum
   return runs;
 }
 
+// The index holds what reading each column straight through gives, and a search without it follows skip records. The
+// two agree only where every skip record does; and since a search steps through the columns beyond the index
+// otherwise than it would without the index, theirs must agree as well.
+bool readsAlikeEitherWay(const LUMAWEngineInfo& engine) {
+  const WordCursor cursor{engine, engine.pShared->ldb.words};
+  for (size_t column = 0; column < cursor.columnCount(); ++column) {
+    if (!cursor.skipRecordsHold(column)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 uint32_t SearchIndex::sizeFor(const LdbState& ldb) {
@@ -64,6 +75,7 @@ void SearchIndex::build(const LUMAWEngineInfo& engine, uint8_t* block) {
     }
     if (uint64_t{*runs} * kShortRun > head.wordCount) head.shortRuns |= 1U << column;
   }
+  if (!readsAlikeEitherWay(engine)) head.columnCount = 0;
   std::memcpy(block, &head, sizeof head);
 }
 

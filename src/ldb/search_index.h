@@ -4,7 +4,8 @@
 // first few letters, where a column stream has to be decoded a run at a time. With the index it reads those letters
 // directly, and the searches take the first letters of each word that they find from it. The host keeps one index for
 // each language, in a block of the size that the engine states; the engine searches without it when the block is
-// missing or belongs to another image, and finds the same words either way.
+// missing or belongs to another image, or when a skip record of the image leads elsewhere than reading on would, and
+// finds the same words either way.
 //
 //   | head | letters: kIndexedColumns x words, a column after another |
 #pragma once

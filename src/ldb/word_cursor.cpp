@@ -2,6 +2,8 @@
 #include "ldb/word_cursor.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "ldb/image.h"
 
@@ -10,6 +12,8 @@ namespace {
 
 constexpr uint32_t kRunItemSize = 3;
 constexpr uint32_t kSkipRecordSize = 6;
+// Deep enough for any list that nests groups of skip records in a few larger groups.
+constexpr size_t kMaxNestedSkips = 8;
 
 void followSkipRecord(LUMAWLdbColumnCursor& cursor, uint32_t word) {
   if (word < cursor.skipEnd || cursor.skipEnd <= cursor.runEnd + 1) return;
@@ -158,6 +162,54 @@ bool WordCursor::_LUMAWLdbDecodeRun(LUMAWLdbColumnCursor& cursor, uint32_t word)
     if (cursor.runEnd > word) break;
   }
   return true;
+}
+
+// Reads one item as reading on does, never following a skip record; false where the stream ends.
+bool WordCursor::readItem(LUMAWLdbColumnCursor& cursor) const {
+  if (!isCodeAt(image_, cursor.position)) return readEscapedItem(cursor, cursor.runEnd);
+  cursor.runEnd += list_.asCodes[image_.data()[cursor.position++]].bLength;
+  return true;
+}
+
+// Whether reading on from the skip record just read comes to an item at its target just as its span ends.
+bool WordCursor::leadsOn(LUMAWLdbColumnCursor cursor) const {
+  const uint32_t target = cursor.skipTarget;
+  const uint32_t end = cursor.skipEnd;
+  while (cursor.position < target && cursor.runEnd <= end && readItem(cursor)) {
+  }
+  return cursor.position == target && cursor.runEnd == end;
+}
+
+bool WordCursor::skipRecordsHold(size_t column) const {
+  // The records whose targets lie ahead, each inside the span of the one below it, so that the top one is reached
+  // first. Checking them on the way costs a single reading of the column; a record that overlaps another one, or nests
+  // too deep, is checked by reading on from it instead.
+  struct Ahead {
+    uint32_t target;
+    uint32_t end;
+  };
+  std::array<Ahead, kMaxNestedSkips> ahead;
+  size_t depth = 0;
+
+  LUMAWLdbColumnCursor cursor{.position = list_.adwStreams[column]};
+  while (true) {
+    for (; depth > 0 && ahead[depth - 1].target <= cursor.position; --depth) {
+      if (ahead[depth - 1].target != cursor.position || ahead[depth - 1].end != cursor.runEnd) return false;
+    }
+    // The decoder goes no further than this either, and it keeps the sums of run lengths from overflowing.
+    const std::pair last{cursor.skipEnd, cursor.skipTarget};
+    if (cursor.runEnd >= kMaxWordCount || !readItem(cursor)) break;
+    // Only a new record changes these; one whose span is a single word is never followed.
+    if (std::pair{cursor.skipEnd, cursor.skipTarget} == last || cursor.skipEnd <= cursor.runEnd + 1) continue;
+
+    const Ahead record{cursor.skipTarget, cursor.skipEnd};
+    if (depth < ahead.size() && (depth == 0 || record.target <= ahead[depth - 1].target)) {
+      ahead[depth++] = record;
+    } else if (!leadsOn(cursor)) {
+      return false;
+    }
+  }
+  return depth == 0;
 }
 
 uint32_t _LUMAWLdbCountWords(const LUMAWEngineInfo& engine, const LdbWordList& list) {

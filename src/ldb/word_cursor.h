@@ -70,6 +70,10 @@ class WordCursor {
   // The first word after the current one that may differ from it in its first `count` letters.
   uint32_t prefixEnd(size_t count);
 
+  // Whether each skip record of a column leads where reading on would: to the start of an item, at the word where its
+  // span ends. Only then does a column hold the same letters however far each step of a search goes.
+  bool skipRecordsHold(size_t column) const;
+
   // Lets moveTo(word) take the first letters of a word from the index rather than decode them.
   void readFrom(std::optional<SearchIndex> index) { index_ = index; }
 
@@ -101,6 +105,8 @@ class WordCursor {
   bool _LUMAWLdbDecodeRun(LUMAWLdbColumnCursor& cursor, uint32_t word) const;
   bool readCodes(LUMAWLdbColumnCursor& cursor, uint32_t word) const;
   bool readEscapedItem(LUMAWLdbColumnCursor& cursor, uint32_t word) const;
+  bool readItem(LUMAWLdbColumnCursor& cursor) const;
+  bool leadsOn(LUMAWLdbColumnCursor cursor) const;
 
   ByteView image_;
   const LdbAlphabet& alphabet_;

@@ -156,6 +156,11 @@ bool renameFile(const char* from, const char* to) {
   return admitted({.kind = Request::Rename, .path = from, .target = to}) && std::rename(from, to) == 0;
 }
 
+bool linkFile(const char* from, const char* to) {
+  return admitted({.kind = Request::Link, .path = from, .target = to}) &&
+         linkat(AT_FDCWD, from, AT_FDCWD, to, /*flags=*/0) == 0;
+}
+
 bool removeFile(const char* path) {
   return admitted({.kind = Request::Remove, .path = path}) && std::remove(path) == 0;
 }

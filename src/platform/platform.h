@@ -83,6 +83,8 @@ class File {
 };
 
 bool renameFile(const char* from, const char* to);
+// A second name for a file, which keeps its first; a link at `from` gets the second name itself.
+bool linkFile(const char* from, const char* to);
 // A file, a link or an empty folder.
 bool removeFile(const char* path);
 // A link in the folder's place is followed, since a data folder may be one that its user keeps elsewhere.

@@ -20,6 +20,7 @@ enum class Request {
   Remove,
   SyncFolder,
   LockFolder,
+  Link,
 };
 
 struct SystemRequest {

@@ -193,18 +193,37 @@ TEST_F(Migration, LeavesTheDictionaryForTheNextStartWhenACallFails) {
     EXPECT_TRUE(get("udb") == image);
     EXPECT_FALSE(exists("udb.bak"));
 
-    // A save of a model without the words would end the migration for good, so there is none.
+    // Once the call goes through, the next save takes the words that the model lacks, and only then lets the file go.
     EXPECT_EQ(Zo_DLMGetWordCount(), fault.modelHoldsTheWords ? 2 : 0);
-    EXPECT_EQ(addWord(u"blorf"), fault.modelHoldsTheWords ? ZO_OK : ZO_ERR_FILE_IO);
-    EXPECT_EQ(exists(kExport), fault.modelHoldsTheWords);
+    EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+    EXPECT_FALSE(exists("udb") || exists("udb.bak"));
     restart();
-    if (fault.modelHoldsTheWords) {
-      EXPECT_EQ(Zo_DLMGetWordCount(), 3);
-    } else {
-      EXPECT_FALSE(exists("udb") || exists("udb.bak"));
-      EXPECT_EQ(userWords(), u"zorp|cat");
-    }
+    EXPECT_EQ(Zo_DLMGetWordCount(), 3);
   }
+}
+
+// Later in the run, with a language, substitutions and a kind of field chosen, none of which the start had.
+TEST_F(Migration, ASaveTakesTheOldWordsAsTheStartWouldHave) {
+  put("udb", dictionaryOf(kOldSize));
+  {
+    System system;
+    bool refused = false;
+    system.refuses = [&](const SystemRequest& request) {
+      if (request.kind != Request::OpenToRead || !request.path.ends_with("/udb") || refused) return platform::kAdmit;
+      refused = true;
+      return EIO;
+    };
+    restart();
+  }
+  ASSERT_EQ(setLanguage(english()), ZO_OK);  // which knows "cat"
+  ASSERT_EQ(Zo_ASDBAddWord(u"brb", 3, u"be right back", 13), ZO_OK);
+  Zo_SetMDB(VEL_MDBTYPE_NORMAL);
+
+  EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+  EXPECT_EQ(get("tudb.dat").size(), 39u);  // the two words, and no substitution
+  EXPECT_FALSE(exists("udb") || exists("udb.bak"));
+  restart();
+  EXPECT_EQ(userWords(), u"zorp|cat|blorf");
 }
 
 // A failed stat is not a missing file. Refused once, the dictionary moves at once; refused throughout, it stays, and

@@ -131,6 +131,39 @@ TEST_F(Persistence, AnExportThatCouldNotBeReadIsReadAgainBeforeItIsReplaced) {
   EXPECT_EQ(userWords(), u"plugh");
 }
 
+// A kill at any moment of the save must leave the file where the next start reads it.
+TEST_F(Persistence, AFileKeptAsideStaysAtItsNameUntilTheSaveReplacesIt) {
+  restart();
+  addWord(u"zorp");
+  const Bytes saved = get(kExport);
+  const auto unreadable = [](const SystemRequest& request) { return opensToRead(request, "/dlm_export") ? EIO : 0; };
+  const auto createsDraft = [](const SystemRequest& request) {
+    return request.kind == Request::Create && request.path.ends_with("/dlm_export.tmp");
+  };
+  {
+    System system;
+    system.refuses = unreadable;
+    restart();
+    // The save that fails leaves the file as it was, to be read at the next start.
+    system.refuses = [&](const SystemRequest& request) {
+      return request.kind == Request::Rename && request.path.ends_with(".tmp") ? EIO : unreadable(request);
+    };
+    EXPECT_EQ(addWord(u"blorf"), ZO_ERR_FILE_IO);
+    EXPECT_TRUE(get(kExport) == saved);
+
+    bool inPlace = false;
+    system.refuses = [&](const SystemRequest& request) {
+      if (createsDraft(request)) inPlace = get(kExport) == saved;
+      return unreadable(request);
+    };
+    EXPECT_EQ(addWord(u"plugh"), ZO_OK);
+    EXPECT_TRUE(inPlace);
+  }
+  EXPECT_TRUE(get(kKeptExport) == saved);
+  restart();
+  EXPECT_EQ(userWords(), u"plugh|blorf");  // a change whose save failed stays in memory, and goes with the next save
+}
+
 TEST_F(Persistence, ADumpAndAnExportJoinWithTheNewerWinning) {
   startTyping();
   addWord(u"zorp");

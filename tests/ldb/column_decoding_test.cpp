@@ -172,19 +172,7 @@ class ColumnDecoding : public LdbFixture {
     StreamWriter writer{random, codes};
     std::vector<Bytes> streams;
     for (size_t column = 0; column < count; ++column) streams.push_back(writer.column(words));
-
-    Bytes image = header(count);
-    size_t offset = image.size() + 3 * (count + 1);
-    for (size_t column = 0; column <= count; ++column) {
-      image.insert(image.end(), {static_cast<uint8_t>(offset >> 16), static_cast<uint8_t>(offset >> 8),
-                                 static_cast<uint8_t>(offset)});
-      if (column < count) offset += streams[column].size();
-    }
-    for (size_t column = 0; column < count; ++column) {
-      streamStarts.push_back(static_cast<uint32_t>(image.size()));
-      image.insert(image.end(), streams[column].begin(), streams[column].end());
-    }
-    ASSERT_EQ(select(image), LUMSTATUS_NONE);
+    ASSERT_EQ(select(imageOf(streams)), LUMSTATUS_NONE);
     ASSERT_EQ(shared.ldb.words.dwWordCount, words);
 
     letters.assign(count, {});
@@ -208,6 +196,24 @@ class ColumnDecoding : public LdbFixture {
 
   // Mostly the next few words, now and then far enough to take skip records.
   uint32_t gap() { return below(8) == 0 ? below(3000) : below(3); }
+
+  // An image of these column streams and nothing else, with the codes as they stand.
+  Bytes imageOf(const std::vector<Bytes>& streams) {
+    const size_t count = streams.size();
+    Bytes image = header(count);
+    size_t offset = image.size() + 3 * (count + 1);
+    for (size_t column = 0; column <= count; ++column) {
+      image.insert(image.end(), {static_cast<uint8_t>(offset >> 16), static_cast<uint8_t>(offset >> 8),
+                                 static_cast<uint8_t>(offset)});
+      if (column < count) offset += streams[column].size();
+    }
+    streamStarts.clear();
+    for (const Bytes& stream : streams) {
+      streamStarts.push_back(static_cast<uint32_t>(image.size()));
+      image.insert(image.end(), stream.begin(), stream.end());
+    }
+    return image;
+  }
 
   Bytes header(size_t count) const {
     Bytes head(65);
@@ -243,6 +249,8 @@ TEST_F(ColumnDecoding, TheCursorReadsEveryWordAsThePlainReadingDoes) {
     if (HasFatalFailure()) return;
 
     WordCursor cursor{engine, shared.ldb.words};
+    // However deep they nest, sound skip records lead where reading on does.
+    for (size_t column = 0; column < letters.size(); ++column) EXPECT_TRUE(cursor.skipRecordsHold(column)) << column;
     for (uint32_t word = 0; word < wordCount; ++word) {
       ASSERT_TRUE(cursor.moveTo(word)) << word;
       ASSERT_EQ(std::vector(cursor.letters().begin(), cursor.letters().end()), wordAt(word)) << word;
@@ -320,6 +328,35 @@ TEST_F(ColumnDecoding, EveryWayOfAskingTheCursorAgreesWithThePlainReading) {
     }
   }
   EXPECT_GT(jumps, 100U) << "too few skip records were followed to tell anything";
+}
+
+// A record holds when following it lands on the start of an item, at the word where its span ends.
+TEST_F(ColumnDecoding, ASkipRecordHoldsOnlyWhereItLeadsWhereReadingOnDoes) {
+  // Four words of one word each: runs at offsets 6, 15, 18 and 21, and the end at 24. A record at 0 and another at 9
+  // come before them; each is written as span, distance.
+  const auto stream = [](uint8_t span, uint8_t distance, uint8_t innerSpan, uint8_t innerDistance) {
+    return Bytes{kEscape, kSkip, 0, span,    0, distance, kEscape, 1, 1, kEscape, kSkip, 0, innerSpan, 0, innerDistance,
+                 kEscape, 2,     1, kEscape, 3, 1,        kEscape, 4, 1, kEscape, kEnd};
+  };
+  const struct {
+    const char* what;
+    Bytes stream;
+    bool holds;
+  } cases[] = {
+      {"the second nested in the first", stream(4, 24, 2, 12), true},
+      {"the second reaching past the first", stream(2, 18, 2, 12), true},
+      {"a span one word too long", stream(4, 24, 3, 12), false},
+      {"a span one word too long, past the first", stream(2, 18, 3, 12), false},
+      {"a target inside an item", stream(3, 19, 1, 1), false},
+      {"a target past the end", stream(3, 27, 1, 1), false},
+      {"a wrong target with a span of one word, never followed", stream(1, 200, 1, 1), true},
+      {"a distance that leads back into the record, passed over", stream(1, 5, 2, 12), true},
+  };
+  for (const auto& [what, column, holds] : cases) {
+    ASSERT_EQ(select(imageOf({column})), LUMSTATUS_NONE) << what;
+    ASSERT_EQ(shared.ldb.words.dwWordCount, 4U) << what;
+    EXPECT_EQ(WordCursor(engine, shared.ldb.words).skipRecordsHold(0), holds) << what;
+  }
 }
 
 }  // namespace

@@ -164,6 +164,21 @@ class RandomLists : public LdbFixture {
     return found;
   }
 
+  // Where the items that look like skip records begin, in each column of the current list that has any.
+  std::vector<std::vector<uint32_t>> skipRecordsOfList() const {
+    const LdbWordList& list = shared.ldb.words;
+    const writer::Bytes& image = images.at(kEnglish);
+    std::vector<std::vector<uint32_t>> columns;
+    for (size_t column = 0; column < list.bColumnCount; ++column) {
+      std::vector<uint32_t> found;
+      for (uint32_t at = list.adwStreams[column]; at + 1 < list.adwStreams[column + 1]; ++at) {
+        if (image[at] == 255 && image[at + 1] == shared.ldb.alphabet.bSkipRecord) found.push_back(at);
+      }
+      if (!found.empty()) columns.push_back(std::move(found));
+    }
+    return columns;
+  }
+
   static std::vector<writer::WordListLayout> layouts() {
     return {{},
             {.columns = 13, .visitOrder = {2, 0, 12, 1, 4, 3, 5, 6, 7, 8, 9, 10, 11}, .runsPerSkip = 0},
@@ -236,48 +251,96 @@ TEST_F(RandomLists, ASpellingSearchReachesTheLastColumnAndTheLastLetter) {
   }
 }
 
-// The index only changes where the searches read letters, so they find the same words with it and without.
+// The index only changes where the searches read letters, so they find the same words with it and without: on a
+// damaged image as well, where a skip record may lead elsewhere than its runs.
 TEST_F(RandomLists, AnIndexLeavesWhatTheSearchesFindAsItWas) {
+  using Found = std::vector<std::pair<uint32_t, std::u16string>>;
+  const auto add = [](Found& found, const WordCursor& word) {
+    found.emplace_back(word.index(), std::u16string{word.word()});
+  };
   size_t corrections = 0;
+  size_t damagedAndIndexed = 0;
   for (const writer::WordListLayout& layout : layouts()) {
     const Words words = useRandomList(layout);
-    std::vector<uint8_t> block(SearchIndex::sizeFor(shared.ldb));
-    ASSERT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, block.data(), static_cast<uint32_t>(block.size())),
-              LUMSTATUS_NONE);
-    ASSERT_TRUE(SearchIndex::ofCurrentImage(engine).has_value());
-    const std::array<LdbSearchIndexRef, 2> attached = shared.ldb.asIndexes;
+    const writer::Bytes image = images[kEnglish];
+    const std::vector<std::vector<uint32_t>> skipRecords = skipRecordsOfList();
+    for (size_t damage = 0; damage <= (skipRecords.empty() ? 0 : 200); ++damage) {
+      const bool sound = damage == 0;
+      if (!sound) {
+        images[kEnglish] = image;
+        // A column at random, so that the few records of the later columns are damaged as often as the others.
+        const std::vector<uint32_t>& column = skipRecords[below(skipRecords.size())];
+        const uint32_t record = column[below(column.size())];
+        images[kEnglish][record + 2 + below(4)] ^= 1 << below(8);
+        ASSERT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, nullptr, 0), LUMSTATUS_NONE);
+        if (_LUMAWLdbLoadLanguage(engine, kEnglish) != LUMSTATUS_NONE) continue;
+      }
+      std::vector<uint8_t> block(SearchIndex::sizeFor(shared.ldb));
+      ASSERT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, block.data(), static_cast<uint32_t>(block.size())),
+                LUMSTATUS_NONE);
+      if (sound) {
+        ASSERT_TRUE(SearchIndex::ofCurrentImage(engine).has_value());
+      }
+      if (!sound && SearchIndex::ofCurrentImage(engine)) ++damagedAndIndexed;
+      const std::array<LdbSearchIndexRef, 2> attached = shared.ldb.asIndexes;
 
-    for (int round = 0; round < 150; ++round) {
-      const size_t keys = pressRandomKeys(words).size();
-      const auto mode = static_cast<SpellMode>(below(3));
-      shared.settings.dwSpellCorrSearchFilter = std::array{0U, 2U, 3U, 5U}[below(4)];
-      const bool narrowing = round % 2 == 0;
-      const auto searchBoth = [&] {
-        std::pair<Indexes, Indexes> found;
-        {
-          const ScopedSearch search{engine, 0, keys, mode, kSearchKindPlain};
-          found.first = drain(TapSearch{engine, 0, keys}, words);
-        }
-        // Passing over hopeless prefixes asks the cursor for the columns that the index spared it.
-        ListBuilder builder{engine, {0, keys, 0, SpellMode::Regional}, kSearchKindFreeChars};
-        for (FirstLetterSearch search{engine, shared.ldb.words, 0, keys, narrowing}; search.next();) {
-          EXPECT_TRUE(search.found().word() == words.at(search.found().index()));
-          const AltVerdict verdict = _LUMAWLdbScoreAltCandidate(shared, builder.present(search.found()), keys);
-          if (verdict.fits) found.second.push_back(search.found().index());
-          if (verdict.hopelessLetters != 0) search.passOverPrefix(verdict.hopelessLetters);
-        }
-        return found;
-      };
-      const std::pair<Indexes, Indexes> indexed = searchBoth();
-      shared.ldb.asIndexes = {};
-      ASSERT_EQ(searchBoth(), indexed) << "round " << round;
-      shared.ldb.asIndexes = attached;
-      if (shared.search.bMaxEdits != 0) corrections += indexed.first.size();
+      for (int round = 0; round < (sound ? 150 : 5); ++round) {
+        const size_t keys = pressRandomKeys(words).size();
+        const auto mode = static_cast<SpellMode>(below(3));
+        shared.settings.dwSpellCorrSearchFilter = std::array{0U, 2U, 3U, 5U}[below(4)];
+        const bool narrowing = round % 2 == 0;
+        const auto searchBoth = [&] {
+          std::pair<Found, Found> found;
+          {
+            const ScopedSearch search{engine, 0, keys, mode, kSearchKindPlain};
+            for (TapSearch tap{engine, 0, keys}; tap.next();) add(found.first, tap.found());
+          }
+          // Passing over hopeless prefixes asks the cursor for the columns that the index spared it.
+          ListBuilder builder{engine, {0, keys, 0, SpellMode::Regional}, kSearchKindFreeChars};
+          for (FirstLetterSearch search{engine, shared.ldb.words, 0, keys, narrowing}; search.next();) {
+            const AltVerdict verdict = _LUMAWLdbScoreAltCandidate(shared, builder.present(search.found()), keys);
+            if (verdict.fits) add(found.second, search.found());
+            if (verdict.hopelessLetters != 0) search.passOverPrefix(verdict.hopelessLetters);
+          }
+          return found;
+        };
+        const std::pair<Found, Found> indexed = searchBoth();
+        shared.ldb.asIndexes = {};
+        ASSERT_EQ(searchBoth(), indexed) << "round " << round << ", damage " << damage;
+        shared.ldb.asIndexes = attached;
+        if (shared.search.bMaxEdits != 0) corrections += indexed.first.size();
+        for (const auto& [index, word] : sound ? indexed.first : Found{}) ASSERT_EQ(word, words.at(index));
+      }
     }
     ASSERT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, nullptr, 0), LUMSTATUS_NONE);
     EXPECT_FALSE(SearchIndex::ofCurrentImage(engine).has_value());
   }
   EXPECT_GT(corrections, 3000U);
+  EXPECT_GT(damagedAndIndexed, 0U);
+}
+
+using DamagedImage = LdbFixture;
+
+// The first skip record of the list claims one word more than its runs hold, so that a search that follows it reads the
+// first letters of the words behind it one word off. Reading them from the index must give the same list.
+TEST_F(DamagedImage, ASkipRecordThatMiscountsItsWordsListsTheSameWithTheIndexAndWithout) {
+  useLanguage({.words = {u"a",  u"an", u"and", u"as",  u"at",  u"be", u"but", u"by", u"can", u"do", u"for", u"from",
+                         u"go", u"he", u"her", u"his", u"if",  u"in", u"is",  u"it", u"me",  u"my", u"no",  u"not",
+                         u"of", u"on", u"or",  u"so",  u"the", u"to", u"up",  u"we", u"was", u"you"},
+               .layout = {.codeCount = 3, .runsPerSkip = 2, .skipsPerOuterSkip = 2}});
+  const uint32_t record = shared.ldb.words.adwStreams[0];
+  writer::Bytes& image = images[kEnglish];
+  ASSERT_EQ(image[record], 255);
+  ASSERT_EQ(image[record + 1], shared.ldb.alphabet.bSkipRecord);
+  ASSERT_EQ(image[record + 3], 10);  // the low byte of its span
+  image[record + 3] = 11;
+  ASSERT_EQ(_LUMAWLdbLoadLanguage(engine, kEnglish), LUMSTATUS_NONE);
+
+  std::vector<uint8_t> block(SearchIndex::sizeFor(shared.ldb));
+  type(u"the");
+  const Words plain = candidates(SpellMode::Regional);
+  ASSERT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, block.data(), static_cast<uint32_t>(block.size())), LUMSTATUS_NONE);
+  EXPECT_EQ(candidates(SpellMode::Regional), plain);
 }
 
 TEST_F(RandomLists, AnIndexIsUsedOnlyWithTheImageThatItWasMadeFrom) {
@@ -295,7 +358,7 @@ TEST_F(RandomLists, AnIndexIsUsedOnlyWithTheImageThatItWasMadeFrom) {
   EXPECT_FALSE(SearchIndex::ofCurrentImage(engine).has_value());
 }
 
-// A skip record that lies sends a decoded column elsewhere than the index; passing over a prefix still goes forward.
+// Passing over a prefix goes forward whatever the column streams hold, with the index wherever one is made.
 TEST_F(RandomLists, PassingOverAPrefixEndsWhateverTheColumnStreamsHold) {
   const Words words = useRandomList({.codeCount = 5, .runsPerSkip = 3, .skipsPerOuterSkip = 2});
   pressRandomKeys(words, 2);
@@ -322,8 +385,8 @@ TEST_F(RandomLists, PassingOverAPrefixEndsWhateverTheColumnStreamsHold) {
   EXPECT_GT(searched, image.size() / 4);
 }
 
-// A skip record that lies sends a decoded column elsewhere than the index. The tap search hands a word over with the
-// letters that it judged, so where it decodes a column it finds just what it finds without the index.
+// Whatever a damaged stream holds, an index is made only where it holds the letters that decoding finds, so a tap
+// search hands over the same words with the same letters with the index and without.
 TEST_F(RandomLists, ATapSearchHandsOverTheLettersThatItDecoded) {
   // Few letters in the first columns, whose runs are then long enough to be decoded; and as many words as fill the
   // sieve's blocks, since a block that runs past the list takes all its letters from the index.
@@ -345,6 +408,7 @@ TEST_F(RandomLists, ATapSearchHandsOverTheLettersThatItDecoded) {
   ASSERT_LT(shared.ldb.words.adwStreams[0], damagedEnd);
   const writer::Bytes image = images[kEnglish];
   size_t elsewhere = 0;
+  size_t indexedImages = 0;
   for (size_t at = shared.ldb.words.adwStreams[0], round = 0; at < damagedEnd; at += round++ % 3 == 2) {
     images[kEnglish] = image;
     images[kEnglish][at] ^= std::array<uint8_t, 3>{0x01, 0x10, 0xff}[round % 3];
@@ -356,6 +420,7 @@ TEST_F(RandomLists, ATapSearchHandsOverTheLettersThatItDecoded) {
     }
     const std::optional<SearchIndex> index = SearchIndex::ofCurrentImage(engine);
     if (!index) continue;
+    ++indexedImages;
     for (size_t column = 0; column < 5; ++column) ASSERT_FALSE(index->hasShortRuns(column));
     const std::array<LdbSearchIndexRef, 2> attached = shared.ldb.asIndexes;
 
@@ -388,7 +453,8 @@ TEST_F(RandomLists, ATapSearchHandsOverTheLettersThatItDecoded) {
     }
   }
   ASSERT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, nullptr, 0), LUMSTATUS_NONE);
-  EXPECT_GT(elsewhere, 0U) << "no skip record sent the decoding elsewhere";
+  EXPECT_EQ(elsewhere, 0U) << "an index holds letters that decoding does not find";
+  EXPECT_GT(indexedImages, 0U) << "no damaged image was indexed";
 }
 
 // The search drops the words beyond the edit limit unscored, which is sound only while this holds.

@@ -71,6 +71,7 @@ class System : public platform::Gatekeeper {
         remember(request.target);
         break;
       case Request::Remove: remember(request.path); break;
+      case Request::Link: remember(request.target); break;
       case Request::SyncFolder:
         std::erase_if(unsynced_, [&](const Change& change) { return folderOf(change.path) == request.path; });
         break;
