@@ -1,8 +1,8 @@
 // Every request that a persistence operation makes of the system, failed in turn: once, from then on, and by the
 // death of the process at that very request. A refused request fails as a full disk fails it where it needs room (a
-// create, a write, a sync), as memory runs out for an allocation, and as an I/O error for the rest. After each, a start
-// with room again must know every word that a call acknowledged, keep every acknowledged deletion, leave the user's
-// files private, and have written nothing outside the data folder.
+// create, a link, a write, a sync), as memory runs out for an allocation, and as an I/O error for the rest. After each,
+// a start with room again must know every word that a call acknowledged, keep every acknowledged deletion, leave the
+// user's files private, and have written nothing outside the data folder.
 //
 // Each run forks: the operation runs in one child under a gatekeeper, the restart and its checks in a second, so that
 // the parent keeps the engine as the set-up left it and only the files need putting back between runs. Many runs leave
@@ -70,6 +70,7 @@ const char* nameOf(Request kind) {
     case Request::Remove: return "remove";
     case Request::SyncFolder: return "sync folder";
     case Request::LockFolder: return "lock folder";
+    case Request::Link: return "link";
   }
   return "request";
 }
@@ -79,6 +80,7 @@ int failureOf(Request kind) {
   switch (kind) {
     case Request::Allocate: return ENOMEM;
     case Request::Create:
+    case Request::Link:
     case Request::Write:
     case Request::SyncFile: return ENOSPC;
     default: return EIO;
