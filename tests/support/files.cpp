@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace zo::test {
 
@@ -11,9 +10,18 @@ std::string sourcePath(const std::string& relativePath) { return ZO_SOURCE_DIR "
 
 std::string englishPath() { return sourcePath("build/release/en.ldb"); }
 
+// In large pieces: a model is over a megabyte, and a byte at a time is slow under the sanitizers.
 Bytes readFile(const std::string& path) {
+  constexpr size_t kPiece = size_t{1} << 16;
   std::ifstream file{path, std::ios::binary};
-  return {std::istreambuf_iterator<char>{file}, {}};
+  Bytes bytes;
+  while (file) {
+    const size_t size = bytes.size();
+    bytes.resize(size + kPiece);
+    file.read(reinterpret_cast<char*>(bytes.data() + size), static_cast<std::streamsize>(kPiece));
+    bytes.resize(size + static_cast<size_t>(file.gcount()));
+  }
+  return bytes;
 }
 
 void writeFile(const std::string& path, std::span<const uint8_t> bytes) {
