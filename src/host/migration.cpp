@@ -25,6 +25,7 @@ enum class Ending {
 // What the old file waits for while this start lasts.
 enum class OldFile {
   Settled,      // it is gone, kept aside, or was never there
+  AwaitsLook,   // whether the model has a file, and so whether the old file is to move, is not known yet
   AwaitsWords,  // the model lacks its words, so no save of the model may take the file's place
   AwaitsSave,   // the model holds what it could give, and it ends as gEndingOnceSaved says once the model is saved
 };
@@ -106,6 +107,12 @@ void readOldWordsAgain() {
   await(old, moveIntoModel(old, ZO_OK, udbWords));
 }
 
+// A model that has a file, as at any start with one, leaves the old file where it is, and takes none of its words.
+void lookAtModelFiles() {
+  const std::optional<bool> modelFile = hasModelFile();
+  if (modelFile) gOldFile = *modelFile ? OldFile::Settled : OldFile::AwaitsWords;
+}
+
 // The pieces between the separators, even empty ones, and the last one unless it is empty.
 template <typename Use>
 void forEachListedWord(SymbView rest, Use use) {
@@ -133,6 +140,11 @@ ZoStatus DLMStart_UDB() {
 }
 
 ZoStatus holdBackSaveOfModel() {
+  if (gOldFile == OldFile::AwaitsLook) lookAtModelFiles();
+  if (gOldFile == OldFile::AwaitsLook) {
+    kLog.error("[DLMStart_UDB] Whether UDB is to be migrated is not known yet, so the DLM is not saved.");
+    return ZO_ERR_FILE_IO;
+  }
   if (gOldFile != OldFile::AwaitsWords) return ZO_OK;
   if (IS_UDB_EXIST()) {
     readOldWordsAgain();
@@ -153,6 +165,8 @@ void settleOldFile() {
 }
 
 void forgetOldWords() { gOldFile = OldFile::Settled; }
+
+void awaitLookAtModelFiles() { gOldFile = OldFile::AwaitsLook; }
 
 ZoStatus mallocUDB(LUMSYMB** buffer, int32_t size) {
   *buffer = static_cast<LUMSYMB*>(platform::allocate(static_cast<size_t>(std::max(size, 1))));

@@ -20,6 +20,9 @@ ZoStatus holdBackSaveOfModel();
 // Once the model that holds the old file's words is saved, the file goes, or aside.
 void settleOldFile();
 void forgetOldWords();  // at each start
+// Where start-up could not tell whether the model has a file, the old file may be due to move: the model is not saved
+// until a later look tells.
+void awaitLookAtModelFiles();
 
 // Its stages. The engine refuses the model while the dictionary is attached, so it is started afresh in between.
 LUM_API ZoStatus mallocUDB(LUMSYMB** buffer, int32_t size);

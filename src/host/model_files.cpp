@@ -498,15 +498,35 @@ ModelSetAside::~ModelSetAside() {
   gIMEInfo.shared.settings.bDlmEnabled = enabled_;
 }
 
+std::optional<bool> hasModelFile() {
+  std::optional<bool> has = false;
+  for (const char* name : {kDumpFile, kExportFile}) {
+    size_t size = 0;
+    const ZoStatus status = measureFile(dbPath(name).c_str(), size);
+    if (status == ZO_ERR_FILE_STAT && errno != platform::kNotRegularFile) {
+      has.reset();
+    } else if (status != ZO_ERR_FILE_OPEN) {
+      return true;  // a file that cannot be read is there all the same
+    }
+  }
+  return has;
+}
+
 ZoStatus DLMStart() {
   gExportReading = gDumpReading = Reading::Held;
   forgetOldWords();
+  const std::optional<bool> modelFile = hasModelFile();
+  if (modelFile != true && IS_UDB_EXIST()) {
+    if (folderWriteAccess() != ZO_OK) {
+      kLog.info("[DLMStart] UDB is left as it is for the engine that owns the data folder.");
+    } else if (modelFile == false) {
+      return DLMStart_UDB();
+    } else {
+      awaitLookAtModelFiles();
+    }
+  }
   const bool hasDump = mayExist(dbPath(kDumpFile).c_str());
   const bool hasExport = mayExist(dbPath(kExportFile).c_str());
-  if (!hasDump && !hasExport && IS_UDB_EXIST()) {
-    if (folderWriteAccess() == ZO_OK) return DLMStart_UDB();
-    kLog.info("[DLMStart] UDB is left as it is for the engine that owns the data folder.");
-  }
   if (hasDump) {
     bool asStored = false;
     const ZoStatus status = loadAndAttachDump(asStored);

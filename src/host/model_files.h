@@ -5,6 +5,8 @@
 // use.
 #pragma once
 
+#include <optional>
+
 #include "host/state.h"
 #include "zo/facade.h"
 
@@ -23,6 +25,9 @@ class ModelSetAside {
   ModelState live_;
   uint8_t enabled_;
 };
+
+// Whether the model has a file, which rules out moving an old dictionary into it; none when a look at one failed.
+std::optional<bool> hasModelFile();
 
 // Attaches a model with the best content that there is. It fails only if not even an empty one can be had.
 LUM_API ZoStatus DLMStart();

@@ -19,7 +19,6 @@
 #include <functional>
 #include <map>
 #include <new>
-#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -265,21 +264,6 @@ struct Row {
   std::vector<std::string> replaced;  // files that the action replaces whole, when it says it saved
 };
 
-// Faults that the walk finds today and whose mends are on their way. Each is a row, a part of the run's name (the
-// request and the fault, as "inspect udb failed once"), and a part of a fault's message. An entry that no run meets any
-// more fails the walk, so that the list cannot outlive its faults.
-struct Awaited {
-  std::string_view row;
-  std::string_view run;
-  std::string_view fault;
-};
-constexpr Awaited kAwaited[] = {
-    {"migration of a dictionary", "inspect app_db/dlm_dump failed once", "lost"},
-    {"migration of a dictionary", "inspect app_db/dlm_export failed once", "lost"},
-    {"migration of an old dictionary, by way of the transfer file", "inspect app_db/dlm_dump failed once", "lost"},
-    {"migration of an old dictionary, by way of the transfer file", "inspect app_db/dlm_export failed once", "lost"},
-};
-
 class FaultWalk : public HostFixture {
  protected:
   FaultWalk() : umask_{umask(0)} {
@@ -317,8 +301,6 @@ class FaultWalk : public HostFixture {
     return stores.dictionary.image;
   }
 
-  bool metAwaited(size_t entry) const { return met_.contains(entry); }
-
   void walk(const Row& row) {
     SCOPED_TRACE(row.name);
     clearFolders();
@@ -336,7 +318,7 @@ class FaultWalk : public HostFixture {
     const std::vector<Ledger::Point> requests{ledger_->requests, ledger_->requests + points};
     const Tree reference = Tree::of(data.path());
     restarts_.clear();
-    const std::string faultFree = unawaited(row, "without faults", restartReport(row, start, reference, outside));
+    const std::string faultFree = onOneLine(restartReport(row, start, reference, outside));
     EXPECT_TRUE(faultFree.empty()) << row.name << " without faults: " << faultFree;
 
     for (size_t point = 0; point < points; ++point) {
@@ -348,7 +330,7 @@ class FaultWalk : public HostFixture {
         std::string report = restartReport(row, start, reference, outside);
         if (action != 0) report += "the operation ended abnormally (" + std::to_string(action) + ")\n";
         const std::string run = describe(requests[point]) + " " + nameOf(fault);
-        const std::string faults = unawaited(row, run, report);
+        const std::string faults = onOneLine(report);
         EXPECT_TRUE(faults.empty()) << row.name << ", " << run << " (request #" << point << "): " << faults;
       }
     }
@@ -486,27 +468,14 @@ class FaultWalk : public HostFixture {
     }
   }
 
-  // The faults of a run's report that are not awaited, one a line, noting which awaited ones it met.
-  std::string unawaited(const Row& row, std::string_view run, std::string_view report) {
-    std::string faults;
-    while (!report.empty()) {
-      const std::string_view line = report.substr(0, report.find('\n'));
-      report.remove_prefix(std::min(line.size() + 1, report.size()));
-      const auto awaited = std::ranges::find_if(kAwaited, [&](const Awaited& entry) {
-        return entry.row == row.name && run.find(entry.run) != run.npos && line.find(entry.fault) != line.npos;
-      });
-      if (awaited == std::end(kAwaited)) {
-        faults += std::string{line} + "; ";
-      } else {
-        met_.insert(awaited - std::begin(kAwaited));
-      }
-    }
-    return faults;
+  // The faults of a run's report, which has one a line.
+  static std::string onOneLine(std::string report) {
+    std::ranges::replace(report, '\n', ';');
+    return report;
   }
 
   mode_t umask_;
   Ledger* ledger_;
-  std::set<size_t> met_;
   std::map<size_t, std::string> restarts_;  // of the row, by what they went by
   ScratchFolder outside_;
   Words knownBefore_;
@@ -644,10 +613,6 @@ TEST_F(FaultWalk, NoFailureCostsAnAcknowledgedWord) {
        {kExport}},
   };
   for (const Row& row : rows) walk(row);
-  for (size_t entry = 0; entry < std::size(kAwaited); ++entry) {
-    EXPECT_TRUE(metAwaited(entry)) << "no longer found, so take it off the list: " << kAwaited[entry].row << ", "
-                                   << kAwaited[entry].run;
-  }
 }
 
 }  // namespace
