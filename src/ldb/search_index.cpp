@@ -75,7 +75,7 @@ void SearchIndex::build(const LUMAWEngineInfo& engine, uint8_t* block) {
     }
     if (uint64_t{*runs} * kShortRun > head.wordCount) head.shortRuns |= 1U << column;
   }
-  if (!readsAlikeEitherWay(engine)) head.columnCount = 0;
+  if (head.columnCount != 0 && !readsAlikeEitherWay(engine)) head.columnCount = 0;
   std::memcpy(block, &head, sizeof head);
 }
 

@@ -171,10 +171,13 @@ bool WordCursor::readItem(LUMAWLdbColumnCursor& cursor) const {
   return true;
 }
 
-// Whether reading on from the skip record just read comes to an item at its target just as its span ends.
-bool WordCursor::leadsOn(LUMAWLdbColumnCursor cursor) const {
+// Whether reading on from the skip record just read comes to an item at its target just as its span ends. It reads up
+// to the target, and so takes that many bytes from `budget`; false when the budget does not hold them.
+bool WordCursor::leadsOn(LUMAWLdbColumnCursor cursor, size_t& budget) const {
   const uint32_t target = cursor.skipTarget;
   const uint32_t end = cursor.skipEnd;
+  if (target - cursor.position > budget) return false;
+  budget -= target - cursor.position;
   while (cursor.position < target && cursor.runEnd <= end && readItem(cursor)) {
   }
   return cursor.position == target && cursor.runEnd == end;
@@ -183,13 +186,17 @@ bool WordCursor::leadsOn(LUMAWLdbColumnCursor cursor) const {
 bool WordCursor::skipRecordsHold(size_t column) const {
   // The records whose targets lie ahead, each inside the span of the one below it, so that the top one is reached
   // first. Checking them on the way costs a single reading of the column; a record that overlaps another one, or nests
-  // too deep, is checked by reading on from it instead.
+  // too deep, is checked by reading on from it instead. That reading may take up to a record's distance each time, and
+  // records that overlap every few bytes would make it cost thousands of readings of the column, so all of it may read
+  // no more than the image holds. A column that would need more is taken to lead elsewhere; the database writer never
+  // makes one.
   struct Ahead {
     uint32_t target;
     uint32_t end;
   };
   std::array<Ahead, kMaxNestedSkips> ahead;
   size_t depth = 0;
+  size_t readingOn = image_.size();
 
   LUMAWLdbColumnCursor cursor{.position = list_.adwStreams[column]};
   while (true) {
@@ -205,7 +212,7 @@ bool WordCursor::skipRecordsHold(size_t column) const {
     const Ahead record{cursor.skipTarget, cursor.skipEnd};
     if (depth < ahead.size() && (depth == 0 || record.target <= ahead[depth - 1].target)) {
       ahead[depth++] = record;
-    } else if (!leadsOn(cursor)) {
+    } else if (!leadsOn(cursor, readingOn)) {
       return false;
     }
   }

@@ -71,7 +71,8 @@ class WordCursor {
   uint32_t prefixEnd(size_t count);
 
   // Whether each skip record of a column leads where reading on would: to the start of an item, at the word where its
-  // span ends. Only then does a column hold the same letters however far each step of a search goes.
+  // span ends. Only then does a column hold the same letters however far each step of a search goes. False as well for
+  // a column whose records overlap so often that checking them would cost more than reading the image once again.
   bool skipRecordsHold(size_t column) const;
 
   // Lets moveTo(word) take the first letters of a word from the index rather than decode them.
@@ -106,7 +107,7 @@ class WordCursor {
   bool readCodes(LUMAWLdbColumnCursor& cursor, uint32_t word) const;
   bool readEscapedItem(LUMAWLdbColumnCursor& cursor, uint32_t word) const;
   bool readItem(LUMAWLdbColumnCursor& cursor) const;
-  bool leadsOn(LUMAWLdbColumnCursor cursor) const;
+  bool leadsOn(LUMAWLdbColumnCursor cursor, size_t& budget) const;
 
   ByteView image_;
   const LdbAlphabet& alphabet_;

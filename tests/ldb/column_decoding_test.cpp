@@ -332,7 +332,7 @@ TEST_F(ColumnDecoding, EveryWayOfAskingTheCursorAgreesWithThePlainReading) {
 
 // A record holds when following it lands on the start of an item, at the word where its span ends.
 TEST_F(ColumnDecoding, ASkipRecordHoldsOnlyWhereItLeadsWhereReadingOnDoes) {
-  // Four words of one word each: runs at offsets 6, 15, 18 and 21, and the end at 24. A record at 0 and another at 9
+  // Four runs of one word each, at offsets 6, 15, 18 and 21, and the end at 24. A record at 0 and another at 9
   // come before them; each is written as span, distance.
   const auto stream = [](uint8_t span, uint8_t distance, uint8_t innerSpan, uint8_t innerDistance) {
     return Bytes{kEscape, kSkip, 0, span,    0, distance, kEscape, 1, 1, kEscape, kSkip, 0, innerSpan, 0, innerDistance,
@@ -356,6 +356,31 @@ TEST_F(ColumnDecoding, ASkipRecordHoldsOnlyWhereItLeadsWhereReadingOnDoes) {
     ASSERT_EQ(select(imageOf({column})), LUMSTATUS_NONE) << what;
     ASSERT_EQ(shared.ldb.words.dwWordCount, 4U) << what;
     EXPECT_EQ(WordCursor(engine, shared.ldb.words).skipRecordsHold(0), holds) << what;
+  }
+}
+
+// Checking records that overlap one another is a reading on from each of them, which costs up to its distance: a few
+// such records are checked, but a column with one at every run would be read hundreds of times over, and is not.
+TEST_F(ColumnDecoding, RecordsThatOverlapAtEveryRunAreCheckedOnlyAtTheCostOfAReading) {
+  // `count` pieces that each hold a record and a run of one word, every record leading `kReach` pieces on; then as many
+  // pieces of one word with no record, so that every record leads where reading on does.
+  constexpr uint8_t kReach = 100;
+  constexpr uint32_t kDistance = 9 * kReach;
+  const auto stream = [](uint32_t count) {
+    Bytes bytes;
+    for (uint32_t piece = 0; piece < count; ++piece) {
+      bytes.insert(bytes.end(), {kEscape, kSkip, 0, kReach, kDistance >> 8, kDistance & 0xFF, kEscape, 1, 1});
+    }
+    for (uint32_t piece = 0; piece < kReach; ++piece) {
+      bytes.insert(bytes.end(), {kEscape, 1, 1, kEscape, 2, 0, kEscape, 3, 0});
+    }
+    bytes.insert(bytes.end(), {kEscape, kEnd});
+    return bytes;
+  };
+  for (const auto& [count, holds] : {std::pair{2U, true}, std::pair{200U, false}}) {
+    ASSERT_EQ(select(imageOf({stream(count)})), LUMSTATUS_NONE) << count;
+    ASSERT_EQ(shared.ldb.words.dwWordCount, count + kReach) << count;
+    EXPECT_EQ(WordCursor(engine, shared.ldb.words).skipRecordsHold(0), holds) << count;
   }
 }
 

@@ -271,7 +271,7 @@ TEST_F(RandomLists, AnIndexLeavesWhatTheSearchesFindAsItWas) {
         // A column at random, so that the few records of the later columns are damaged as often as the others.
         const std::vector<uint32_t>& column = skipRecords[below(skipRecords.size())];
         const uint32_t record = column[below(column.size())];
-        images[kEnglish][record + 2 + below(4)] ^= 1 << below(8);
+        images[kEnglish][record + 2 + below(4)] ^= static_cast<uint8_t>(1U << below(8));
         ASSERT_EQ(LUMAWLdbAttachIndex(&engine, kEnglish, nullptr, 0), LUMSTATUS_NONE);
         if (_LUMAWLdbLoadLanguage(engine, kEnglish) != LUMSTATUS_NONE) continue;
       }
