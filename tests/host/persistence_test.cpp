@@ -164,6 +164,25 @@ TEST_F(Persistence, AFileKeptAsideStaysAtItsNameUntilTheSaveReplacesIt) {
   EXPECT_EQ(userWords(), u"plugh|blorf");  // a change whose save failed stays in memory, and goes with the next save
 }
 
+// Each failed save leaves one more name for the file, until every kept name is one of its own.
+TEST_F(Persistence, AFileThatStillCannotBeReadOutlastsAnyNumberOfFailedSaves) {
+  constexpr int kKeptNames = 10;
+  restart();
+  addWord(u"zorp");
+  {
+    System system;
+    system.refuses = [](const SystemRequest& request) {
+      if (opensToRead(request, "/dlm_export")) return EIO;
+      return request.kind == Request::Write && request.path.ends_with(".tmp") ? ENOSPC : platform::kAdmit;
+    };
+    restart();
+    for (int save = 0; save <= kKeptNames; ++save) EXPECT_EQ(addWord(u"blorf"), ZO_ERR_FILE_IO);
+  }
+  EXPECT_EQ(addWord(u"plugh"), ZO_OK);
+  restart();
+  EXPECT_EQ(userWords(), u"plugh|blorf|zorp");
+}
+
 TEST_F(Persistence, ADumpAndAnExportJoinWithTheNewerWinning) {
   startTyping();
   addWord(u"zorp");
