@@ -215,7 +215,8 @@ std::optional<Kept> keepBeforeReplacing(const std::string& path) {
   if (errno == ENOENT) return std::nullopt;
   std::optional<std::string> moved = keepAside(path);
   if (!moved) return std::nullopt;
-  return Kept{*std::move(moved), /*moved=*/true};
+  // A rename onto a second name of the file's own, as when every kept name is one already, leaves it at both.
+  return Kept{*std::move(moved), /*moved=*/!mayExist(path.c_str())};
 }
 
 ZoStatus saveDB(const char* name, std::span<const uint8_t> bytes, const char* function, const char* kind) {

@@ -97,13 +97,16 @@ void readOldWordsAgain() {
     const ModelSetAside model;
     // The transfer of an upgrade would carry the substitutions as well, which start-up has not attached yet.
     const ScopedValue substitutions{gIMEInfo.shared.stores.pASDBInfo, nullptr};
+    // Attaching the dictionary and taking it off again switch it off, where the kind of field may have switched it on.
+    const ScopedValue dictionaryInUse{gIMEInfo.shared.settings.bRudbEnabled};
     const ScopeExit detach{[] { LUMAWRUDBInit(kEngine, nullptr, 0, nullptr); }};
     return readOldWords(udbWords);
   }();
-  // As at start-up, before any language or kind of field is chosen: the words are looked for in the model, and no
-  // database keeps one out of it.
+  // As at start-up, before any language or kind of field is chosen: the words are looked for in the model, and neither
+  // a database nor the field's word list keeps one out of it.
   const ScopedValue inUse{gIMEInfo.shared.settings.bDlmEnabled, uint8_t{1}};
   const ScopedValue noLanguage{gIMEInfo.shared.languages, Languages{}};
+  const ScopedValue noFieldList{gIMEInfo.shared.settings.bMdbEnabled, uint8_t{0}};
   await(old, moveIntoModel(old, ZO_OK, udbWords));
 }
 

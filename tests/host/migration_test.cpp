@@ -1,4 +1,5 @@
 // The old user dictionary's move into the learned model, through damaged files and calls that fail.
+#include <array>
 #include <functional>
 
 #include "host/dictionary_files.h"
@@ -202,9 +203,11 @@ TEST_F(Migration, LeavesTheDictionaryForTheNextStartWhenACallFails) {
   }
 }
 
-// Later in the run, with a language, substitutions and a kind of field chosen, none of which the start had.
+// Later in the run, with a language, substitutions, a kind of field and a word being typed, none of which the start
+// had.
 TEST_F(Migration, ASaveTakesTheOldWordsAsTheStartWouldHave) {
   put("udb", dictionaryOf(kOldSize));
+  put("app_db/mdb_normal", fromHex("7A00 6F00 7200 7000 0D00 0A00"));  // zorp
   {
     System system;
     bool refused = false;
@@ -217,9 +220,19 @@ TEST_F(Migration, ASaveTakesTheOldWordsAsTheStartWouldHave) {
   }
   ASSERT_EQ(setLanguage(english()), ZO_OK);  // which knows "cat"
   ASSERT_EQ(Zo_ASDBAddWord(u"brb", 3, u"be right back", 13), ZO_OK);
+  ASSERT_EQ(Zo_SetKdb(kQwerty, VEL_KIDNone, 1, 0.5f), ZO_OK);
   Zo_SetMDB(VEL_MDBTYPE_NORMAL);
+  tap(u"ca");
+  const auto sources = [] {
+    const Settings& settings = gIMEInfo.shared.settings;
+    return std::array{settings.bLdbEnabled,  settings.bDlmEnabled,  settings.bCdbEnabled,
+                      settings.bRudbEnabled, settings.bAsdbEnabled, settings.bMdbEnabled};
+  };
+  const auto before = sources();
 
   EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+  EXPECT_EQ(exactWord(), u"ca");
+  EXPECT_EQ(sources(), before);
   EXPECT_EQ(get("tudb.dat").size(), 39u);  // the two words, and no substitution
   EXPECT_FALSE(exists("udb") || exists("udb.bak"));
   restart();

@@ -164,6 +164,49 @@ TEST_F(Persistence, AFileKeptAsideStaysAtItsNameUntilTheSaveReplacesIt) {
   EXPECT_EQ(userWords(), u"plugh|blorf");  // a change whose save failed stays in memory, and goes with the next save
 }
 
+// As on a file system without second names: the file is moved aside, and back when the save fails.
+TEST_F(Persistence, AFileThatCanHaveNoSecondNameIsMovedAsideAndBack) {
+  restart();
+  addWord(u"zorp");
+  const Bytes saved = get(kExport);
+  System system;
+  const auto noSecondNames = [](const SystemRequest& request) {
+    if (request.kind == Request::Link) return EPERM;
+    return opensToRead(request, "/dlm_export") ? EIO : platform::kAdmit;
+  };
+  system.refuses = noSecondNames;
+  restart();
+  system.refuses = [&](const SystemRequest& request) {
+    return request.kind == Request::Rename && request.path.ends_with(".tmp") ? EIO : noSecondNames(request);
+  };
+  EXPECT_EQ(addWord(u"blorf"), ZO_ERR_FILE_IO);
+  EXPECT_TRUE(get(kExport) == saved);
+  EXPECT_FALSE(exists(kKeptExport));
+
+  system.refuses = noSecondNames;
+  EXPECT_EQ(addWord(u"plugh"), ZO_OK);
+  EXPECT_TRUE(get(kKeptExport) == saved);
+}
+
+// Each failed save leaves one more name for the file, until every kept name is one of its own.
+TEST_F(Persistence, AFileThatStillCannotBeReadOutlastsAnyNumberOfFailedSaves) {
+  constexpr int kKeptNames = 10;
+  restart();
+  addWord(u"zorp");
+  {
+    System system;
+    system.refuses = [](const SystemRequest& request) {
+      if (opensToRead(request, "/dlm_export")) return EIO;
+      return request.kind == Request::Write && request.path.ends_with(".tmp") ? ENOSPC : platform::kAdmit;
+    };
+    restart();
+    for (int save = 0; save <= kKeptNames; ++save) EXPECT_EQ(addWord(u"blorf"), ZO_ERR_FILE_IO);
+  }
+  EXPECT_EQ(addWord(u"plugh"), ZO_OK);
+  restart();
+  EXPECT_EQ(userWords(), u"plugh|blorf|zorp");
+}
+
 TEST_F(Persistence, ADumpAndAnExportJoinWithTheNewerWinning) {
   startTyping();
   addWord(u"zorp");
