@@ -295,10 +295,7 @@ class FaultWalk : public HostFixture {
   void knownBefore(const Words& words) { knownBefore_.insert(knownBefore_.end(), words.begin(), words.end()); }
 
   static Bytes dictionaryOf(uint16_t size, const Words& words = {u"cat", u"zorp"}) {
-    TestStores stores;
-    stores.attachDictionary(size);
-    for (const std::u16string& word : words) stores.addWord(word);
-    return stores.dictionary.image;
+    return dictionaryImageOf(size, words);
   }
 
   void walk(const Row& row) {

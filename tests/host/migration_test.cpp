@@ -24,10 +24,7 @@ class Migration : public HostFixture {
   static constexpr size_t kMoreWordsThanTheModelHolds = kMaxModelWords + 10;
 
   static Bytes dictionaryOf(uint16_t size, const Words& words = {u"cat", u"zorp"}) {
-    TestStores stores;
-    stores.attachDictionary(size);
-    for (const std::u16string& word : words) stores.addWord(word);
-    return stores.dictionary.image;
+    return dictionaryImageOf(size, words);
   }
 
   void expectBackedUp(const Bytes& image) {

@@ -64,6 +64,14 @@ class TestStores : public TestEngine {
 
 class StoreFixture : public testing::Test, public TestStores {};
 
+// A sound user dictionary of the given size that holds the words, as an older version of the application left it.
+inline Bytes dictionaryImageOf(uint16_t size, const Words& words) {
+  TestStores stores;
+  stores.attachDictionary(size);
+  for (const std::u16string& word : words) stores.addWord(word);
+  return stores.dictionary.image;
+}
+
 // What an image's checksum should be, worked out without the engine and from any bytes.
 uint16_t dictionaryChecksum(const Bytes& image);
 uint16_t substitutionChecksum(const Bytes& image);
