@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -86,7 +87,8 @@ int failureOf(Request kind) {
   }
 }
 
-size_t mix(size_t digest, size_t part) { return (digest ^ part) * 0x100000001B3; }
+// Of 64 bits on every target, so that two outcomes of a row are most unlikely to share one.
+uint64_t mix(uint64_t digest, uint64_t part) { return (digest ^ part) * 0x100000001B3; }
 
 std::string_view viewOf(const Bytes& bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
@@ -126,8 +128,8 @@ struct Ledger {
   }
 
   // Of what the operation acknowledged.
-  size_t digest() const {
-    size_t digest = mix(wordCount, saved);
+  uint64_t digest() const {
+    uint64_t digest = mix(wordCount, saved);
     for (const Word& word : std::span{words, wordCount}) {
       digest = mix(digest, static_cast<size_t>(word.claim));
       digest = mix(digest, std::hash<std::u16string_view>{}({word.units, word.length}));
@@ -221,8 +223,8 @@ class Tree {
   }
 
   // Of all that a start may go by: the entries, and which files are older than which.
-  size_t digest() const {
-    size_t digest = nodes_.size();
+  uint64_t digest() const {
+    uint64_t digest = nodes_.size();
     for (const Node& node : nodes_) {
       const auto older = std::ranges::count_if(nodes_, [&](const Node& other) {
         return other.type == fs::file_type::regular && other.modified < node.modified;
@@ -370,7 +372,8 @@ class FaultWalk : public HostFixture {
   // What a start with room again finds wrong with the files that a run left and with what it acknowledged. A start
   // goes by nothing else, so where a run leaves what an earlier one of the row left, it is not started again.
   std::string restartReport(const Row& row, const Tree& start, const Tree& reference, const Tree& outside) {
-    const size_t key = mix(mix(Tree::of(data.path()).digest(), Tree::of(outside_.path()).digest()), ledger_->digest());
+    const uint64_t key =
+        mix(mix(Tree::of(data.path()).digest(), Tree::of(outside_.path()).digest()), ledger_->digest());
     if (const auto found = restarts_.find(key); found != restarts_.end()) return found->second;
     const int check = runChild([&] { checkRestart(row, start, reference, outside); });
     std::string report{ledger_->report, ledger_->reportLength};
@@ -473,7 +476,7 @@ class FaultWalk : public HostFixture {
 
   mode_t umask_;
   Ledger* ledger_;
-  std::map<size_t, std::string> restarts_;  // of the row, by what they went by
+  std::map<uint64_t, std::string> restarts_;  // of the row, by what they went by
   ScratchFolder outside_;
   Words knownBefore_;
   std::vector<Bytes> kept_;
