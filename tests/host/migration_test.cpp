@@ -1,4 +1,6 @@
 // The old user dictionary's move into the learned model, through damaged files and calls that fail.
+#include <sys/stat.h>
+
 #include <array>
 #include <functional>
 
@@ -236,31 +238,59 @@ TEST_F(Migration, ASaveTakesTheOldWordsAsTheStartWouldHave) {
   EXPECT_EQ(userWords(), u"zorp|cat|blorf");
 }
 
-// A failed stat is not a missing file. Refused once, the dictionary moves at once; refused throughout, it stays, and
-// the model is not saved meanwhile.
-TEST_F(Migration, ADictionaryThatCouldNotBeMeasuredIsNotTakenForNone) {
-  for (const bool onlyOnce : {true, false}) {
-    SCOPED_TRACE(onlyOnce ? "once" : "throughout");
-    for (const char* file : {kExport, "app_db/dlm_dump"}) std::filesystem::remove(data / file);
-    put("udb", dictionaryOf(kNewSize));
-    {
-      System system;
-      bool refused = false;
-      system.refuses = [&](const SystemRequest& request) {
-        if (request.kind != Request::Inspect || !request.path.ends_with("/udb") || (refused && onlyOnce)) {
-          return platform::kAdmit;
-        }
-        refused = true;
-        return EIO;
-      };
+// A failed stat is not a missing file, whether of the dictionary or of a model file that would keep it from moving.
+// Refused once, the dictionary moves at the next save; refused throughout, it stays, and the model is not saved
+// meanwhile.
+TEST_F(Migration, AFileThatCouldNotBeMeasuredIsNotTakenForNone) {
+  for (const std::string_view measured : {"/udb", "/dlm_dump", "/dlm_export"}) {
+    for (const bool onlyOnce : {true, false}) {
+      SCOPED_TRACE(testing::Message() << measured << (onlyOnce ? " once" : " throughout"));
+      for (const char* file : {kExport, "app_db/dlm_dump"}) std::filesystem::remove(data / file);
+      put("udb", dictionaryOf(kNewSize));
+      {
+        System system;
+        bool refused = false;
+        system.refuses = [&](const SystemRequest& request) {
+          if (request.kind != Request::Inspect || !request.path.ends_with(measured) || (refused && onlyOnce)) {
+            return platform::kAdmit;
+          }
+          refused = true;
+          return EIO;
+        };
+        restart();
+        EXPECT_EQ(addWord(u"blorf"), onlyOnce ? ZO_OK : ZO_ERR_FILE_IO);
+        EXPECT_EQ(Zo_DLMFlush(), onlyOnce ? ZO_OK : ZO_ERR_FILE_IO);
+      }
+      EXPECT_EQ(exists("udb"), !onlyOnce);
       restart();
-      EXPECT_EQ(addWord(u"blorf"), onlyOnce ? ZO_OK : ZO_ERR_FILE_IO);
-      EXPECT_EQ(Zo_DLMFlush(), onlyOnce ? ZO_OK : ZO_ERR_FILE_IO);
+      EXPECT_EQ(Zo_DLMGetWordCount(), onlyOnce ? 3 : 2);
+      EXPECT_FALSE(exists("udb") || exists("udb.bak"));
     }
-    EXPECT_EQ(exists("udb"), !onlyOnce);
-    restart();
-    EXPECT_EQ(Zo_DLMGetWordCount(), onlyOnce ? 3 : 2);
-    EXPECT_FALSE(exists("udb") || exists("udb.bak"));
+  }
+}
+
+// Anything at all in a model file's place is a model, which the dictionary does not join: it stays as it was.
+TEST_F(Migration, RunsOnlyWithoutAnythingInAModelFilesPlace) {
+  const Bytes image = dictionaryOf(kOldSize);
+  for (const char* file : {kExport, "app_db/dlm_dump"}) {
+    const std::function<void()> plants[] = {
+        [&] { ASSERT_EQ(mkfifo((data / file).c_str(), 0600), 0); },
+        [&] { std::filesystem::create_directory(data / file); },
+    };
+    for (const auto& plant : plants) {
+      for (const char* kept : {kExport, "app_db/dlm_dump", "app_db/dlm_export.bak", "app_db/dlm_dump.bak"}) {
+        std::filesystem::remove_all(data / kept);
+      }
+      put("udb", image);
+      plant();
+      SCOPED_TRACE(testing::Message() << file << " " << static_cast<int>(std::filesystem::status(data / file).type()));
+      restart();
+      EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+      restart();
+      EXPECT_TRUE(get("udb") == image);
+      EXPECT_FALSE(exists("udb.bak"));
+      EXPECT_EQ(userWords(), u"blorf");
+    }
   }
 }
 
