@@ -113,9 +113,12 @@ TransferResult importTransfer(std::optional<ExpectedStream> expected) {
   const LUMStatus status = LUMAWTUDBImport(kEngine, stream.data(), size, nullptr, &accepted, &rejected);
   kLog.info("<%s> LUMAWTUDBImport status=%d size= %u count=%d reject=%d\n", "Zo_ImportUDB", status, size, accepted,
             rejected);
-  if (status) return {static_cast<ZoStatus>(status), accepted, size, true, true};
-  if (rejected > 0 || (expected && accepted < expected->records)) return {ZO_ERR_ENGINE, accepted, size, true, true};
-  return {saveUDBToFile(), accepted, size, true};
+  const auto taken = [&](ZoStatus outcome, bool refused) {
+    return TransferResult{.status = outcome, .records = accepted, .bytes = size, .imported = true, .refused = refused};
+  };
+  if (status) return taken(static_cast<ZoStatus>(status), /*refused=*/true);
+  if (rejected > 0 || (expected && accepted < expected->records)) return taken(ZO_ERR_ENGINE, /*refused=*/true);
+  return taken(saveUDBToFile(), /*refused=*/false);
 }
 
 OldDictionary judgedBy(LUMStatus attaching) {

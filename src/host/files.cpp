@@ -38,15 +38,16 @@ bool canStat(const std::string& path) {
 
 std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
-std::string draftName(const std::string& path, int number) {
-  return path + ".tmp" + (number > 0 ? "." + std::to_string(number) : std::string{});
+// A name beside the file's for a draft or a kept copy: "udb.tmp", then "udb.tmp.1" and on.
+std::string besideName(const std::string& path, const char* extension, int number) {
+  return path + extension + (number > 0 ? "." + std::to_string(number) : std::string{});
 }
 
 // Removes a stale draft, or a link or an empty folder planted at its name, rather than writing through it. A folder
 // that holds files cannot be removed, and is passed over.
 platform::File createDraft(const std::string& path) {
   for (int number = 0; number < kDraftNames; ++number) {
-    const std::string name = draftName(path, number);
+    const std::string name = besideName(path, ".tmp", number);
     platform::File draft = platform::File::createPrivate(name);
     if (draft || errno != EEXIST) return draft;
     if (platform::removeFile(name.c_str())) {
@@ -81,10 +82,8 @@ Transfer readOpenFile(platform::File& file, std::span<uint8_t> buffer) {
 }
 
 std::string keptName(const std::string& path) {
-  std::string name = path + ".bak";
-  for (int number = 1; number < kKeptNames && mayExist(name.c_str()); ++number) {
-    name = path + ".bak." + std::to_string(number);
-  }
+  std::string name = besideName(path, ".bak", 0);
+  for (int number = 1; number < kKeptNames && mayExist(name.c_str()); ++number) name = besideName(path, ".bak", number);
   return name;
 }
 

@@ -268,21 +268,24 @@ ZoStatus readExport(Use use) {
   return status;
 }
 
-// The attached model as an export stream.
+// The attached model as an export stream, in a block that `function` takes.
 class ModelStream {
  public:
-  ModelStream() : capacity_{LUMAWDLMGetExportMaxDataSize(kEngine)}, block_{{"DLM_Import", "export_buff"}, capacity_} {
-    exported_ = block_ && LUMAWDLMExport(kEngine, block_.data(), capacity_, &written_) == LUMSTATUS_NONE;
+  explicit ModelStream(const char* function)
+      : capacity_{LUMAWDLMGetExportMaxDataSize(kEngine)}, block_{{function, "export_buff"}, capacity_} {
+    if (block_) status_ = LUMAWDLMExport(kEngine, block_.data(), capacity_, &written_);
   }
 
-  explicit operator bool() const { return exported_; }
+  explicit operator bool() const { return hasRoom() && status_ == LUMSTATUS_NONE; }
+  bool hasRoom() const { return static_cast<bool>(block_); }
+  LUMStatus status() const { return status_; }  // of the export, once there was room
   std::span<const uint8_t> bytes() const { return block_.bytes().first(written_); }
 
  private:
   uint32_t capacity_;
   HeapBlock block_;
   uint32_t written_ = 0;
-  bool exported_ = false;
+  LUMStatus status_ = LUMSTATUS_NONE;
 };
 
 // The newer export takes the dump's place in the model, and the dump is read beneath it.
@@ -322,7 +325,7 @@ bool newerIsInDoubt(std::span<const uint8_t> exported, std::span<const uint8_t> 
 // all fit, or when which is newer is in doubt, both files are kept aside at the next save; in doubt, their words join
 // with no deletion of either applied.
 ZoStatus joinWithDump(std::span<const uint8_t> exported) {
-  const ModelStream dumped;
+  const ModelStream dumped{"DLM_Import"};
   if (!dumped) return ZO_ERR_NO_MEMORY;
   const std::span<const uint8_t> dump = dumped.bytes();
   bool whole = true;
@@ -363,6 +366,20 @@ void noteDumpRead(bool asStored) {
   gDumpReading = Reading::Refused;
 }
 
+// Reads the dump into a block of the model's size. A dump of another size gives ZO_ERR_GENERAL.
+ZoStatus readDump(std::span<uint8_t> block) {
+  int32_t read = 0;
+  if (const ZoStatus status = loadDB_NoDef(kDumpFile, block.data(), block.size(), &read)) {
+    kLog.info("[DLM_loadDump] DLM dump file load failed. (status=%d)", status);
+    return status;
+  }
+  if (std::cmp_not_equal(read, block.size())) {
+    kLog.info("[DLM_loadDump] Invalid data size. (read size=%d, engine required=%zu)", read, block.size());
+    return ZO_ERR_GENERAL;
+  }
+  return ZO_OK;
+}
+
 ZoStatus loadAndAttachDump(bool& asStored) {
   if (const ZoStatus status = DLM_loadDump()) {
     kLog.info("[DLMStart_loadDump] DLM_loadDump failed. (status=%d)", status);
@@ -384,7 +401,7 @@ Reading readingAfter(ZoStatus failure) {
 // again, as it was.
 std::optional<ModelStream>& streamOfDump(std::span<uint8_t> block, std::optional<ModelStream>& stream, bool& asStored) {
   const ModelSetAside live;
-  if (attachDump(block, asStored) == LUMSTATUS_NONE) stream.emplace();
+  if (attachDump(block, asStored) == LUMSTATUS_NONE) stream.emplace("DLM_Import");
   return stream;
 }
 
@@ -392,13 +409,8 @@ std::optional<ModelStream>& streamOfDump(std::span<uint8_t> block, std::optional
 void readPendingDump() {
   const HeapBlock block{{"DLM_loadDump", "dump_buff"}, gIMEInfo.dwDLMSize};
   if (!block) return;
-  int32_t read = 0;
-  if (const ZoStatus status = loadDB_NoDef(kDumpFile, block.data(), block.bytes().size(), &read)) {
+  if (const ZoStatus status = readDump(block.bytes())) {
     gDumpReading = readingAfter(status);
-    return;
-  }
-  if (std::cmp_not_equal(read, block.bytes().size())) {
-    gDumpReading = Reading::Refused;
     return;
   }
   bool asStored = false;
@@ -478,6 +490,17 @@ ZoStatus retireDump() {
   return ZO_ERR_FILE_IO;
 }
 
+// Writes the model's stream in place of "dlm_export".
+ZoStatus writeExport() {
+  const ModelStream stream{"Zo_DLMExport"};
+  if (!stream.hasRoom()) return ZO_ERR_NO_MEMORY;
+  if (const LUMStatus status = stream.status()) {
+    kLog.error("[Zo_DLMExport] LUMAWDLMExport failed. (status=%d)", status);
+    return ZO_ERR_ENGINE;
+  }
+  return saveDB(kExportFile, stream.bytes(), "Zo_DLMExport", "DLM export");
+}
+
 // Saves need a model, so none is made before start-up, the old dictionary's words when it is left for the next start,
 // and a data folder that no other process's engine owns.
 ZoStatus checkSave() {
@@ -549,16 +572,7 @@ ZoStatus DLMStart() {
 ZoStatus DLM_loadDump() {
   HeapBlock block = newModelBlock(__func__);
   if (!block) return ZO_ERR_NO_MEMORY;
-
-  int32_t read = 0;
-  if (const ZoStatus status = loadDB_NoDef(kDumpFile, block.data(), gIMEInfo.dwDLMSize, &read)) {
-    kLog.info("[DLM_loadDump] DLM dump file load failed. (status=%d)", status);
-    return status;
-  }
-  if (std::cmp_not_equal(read, gIMEInfo.dwDLMSize)) {
-    kLog.info("[DLM_loadDump] Invalid data size. (read size=%d, engine required=%u)", read, gIMEInfo.dwDLMSize);
-    return ZO_ERR_GENERAL;
-  }
+  if (const ZoStatus status = readDump(block.bytes())) return status;
   gIMEInfo.pDLMInfo = block.keep<LUMAWDLMInfo>();
   return ZO_OK;
 }
@@ -600,20 +614,7 @@ ZoStatus Zo_DLMExport() {
   readPendingFiles();
   KeptAside replaced{__func__, kExportFile, "DLM export file", gExportReading, Fate::Replaced};
   if (!replaced) return ZO_ERR_FILE_IO;
-  const uint32_t capacity = LUMAWDLMGetExportMaxDataSize(kEngine);
-  const HeapBlock stream{{__func__, "export_buff"}, capacity};
-  if (!stream) {
-    replaced.putBack();
-    return ZO_ERR_NO_MEMORY;
-  }
-
-  uint32_t written = 0;
-  if (const LUMStatus status = LUMAWDLMExport(kEngine, stream.data(), capacity, &written)) {
-    kLog.error("[Zo_DLMExport] LUMAWDLMExport failed. (status=%d)", status);
-    replaced.putBack();
-    return ZO_ERR_ENGINE;
-  }
-  if (const ZoStatus status = saveDB(kExportFile, stream.bytes().first(written), __func__, "DLM export")) {
+  if (const ZoStatus status = writeExport()) {
     replaced.putBack();
     return status;
   }
