@@ -6,8 +6,8 @@
 #include "base/bytes.h"
 #include "host/files.h"
 #include "host/heap.h"
-#include "host/start_up.h"
 #include "host/state.h"
+#include "host/user_files.h"
 #include "platform/platform.h"
 
 namespace zo::host {
@@ -59,7 +59,7 @@ struct TransferResult {
 };
 
 TransferResult exportTransfer() {
-  if (const ZoStatus status = folderWriteAccess()) return {status, 0};
+  if (const ZoStatus status = mayWrite()) return {status, 0};
   constexpr char kName[] = "Zo_ExportUDB(LUMAWTUDBExport)";
   uint32_t size = 0;
   uint32_t count = 0;
@@ -77,7 +77,8 @@ TransferResult exportTransfer() {
   if (status) return {static_cast<ZoStatus>(status), exportedCount};
 
   // The file is replaced in one step, so a failed write leaves the one before whole.
-  if (!writeFile(dataPath(SD_IME_TUDB_FILE), stream.bytes().first(exportedSize)).succeeded) {
+  const Room room{UserFile::Transfer};
+  if (!room || !writeFile(pathOf(UserFile::Transfer), stream.bytes().first(exportedSize)).succeeded) {
     kLog.info("[Zo_ExportUDB] Export UDB to SD card Fail ! File Open fail!");
     return {ZO_ERR_FILE_IO, exportedCount};
   }
@@ -91,15 +92,15 @@ struct ExpectedStream {
 };
 
 // The image is saved only when no record was refused, and, when the stream is `expected`, all of it was read back and
-// all its records came: else the file would lose words that the transfer did not carry.
-TransferResult importTransfer(std::optional<ExpectedStream> expected) {
-  const std::string path = dataPath(SD_IME_TUDB_FILE);
+// all its records came: else the file would lose words that the transfer did not carry. An upgrade of a dictionary
+// that is not at its own name saves nothing.
+TransferResult importTransfer(std::optional<ExpectedStream> expected, bool saves) {
+  const std::string path = pathOf(UserFile::Transfer);
   if (!file_exists(path.c_str())) return {ZO_FAILED};
   const HeapBlock stream{{"Zo_ImportUDB", "import_buff"}, kImageSize};
   if (!stream) return {ZO_ERR_NO_MEMORY};
-  size_t fileSize = 0;
-  const Transfer read =
-      measureFile(path.c_str(), fileSize) == ZO_OK ? readFileStart(path.c_str(), stream.bytes()) : Transfer{};
+  const FileIo read =
+      measureFile(path.c_str()).status == ZO_OK ? readFileStart(path.c_str(), stream.bytes()) : FileIo{};
   if (!read.succeeded) {
     kLog.info("<%s> Fail to open TUDB\n", "Zo_ImportUDB");
     return {ZO_FAILED};
@@ -118,7 +119,7 @@ TransferResult importTransfer(std::optional<ExpectedStream> expected) {
   };
   if (status) return taken(static_cast<ZoStatus>(status), /*refused=*/true);
   if (rejected > 0 || (expected && accepted < expected->records)) return taken(ZO_ERR_ENGINE, /*refused=*/true);
-  return taken(saveUDBToFile(), /*refused=*/false);
+  return taken(saves ? saveUDBToFile() : ZO_OK, /*refused=*/false);
 }
 
 OldDictionary judgedBy(LUMStatus attaching) {
@@ -127,8 +128,8 @@ OldDictionary judgedBy(LUMStatus attaching) {
 }
 
 // Attaches an image of the old size at the present one by way of the transfer file. `upgraded` turns true once the
-// present image is attached, holding what the transfer carried.
-OldDictionaryReading upgrade(bool& upgraded) {
+// present image is attached, holding what the transfer carried; `saves` that the image is then saved as the file.
+OldDictionaryReading upgrade(bool& upgraded, bool saves) {
   upgraded = false;
   if (field(kSizeField) != kOldImageSize) return {OldDictionary::Whole, ZO_OK};
   kLog.debug("[upgradeOldRUDB] upgrade UDB (%02x%02x)", gImage[1], gImage[0]);
@@ -149,7 +150,7 @@ OldDictionaryReading upgrade(bool& upgraded) {
     return {OldDictionary::Unread, static_cast<ZoStatus>(status)};
   }
   const TransferResult imported =
-      transfers ? importTransfer(ExpectedStream{exported.records, exported.bytes}) : TransferResult{ZO_OK};
+      transfers ? importTransfer(ExpectedStream{exported.records, exported.bytes}, saves) : TransferResult{ZO_OK};
   if (imported.status) kLog.info("[upgradeOldRUDB] UDB import failure. (status=%d)", imported.status);
   upgraded = imported.imported || !transfers;
   if (!upgraded) return {OldDictionary::Unread, imported.status};
@@ -160,13 +161,12 @@ OldDictionaryReading upgrade(bool& upgraded) {
 
 }  // namespace
 
-OldDictionaryReading attachOldDictionary() {
-  // Something that is not a file, or larger than any file, cannot hold an image, and is as good as a damaged one.
-  if (const ZoStatus status = loadRUDB(dataPath(kDictionaryFile).c_str())) {
+OldDictionaryReading attachOldDictionary(const std::string& path) {
+  if (const ZoStatus status = loadRUDB(path.c_str())) {
     return {status == ZO_ERR_GENERAL ? OldDictionary::Damaged : OldDictionary::Unread, status};
   }
   bool upgraded = false;
-  const OldDictionaryReading upgrading = upgrade(upgraded);
+  const OldDictionaryReading upgrading = upgrade(upgraded, path == pathOf(UserFile::Dictionary));
   if (upgrading.status) {
     kLog.info("[UDB_init] UDB can not upgrade. (status=%d)", upgrading.status);
     return upgrading;
@@ -178,18 +178,17 @@ OldDictionaryReading attachOldDictionary() {
   return {judgedBy(status), static_cast<ZoStatus>(status)};
 }
 
-ZoStatus UDB_init() { return attachOldDictionary().status; }
+ZoStatus UDB_init() { return attachOldDictionary(pathOf(UserFile::Dictionary)).status; }
 
 ZoStatus loadRUDB(const char* path) {
-  size_t size = 0;
-  if (const ZoStatus status = measureFile(path, size)) {
-    const bool missing = status == ZO_ERR_FILE_OPEN;
-    const bool neverAnImage = status == ZO_ERR_GENERAL || errno == platform::kNotRegularFile;
+  if (const Measure measure = measureFile(path); measure.status) {
+    const bool missing = measure.status == ZO_ERR_FILE_OPEN;
     kLog.info(missing ? "[loadRUDB] File \"%s\" does not exist." : "[loadRUDB] stat the File \"%s\" occur some error!",
               path);
     loadDefaultRUDB();
     if (missing) return ZO_OK;
-    return neverAnImage ? ZO_ERR_GENERAL : status;
+    // Larger than any file can be, it cannot hold an image; anything but a regular file is owed until it moves.
+    return measure.status == ZO_ERR_GENERAL ? ZO_ERR_GENERAL : measure.status;
   }
   kLog.info("[loadRUDB] File \"%s\" exist.", path);
   gImage.fill(0);
@@ -203,21 +202,27 @@ void loadDefaultRUDB() {
             loadDictionaryFile(gImage.data(), kImageSize, assetPath(kDictionaryFile).c_str()));
 }
 
+// The image is never written over a file whose words it does not hold.
 ZoStatus saveUDBToFile() {
-  if (const ZoStatus status = folderWriteAccess()) return status;
-  return writeFile(dataPath(kDictionaryFile), gImage).succeeded ? ZO_OK : ZO_ERR_FILE_IO;
+  if (const ZoStatus status = mayWrite()) return status;
+  if (owes(UserFile::Dictionary)) return ZO_ERR_FILE_IO;
+  const Room room{UserFile::Dictionary};
+  return room && writeFile(pathOf(UserFile::Dictionary), gImage).succeeded ? ZO_OK : ZO_ERR_FILE_IO;
 }
 
-ZoStatus upgradeOldRUDB(bool* upgraded) { return upgrade(*upgraded).status; }
+ZoStatus upgradeOldRUDB(bool* upgraded) { return upgrade(*upgraded, /*saves=*/true).status; }
 
-bool UDB_remove() { return reportFileChange(removeDurably(dataPath(kDictionaryFile)), __func__); }
+bool UDB_remove() { return reportFileChange(removeDurably(pathOf(UserFile::Dictionary)), __func__); }
 
-bool UDB_backup() { return reportFileChange(keepAside(dataPath(kDictionaryFile)).has_value(), __func__); }
+bool UDB_backup() { return reportFileChange(keepAside(UserFile::Dictionary), __func__); }
 
 }  // namespace zo::host
 
 using namespace zo::host;
 
-ZoStatus Zo_ExportUDB() { return exportTransfer().status; }
+// The transfer writes nothing of a dictionary whose file could not be read.
+ZoStatus Zo_ExportUDB() { return owes(UserFile::Dictionary) ? ZO_ERR_FILE_IO : exportTransfer().status; }
 
-ZoStatus Zo_ImportUDB() { return importTransfer(std::nullopt).status; }
+ZoStatus Zo_ImportUDB() {
+  return owes(UserFile::Dictionary) ? ZO_ERR_FILE_IO : importTransfer(std::nullopt, /*saves=*/true).status;
+}

@@ -2,6 +2,8 @@
 // small image to the present size by way of the transfer file "tudb.dat". The results may be a LUMStatus.
 #pragma once
 
+#include <string>
+
 #include "zo/facade.h"
 
 namespace zo::host {
@@ -17,14 +19,15 @@ struct OldDictionaryReading {
   OldDictionary outcome;
   ZoStatus status;  // ZO_OK only when whole
 };
-OldDictionaryReading attachOldDictionary();
+// Of the file at `path`: the dictionary itself, or a copy of it that an earlier run could not read.
+OldDictionaryReading attachOldDictionary(const std::string& path);
 
 // The same, as a status alone. Fails whenever that would lose words.
 LUM_API ZoStatus UDB_init();
 
 // The image in gIMEInfo. Without a file it is the packaged one, or blank.
-// Fails with ZO_ERR_GENERAL for what cannot be an image, such as a folder, and with ZO_ERR_FILE_STAT, ZO_ERR_FILE_IO or
-// ZO_ERR_NO_MEMORY for a file that could not be read.
+// Fails with ZO_ERR_GENERAL for what cannot be an image, a file larger than any, and with ZO_ERR_FILE_STAT (as for
+// anything but a regular file in its place), ZO_ERR_FILE_IO or ZO_ERR_NO_MEMORY for a file that could not be read.
 LUM_API ZoStatus loadRUDB(const char* path);
 LUM_API void loadDefaultRUDB();
 LUM_API ZoStatus saveUDBToFile();

@@ -24,21 +24,19 @@ struct CloseFile {
 };
 using Stream = std::unique_ptr<FILE, CloseFile>;
 
-// A kept file takes the first free name of these, or the last when none is free.
-constexpr int kKeptNames = 10;
 // A draft takes the first of these names where it can be created.
 constexpr int kDraftNames = 10;
 // What a file system answers that cannot sync a folder at all. The two last are one on some systems.
 constexpr std::array kFoldersNeverSync{EINVAL, ENOTSUP, EOPNOTSUPP};
 
-bool canStat(const std::string& path) {
-  size_t size = 0;
-  return measureFile(path.c_str(), size) == ZO_OK;
-}
+bool canStat(const std::string& path) { return measureFile(path.c_str()).status == ZO_OK; }
+
+// Unless it is certainly missing.
+bool mayExist(const char* path) { return measureFile(path).status != ZO_ERR_FILE_OPEN; }
 
 std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
-// A name beside the file's for a draft or a kept copy: "udb.tmp", then "udb.tmp.1" and on.
+// A name beside the file's for a draft: "udb.tmp", then "udb.tmp.1" and on.
 std::string besideName(const std::string& path, const char* extension, int number) {
   return path + extension + (number > 0 ? "." + std::to_string(number) : std::string{});
 }
@@ -74,35 +72,30 @@ bool completeDraft(platform::File& draft, const std::string& path, std::span<con
 }
 
 // Closing a file that was only read loses nothing, so the file is left to close itself.
-Transfer readOpenFile(platform::File& file, std::span<uint8_t> buffer) {
-  Transfer read{.opened = true};
+FileIo readOpenFile(platform::File& file, std::span<uint8_t> buffer) {
+  FileIo read{.opened = true};
   read.succeeded = file.read(buffer, read.count);
   if (!read.succeeded) read.error = errno;
   return read;
-}
-
-std::string keptName(const std::string& path) {
-  std::string name = besideName(path, ".bak", 0);
-  for (int number = 1; number < kKeptNames && mayExist(name.c_str()); ++number) name = besideName(path, ".bak", number);
-  return name;
 }
 
 // Reads a whole file of app_db. `sequel` ends each message, and says what happens after the failure.
 ZoStatus loadPrivateFile(const char* name, std::span<uint8_t> buffer, int32_t& length, const char* function,
                          const char* sequel) {
   const std::string path = dbPath(name);
-  size_t size = 0;
-  if (const ZoStatus status = measureFile(path.c_str(), size)) {
-    kLog.info("[%s] %s%s", function, describeMeasureFailure(status), sequel);
-    return status;
+  const Measure measure = measureFile(path.c_str());
+  if (measure.status) {
+    kLog.info("[%s] %s%s", function, describe(measure), sequel);
+    return measure.status;
   }
+  const size_t size = measure.size;
   length = saturate<int32_t>(size);
   if (size > buffer.size()) {
     kLog.warning("[%s] File is larger than given buffer.(File size:%zu)%s", function, size, sequel);
     return ZO_ERR_GENERAL;
   }
 
-  const Transfer read = readFile(path.c_str(), buffer.first(size));
+  const FileIo read = readFile(path.c_str(), buffer.first(size));
   if (!read.opened) {
     kLog.info("[%s] File open failed.%s", function, sequel);
     return ZO_ERR_FILE_OPEN;
@@ -129,63 +122,46 @@ std::string numberedName(const char* stem, uint32_t number, const char* extensio
   return std::string{stem} + middle.data() + extension;
 }
 
-ZoStatus measureFile(const char* path, size_t& size) {
-  int64_t modified = 0;
-  return measureFile(path, size, modified);
-}
-
-ZoStatus measureFile(const char* path, size_t& size, int64_t& modified) {
+Measure measureFile(const char* path) {
   platform::FileFacts facts;
-  if (!platform::inspect(path, facts)) return errno == ENOENT ? ZO_ERR_FILE_OPEN : ZO_ERR_FILE_STAT;
-  if (!facts.regular) {
-    errno = platform::kNotRegularFile;
-    return ZO_ERR_FILE_STAT;
-  }
-  if (facts.size > kMaxFileSize) {
-    errno = EFBIG;
-    return ZO_ERR_GENERAL;
-  }
-  size = static_cast<size_t>(facts.size);
-  modified = facts.modified;
-  return ZO_OK;
+  if (!platform::inspect(path, facts)) return {.status = errno == ENOENT ? ZO_ERR_FILE_OPEN : ZO_ERR_FILE_STAT, .error = errno};
+  if (!facts.regular) return {.status = ZO_ERR_FILE_STAT, .error = platform::kNotRegularFile};
+  if (facts.size > kMaxFileSize) return {.status = ZO_ERR_GENERAL, .error = EFBIG};
+  return {.size = static_cast<size_t>(facts.size), .modified = facts.modified};
 }
 
-const char* describeMeasureFailure(ZoStatus status) {
-  switch (status) {
+const char* describe(const Measure& measure) {
+  switch (measure.status) {
     case ZO_ERR_FILE_OPEN: return "File not found.";
     case ZO_ERR_GENERAL: return "File is too large.";
-    default: return errno == platform::kNotRegularFile ? "Not a regular file." : "Error occur while execute stat.";
+    default:
+      return measure.error == platform::kNotRegularFile ? "Not a regular file." : "Error occur while execute stat.";
   }
 }
 
-Transfer readFile(const char* path, std::span<uint8_t> buffer) {
+FileIo readFile(const char* path, std::span<uint8_t> buffer) {
   platform::File file = platform::File::openToRead(path);
   if (!file) return {.error = errno};
   if (file.facts().size > buffer.size()) return {.opened = true, .error = EFBIG};
   return readOpenFile(file, buffer);
 }
 
-Transfer readFileStart(const char* path, std::span<uint8_t> buffer) {
+FileIo readFileStart(const char* path, std::span<uint8_t> buffer) {
   platform::File file = platform::File::openToRead(path);
   if (!file) return {.error = errno};
   return readOpenFile(file, buffer);
 }
 
-Transfer writeFile(const std::string& path, std::span<const uint8_t> bytes) {
+FileIo writeFile(const std::string& path, std::span<const uint8_t> bytes) {
   platform::File draft = createDraft(path);
   if (!draft) return {.error = errno};
-  Transfer written{.opened = true};
+  FileIo written{.opened = true};
   written.succeeded = completeDraft(draft, path, bytes, written.count);
   if (!written.succeeded) {
     written.error = errno;
     platform::removeFile(draft.path().c_str());
   }
   return written;
-}
-
-bool mayExist(const char* path) {
-  size_t size = 0;
-  return measureFile(path, size) != ZO_ERR_FILE_OPEN;
 }
 
 bool syncFolderOf(const std::string& path) {
@@ -198,34 +174,15 @@ bool removeDurably(const std::string& path) {
   return true;
 }
 
-std::optional<std::string> keepAside(const std::string& path) {
-  std::string kept = keptName(path);
-  if (!platform::renameFile(path.c_str(), kept.c_str())) return std::nullopt;
-  syncFolderOf(kept);  // if this fails, so does the sync after the save that follows
-  return kept;
-}
-
-std::optional<Kept> keepBeforeReplacing(const std::string& path) {
-  const std::string kept = keptName(path);
-  if (platform::linkFile(path.c_str(), kept.c_str())) {
-    syncFolderOf(kept);  // as for keepAside
-    return Kept{kept, /*moved=*/false};
-  }
-  if (errno == ENOENT) return std::nullopt;
-  std::optional<std::string> moved = keepAside(path);
-  if (!moved) return std::nullopt;
-  // A rename onto a second name of the file's own, as when every kept name is one already, leaves it at both.
-  return Kept{*std::move(moved), /*moved=*/!mayExist(path.c_str())};
-}
-
 ZoStatus saveDB(const char* name, std::span<const uint8_t> bytes, const char* function, const char* kind) {
   const std::string path = dbPath(name);
-  const Transfer written = writeFile(path, bytes);
+  const FileIo written = writeFile(path, bytes);
   if (written.succeeded) return ZO_OK;
   if (written.opened) {
-    kLog.error("[%s] fwrite() failed. Data written size = %zu (should be %zu)", function, written.count, bytes.size());
+    kLog.error("[%s] fwrite() failed. Data written size = %zu (should be %zu) (errno=%d)", function, written.count,
+               bytes.size(), written.error);
   } else {
-    kLog.error("[%s] %s file open failed (%s)", function, kind, path.c_str());
+    kLog.error("[%s] %s file open failed (%s) (errno=%d)", function, kind, path.c_str(), written.error);
   }
   return ZO_ERR_FILE_IO;
 }

@@ -29,7 +29,16 @@ void releaseBlock(const BlockLabel& label, T*& block) {
 // A block that is given back at the end of the scope, unless it is kept.
 class HeapBlock {
  public:
+  HeapBlock() = default;  // none
   HeapBlock(const BlockLabel& label, size_t size) : label_{label}, data_{allocateBlock(label, size)}, size_{size} {}
+  HeapBlock(HeapBlock&& other) noexcept
+      : label_{other.label_}, data_{std::exchange(other.data_, nullptr)}, size_{std::exchange(other.size_, 0)} {}
+  HeapBlock& operator=(HeapBlock&& other) noexcept {
+    std::swap(label_, other.label_);
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    return *this;
+  }
   HeapBlock(const HeapBlock&) = delete;
   HeapBlock& operator=(const HeapBlock&) = delete;
   ~HeapBlock() { freeBlock(label_, data_); }
@@ -48,9 +57,9 @@ class HeapBlock {
   }
 
  private:
-  BlockLabel label_;
-  void* data_;
-  size_t size_;
+  BlockLabel label_{nullptr, nullptr};
+  void* data_ = nullptr;
+  size_t size_ = 0;
 };
 
 }  // namespace zo::host

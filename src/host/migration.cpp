@@ -6,9 +6,10 @@
 #include "host/dictionary_files.h"
 #include "host/files.h"
 #include "host/heap.h"
-#include "host/model_files.h"
+#include "host/model_join.h"
 #include "host/start_up.h"
 #include "host/state.h"
+#include "host/user_files.h"
 #include "host/user_words.h"
 #include "platform/platform.h"
 
@@ -18,23 +19,14 @@ namespace {
 // What becomes of the old file.
 enum class Ending {
   Done,       // its words are all in the model: once the model is saved, the file goes
-  KeptAside,  // the engine judged it damaged, or not all its words reached the model: it becomes "udb.bak"
-  Left,       // something failed that may not fail next time: the file stays, and its words are read again
+  KeptAside,  // not all its words reached the model: it becomes "udb.bak" once the model is saved
+  Damaged,    // the engine judged it damaged, and it gave no word to save: it becomes "udb.bak" at once
+  Left,       // something failed that may not fail next time: the file is owed, and its words are read again
 };
 
-// What the old file waits for while this start lasts.
-enum class OldFile {
-  Settled,      // it is gone, kept aside, or was never there
-  AwaitsLook,   // whether the model has a file, and so whether the old file is to move, is not known yet
-  AwaitsWords,  // the model lacks its words, so no save of the model may take the file's place
-  AwaitsSave,   // the model holds what it could give, and it ends as gEndingOnceSaved says once the model is saved
-};
-OldFile gOldFile = OldFile::Settled;
-Ending gEndingOnceSaved = Ending::Done;
-
-Ending giveUp(const char* reason) {
+Ending giveUp(const char* reason, Ending ending = Ending::KeptAside) {
   kLog.info("[DLMStart_UDB] %s backup it.", reason);
-  return Ending::KeptAside;
+  return ending;
 }
 
 Ending tryAgainLater(const char* reason) {
@@ -48,9 +40,9 @@ struct OldWords {
   const char* failure = nullptr;  // the stage that failed
 };
 
-// Lists the dictionary's words in a new block, which the caller must release.
-OldWords readOldWords(LUMSYMB*& words) {
-  const OldDictionaryReading reading = attachOldDictionary();
+// Lists the words of the dictionary at `path` in a new block, which the caller must release.
+OldWords readOldWords(const std::string& path, LUMSYMB*& words) {
+  const OldDictionaryReading reading = attachOldDictionary(path);
   if (reading.outcome == OldDictionary::Damaged || reading.outcome == OldDictionary::Unread) {
     return {reading.outcome, 0, "UDB can not init successfully,"};
   }
@@ -72,7 +64,7 @@ OldWords readOldWords(LUMSYMB*& words) {
 Ending moveIntoModel(const OldWords& old, ZoStatus modelStart, const LUMSYMB* words) {
   switch (old.dictionary) {
     case OldDictionary::Unread: return tryAgainLater(old.failure);
-    case OldDictionary::Damaged: return giveUp(old.failure);
+    case OldDictionary::Damaged: return giveUp(old.failure, Ending::Damaged);
     case OldDictionary::Whole:
     case OldDictionary::Partly: break;
   }
@@ -81,16 +73,26 @@ Ending moveIntoModel(const OldWords& old, ZoStatus modelStart, const LUMSYMB* wo
   return old.dictionary == OldDictionary::Whole ? Ending::Done : giveUp("Not every record reached the UDB,");
 }
 
-// A damaged file gave no word to save, and goes aside at once; any other waits for the model to be saved.
-void await(const OldWords& old, Ending ending) {
-  gEndingOnceSaved = ending;
-  gOldFile = ending == Ending::Left ? OldFile::AwaitsWords : OldFile::AwaitsSave;
-  if (old.dictionary == OldDictionary::Damaged) settleOldFile();
+FileState stateAfter(Ending ending) {
+  switch (ending) {
+    case Ending::Done: return FileState::TakenIn;
+    case Ending::KeptAside:
+    case Ending::Damaged: return FileState::Damaged;
+    case Ending::Left: break;
+  }
+  return FileState::Owed;
 }
 
-// The file that this start could not read is read now, with the model set aside meanwhile, and its words join the
-// model.
-void readOldWordsAgain() {
+// The dictionary goes, or aside, once the model that holds what it could give is saved.
+void noteEnding(Ending ending) {
+  note(UserFile::Dictionary, stateAfter(ending));
+  if (ending == Ending::Done) settleOnSave(UserFile::Dictionary, Settling::Remove);
+  if (ending == Ending::KeptAside) settleOnSave(UserFile::Dictionary, Settling::KeepAside);
+  if (ending == Ending::Damaged) keepAside(UserFile::Dictionary);
+}
+
+// A dictionary read once the model is attached, with the model set aside meanwhile; its words join the model.
+Ending readOldWordsAgain(const std::string& path) {
   LUMSYMB* udbWords = nullptr;
   const ScopeExit release{[&] { releaseBlock({"DLMStart_UDB", "udbWords"}, udbWords); }};
   const OldWords old = [&] {
@@ -100,20 +102,14 @@ void readOldWordsAgain() {
     // Attaching the dictionary and taking it off again switch it off, where the kind of field may have switched it on.
     const ScopedValue dictionaryInUse{gIMEInfo.shared.settings.bRudbEnabled};
     const ScopeExit detach{[] { LUMAWRUDBInit(kEngine, nullptr, 0, nullptr); }};
-    return readOldWords(udbWords);
+    return readOldWords(path, udbWords);
   }();
   // As at start-up, before any language or kind of field is chosen: the words are looked for in the model, and neither
   // a database nor the field's word list keeps one out of it.
   const ScopedValue inUse{gIMEInfo.shared.settings.bDlmEnabled, uint8_t{1}};
   const ScopedValue noLanguage{gIMEInfo.shared.languages, Languages{}};
   const ScopedValue noFieldList{gIMEInfo.shared.settings.bMdbEnabled, uint8_t{0}};
-  await(old, moveIntoModel(old, ZO_OK, udbWords));
-}
-
-// A model that has a file, as at any start with one, leaves the old file where it is, and takes none of its words.
-void lookAtModelFiles() {
-  const std::optional<bool> modelFile = hasModelFile();
-  if (modelFile) gOldFile = *modelFile ? OldFile::Settled : OldFile::AwaitsWords;
+  return moveIntoModel(old, ZO_OK, udbWords);
 }
 
 // The pieces between the separators, even empty ones, and the last one unless it is empty.
@@ -128,48 +124,44 @@ void forEachListedWord(SymbView rest, Use use) {
 
 }  // namespace
 
+std::optional<bool> dictionaryIsDue() {
+  std::optional<bool> due = true;
+  for (const UserFile file : {UserFile::Export, UserFile::Dump}) {
+    switch (lookAt(file)) {
+      case Sight::File: return false;
+      case Sight::Unknown: due.reset(); break;
+      // Something at a model file's name that is not a regular file is no model: it is owed, and moved aside once the
+      // model is saved.
+      case Sight::OddObject: note(file, FileState::Owed); break;
+      case Sight::Nothing: break;
+    }
+  }
+  return due;
+}
+
 ZoStatus DLMStart_UDB() {
   LUMSYMB* udbWords = nullptr;
   const ScopeExit release{[&] { releaseBlock({"DLMStart_UDB", "udbWords"}, udbWords); }};
-  const OldWords old = readOldWords(udbWords);
+  const OldWords old = readOldWords(pathOf(UserFile::Dictionary), udbWords);
   const ZoStatus status = DLM_UDB_DLMStart_Empty();
-
-  await(old, moveIntoModel(old, status, udbWords));
-  // Only now, since the next start takes a saved model to mean that the migration is over.
-  if (gOldFile == OldFile::AwaitsSave && Zo_DLMExport() != ZO_OK) {
-    kLog.info("[DLMStart_UDB] DLM can not export, try again at the next save.");
-  }
+  noteEnding(moveIntoModel(old, status, udbWords));
   return status;
 }
 
-ZoStatus holdBackSaveOfModel() {
-  if (gOldFile == OldFile::AwaitsLook) lookAtModelFiles();
-  if (gOldFile == OldFile::AwaitsLook) {
-    kLog.error("[DLMStart_UDB] Whether UDB is to be migrated is not known yet, so the DLM is not saved.");
-    return ZO_ERR_FILE_IO;
-  }
-  if (gOldFile != OldFile::AwaitsWords) return ZO_OK;
-  if (IS_UDB_EXIST()) {
-    readOldWordsAgain();
-  } else {
-    gOldFile = OldFile::Settled;
-  }
-  if (gOldFile != OldFile::AwaitsWords) return ZO_OK;
-  kLog.error("[DLMStart_UDB] UDB is not migrated yet, so the DLM is not saved.");
-  return ZO_ERR_FILE_IO;
+void readOwedDictionary() {
+  if (!owes(UserFile::Dictionary)) return;
+  if (lookAt(UserFile::Dictionary) == Sight::Nothing) return note(UserFile::Dictionary, FileState::Absent);
+  const std::optional<bool> due = dictionaryIsDue();
+  if (due == true) return noteEnding(readOldWordsAgain(pathOf(UserFile::Dictionary)));
+  // A model file that another engine saved meanwhile holds its words.
+  if (due == false) note(UserFile::Dictionary, FileState::TakenIn);
 }
 
-void settleOldFile() {
-  if (gOldFile != OldFile::AwaitsSave) return;
-  const bool settled = gEndingOnceSaved == Ending::Done ? UDB_remove() : UDB_backup();
-  if (!settled && IS_UDB_EXIST()) return;  // tried again after the next save
-  if (gEndingOnceSaved == Ending::Done) kLog.info("[DLMStart_UDB] Done");
-  gOldFile = OldFile::Settled;
+void readOwedDictionaryCopies() {
+  for (const std::string& copy : owedCopiesOf(UserFile::Dictionary)) {
+    noteCopyRead(UserFile::Dictionary, copy, stateAfter(readOldWordsAgain(copy)));
+  }
 }
-
-void forgetOldWords() { gOldFile = OldFile::Settled; }
-
-void awaitLookAtModelFiles() { gOldFile = OldFile::AwaitsLook; }
 
 ZoStatus mallocUDB(LUMSYMB** buffer, int32_t size) {
   *buffer = static_cast<LUMSYMB*>(platform::allocate(static_cast<size_t>(std::max(size, 1))));

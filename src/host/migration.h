@@ -1,28 +1,28 @@
 // Moving the words of an old user dictionary into the learned model, once per device. The old file goes only after all
 // its words are in the model and the model is durably saved. One that the engine judges damaged, or whose words do not
-// all fit, becomes "udb.bak" once the words that it could give are saved. One that could not be read stays as it is:
-// the next save of the model reads it first, and else the next start.
+// all fit, becomes "udb.bak" once the words that it could give are saved. One that could not be read is owed: the
+// next save of the model reads it first, and failing that moves it to a kept name that every start reads.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "zo/facade.h"
 
 namespace zo::host {
 
-// Ends with a model attached, filled or not. It fails only if not even an empty one can be had.
+// Whether the old dictionary is to move into the model: only while no model file was ever saved beside it. None when
+// a look at the model's files failed, and so cannot tell.
+std::optional<bool> dictionaryIsDue();
+
+// Ends with a model attached, filled or not. It fails only if not even an empty one can be had. Start-up only: the
+// start saves the model once it is over.
 LUM_API ZoStatus DLMStart_UDB();
 
-// Fails while the model lacks the words of the old file that this start left, and these cannot be read yet either. The
-// model must not be saved meanwhile: the next start would take the saved model for a finished migration and never read
-// the file again.
-ZoStatus holdBackSaveOfModel();
-// Once the model that holds the old file's words is saved, the file goes, or aside.
-void settleOldFile();
-void forgetOldWords();  // at each start
-// Where start-up could not tell whether the model has a file, the old file may be due to move: the model is not saved
-// until a later look tells.
-void awaitLookAtModelFiles();
+// The dictionary that could not be read is read again, once the model is attached, and its words join the model.
+void readOwedDictionary();
+// At start-up, the copies of the dictionary that earlier runs could not read.
+void readOwedDictionaryCopies();
 
 // Its stages. The engine refuses the model while the dictionary is attached, so it is started afresh in between.
 LUM_API ZoStatus mallocUDB(LUMSYMB** buffer, int32_t size);

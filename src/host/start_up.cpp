@@ -1,15 +1,12 @@
 #include "host/start_up.h"
 
-#include <cerrno>
-
 #include "host/keyboards.h"
 #include "host/languages.h"
 #include "host/log.h"
-#include "host/model_files.h"
+#include "host/model_save.h"
 #include "host/state.h"
 #include "host/touch_model.h"
 #include "lum/word_engine.h"
-#include "platform/platform.h"
 
 namespace zo::host {
 namespace {
@@ -17,32 +14,6 @@ namespace {
 constexpr uint32_t kFallbackKeyboard = 0xFFFF;
 constexpr uint16_t kCompletionPoint = 3;
 constexpr SymbView gTermPuncts = u"@.?,!-':/_";
-
-enum class Ownership {
-  Unknown,  // the lock could not be taken, and is tried again before each save
-  Owned,
-  InUse,  // by another process, for as long as this one runs
-};
-Ownership gOwnership = Ownership::Unknown;
-
-// The platform holds the lock for the life of the process, and a new start in the same process keeps it.
-Ownership lockFolder() {
-  switch (platform::lockDataFolder(platform::dataFolder())) {
-    case platform::FolderLock::Held: return Ownership::Owned;
-    case platform::FolderLock::Taken: return Ownership::InUse;
-    case platform::FolderLock::Failed: break;
-  }
-  kLog.warning("[Zo_Init] The data folder can not be locked. (errno=%d)", errno);
-  return Ownership::Unknown;
-}
-
-// Where the lock cannot be had at all, as on a file system without locks, the engine saves as it always did.
-void takeDataFolder() {
-  gOwnership = lockFolder();
-  if (gOwnership == Ownership::InUse) {
-    kLog.error("[Zo_Init] The data folder is in use by another process: nothing will be saved.");
-  }
-}
 
 bool passed(ZoStatus status, const char* stage, const char* function = "Zo_Init") {
   if (status) kLog.error("[%s] %s failure. (return=%d)", function, stage, status);
@@ -92,17 +63,11 @@ LUMStatus restartWordEngine(const char* function) {
   return status;
 }
 
-ZoStatus folderWriteAccess() {
-  if (gOwnership == Ownership::Unknown) takeDataFolder();
-  return gOwnership == Ownership::InUse ? ZO_ERR_FOLDER_IN_USE : ZO_OK;
-}
-
 }  // namespace zo::host
 
 using namespace zo::host;
 
 ZoStatus Zo_Init() {
-  takeDataFolder();
   const bool started = restartWordEngine(__func__) == LUMSTATUS_NONE && attachStores() && applyRequiredSettings() &&
                        startFallbackKeyboard();
   if (!started) return ZO_FAILED;

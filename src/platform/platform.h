@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace zo::platform {
 
@@ -25,10 +26,12 @@ inline constexpr char kDeviceDataFolder[] = "/data/data/com.vel.android.velime";
 // A zeroed block, to be given back with std::free; null on failure.
 void* allocate(size_t size);
 
-// The calls of the system on the host's data files. Each fails with errno set. A file's content survives a power cut
-// once it is synced, but a change of a folder's entries, such as a file renamed, made or removed, only once the folder
-// is synced. No call on a file follows a link at the last step of its path: a link planted in the data folder is a
-// name like any other, never a way out of it.
+// The calls of the system on the host's data files. Each fails with errno set, and none fails for being interrupted:
+// it is asked again. A file's content survives a power cut once it is synced, but a change of a folder's entries, such
+// as a file renamed, made or removed, only once the folder is synced. The data folder may be a link, as to a folder
+// that its user keeps elsewhere; nothing below it is followed, neither a file nor a folder such as app_db, so a link
+// planted in the data folder is a name like any other, never a way out of it. A path outside the data folder has only
+// its last step taken as it is.
 
 // What a link, a folder, a FIFO or a device in the place of a data file fails with: the host reads and writes regular
 // files only, and tells this from a missing file (ENOENT).
@@ -36,8 +39,11 @@ inline constexpr int kNotRegularFile = ENXIO;
 
 struct FileFacts {
   bool regular = false;  // a link is not, whatever it points to
+  bool folder = false;   // nor is it a folder
   uint64_t size = 0;
   int64_t modified = 0;  // nanoseconds since the epoch
+  uint64_t device = 0;   // with the inode, which file this is, whatever its names
+  uint64_t inode = 0;
 };
 
 // Describes the path itself, not what a link there points to.
@@ -87,13 +93,18 @@ bool renameFile(const char* from, const char* to);
 bool linkFile(const char* from, const char* to);
 // A file, a link or an empty folder.
 bool removeFile(const char* path);
-// A link in the folder's place is followed, since a data folder may be one that its user keeps elsewhere.
 bool syncFolder(const char* folder);
+// A new folder that only its owner may enter, whatever the umask.
+bool makeFolder(const char* path);
+// The names in a folder, without "." and "..".
+bool listFolder(const char* folder, std::vector<std::string>& names);
 
 // One engine owns a data folder at a time: this takes a lock on the file "lock" in it, and holds it for the life of
 // the process. Asked again for the folder it holds, it answers at once; asked for another, it lets the first go.
-// Another process that holds the folder makes it answer Taken (errno EWOULDBLOCK); any other failure is Failed.
-enum class FolderLock { Held, Taken, Failed };
+// Another process that holds the folder makes it answer Taken (errno EWOULDBLOCK); anything but a regular file at the
+// lock's name, NotAFile, for the caller to move away; any other failure is Failed. The lock file only its owner may
+// read or write, whatever an older one allowed.
+enum class FolderLock { Held, Taken, NotAFile, Failed };
 inline constexpr char kLockFile[] = "lock";
 FolderLock lockDataFolder(const std::string& folder);
 // Lets the folder go, as the end of the process would.

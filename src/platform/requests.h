@@ -21,6 +21,8 @@ enum class Request {
   SyncFolder,
   LockFolder,
   Link,
+  OpenFolder,  // to list its names
+  MakeFolder,
 };
 
 struct SystemRequest {

@@ -176,21 +176,21 @@ TEST_F(FileSafety, AnOldDictionaryLongerThanItsImageIsCutNotHeldInMemory) {
 
 TEST_F(FileSafety, MeasuringTellsAMissingFileFromOneThatCannotBeRead) {
   const std::string path = data / "file";
-  size_t size = 0;
-  int64_t modified = 0;
-  EXPECT_EQ(host::measureFile(path.c_str(), size, modified), ZO_ERR_FILE_OPEN);
-  EXPECT_EQ(errno, ENOENT);
+  host::Measure measure = host::measureFile(path.c_str());
+  EXPECT_EQ(measure.status, ZO_ERR_FILE_OPEN);
+  EXPECT_EQ(measure.error, ENOENT);
 
   writeFile(path, Bytes(5, 1));
   const timespec times[] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT}, {.tv_sec = 1'700'000'000, .tv_nsec = 123}};
   ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-  EXPECT_EQ(host::measureFile(path.c_str(), size, modified), ZO_OK);
-  EXPECT_EQ(size, 5u);
-  EXPECT_EQ(modified, 1'700'000'000'000'000'123);
+  measure = host::measureFile(path.c_str());
+  EXPECT_EQ(measure.status, ZO_OK);
+  EXPECT_EQ(measure.size, 5u);
+  EXPECT_EQ(measure.modified, 1'700'000'000'000'000'123);
 
   // Read whole or not at all.
   Bytes buffer(4);
-  host::Transfer read = host::readFile(path.c_str(), buffer);
+  host::FileIo read = host::readFile(path.c_str(), buffer);
   EXPECT_TRUE(read.opened && !read.succeeded);
   EXPECT_EQ(read.error, EFBIG);
   buffer.resize(6);
@@ -200,8 +200,9 @@ TEST_F(FileSafety, MeasuringTellsAMissingFileFromOneThatCannotBeRead) {
 
   fs::remove(path);
   fs::create_symlink(data / "nowhere", path);
-  EXPECT_EQ(host::measureFile(path.c_str(), size, modified), ZO_ERR_FILE_STAT);
-  EXPECT_EQ(errno, platform::kNotRegularFile);
+  measure = host::measureFile(path.c_str());
+  EXPECT_EQ(measure.status, ZO_ERR_FILE_STAT);
+  EXPECT_EQ(measure.error, platform::kNotRegularFile);
   read = host::readFile(path.c_str(), buffer);
   EXPECT_FALSE(read.opened);
   EXPECT_EQ(read.error, platform::kNotRegularFile);

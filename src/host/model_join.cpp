@@ -1,0 +1,658 @@
+#include "host/model_join.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "base/bytes.h"
+#include "base/scoped.h"
+#include "base/symbols.h"
+#include "host/files.h"
+#include "host/heap.h"
+#include "host/user_files.h"
+#include "learning/model/levels.h"
+#include "learning/model/model.h"
+
+namespace zo::host {
+namespace {
+
+constexpr char kDumpFile[] = "dlm_dump";
+constexpr char kExportFile[] = "dlm_export";
+
+// An export stream starts | version :1 | update counter :4 |, big-endian. The counter grows with every change of the
+// model, and an export carries it, so of two files of one model the one with the higher counter is the newer.
+constexpr size_t kUpdateCounterOffset = 1;
+
+// No stream is longer than the block that it is made from: it leaves out the slots, links and pool offsets, and
+// spends fewer bytes on every record than the block does. So a longer export file is no stream of any model.
+size_t largestExport() { return LUMAWDLMGetDataSize(); }
+
+// The block that it replaces must not be attached.
+HeapBlock newModelBlock(const char* function) {
+  gIMEInfo.dwDLMSize = LUMAWDLMGetDataSize();
+  releaseBlock({function, kModelBlockName}, gIMEInfo.pDLMInfo);
+  return {{function, kModelBlockName}, gIMEInfo.dwDLMSize};
+}
+
+uint32_t updateCounterOf(std::span<const uint8_t> stream) {
+  return stream.size() >= kUpdateCounterOffset + 4 ? loadBE32(&stream[kUpdateCounterOffset]) : 0;
+}
+
+// A copy of the model, to put back when a change fails halfway.
+class ModelBackup {
+ public:
+  explicit ModelBackup(const char* function)
+      : block_{{function, "backup_buff"}, modelBytes().size()}, state_{gIMEInfo.shared.model} {
+    if (block_) std::memcpy(block_.data(), modelBytes().data(), modelBytes().size());
+  }
+
+  explicit operator bool() const { return static_cast<bool>(block_); }
+
+  void restore() const {
+    std::memcpy(modelBytes().data(), block_.data(), modelBytes().size());
+    gIMEInfo.shared.model = state_;
+  }
+
+ private:
+  HeapBlock block_;
+  ModelState state_;
+};
+
+// Where the model's change events go while they are gathered. Counting needs no room.
+struct EventSink {
+  std::span<uint8_t> room;
+  size_t size = 0;
+};
+
+uint32_t gatherEvent(uintptr_t sink, const LUM_SYNC_Event* event, uint32_t size) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the engine hands back the address that sendModelTo gave it
+  EventSink& events = *reinterpret_cast<EventSink*>(sink);
+  if (events.size + size <= events.room.size()) std::memcpy(events.room.data() + events.size, event, size);
+  events.size += size;
+  return 0;
+}
+
+// The whole model goes to the sink, with the events of anyone listening held back meanwhile.
+void sendModelTo(EventSink& events) {
+  ModelState& model = gIMEInfo.shared.model;
+  const ScopedValue callback{model.pfDLMEventCallback, &gatherEvent};
+  const ScopedValue userData{model.dwDLMEventUserData, reinterpret_cast<uintptr_t>(&events)};
+  LUMAWDLMExportAsEvents(kEngine, /*oneCategory=*/0, /*category=*/0);
+}
+
+ZoStatus importStream(std::span<const uint8_t> stream) {
+  if (const LUMStatus status = LUMAWDLMImport(kEngine, stream.data(), static_cast<uint32_t>(stream.size()))) {
+    kLog.error("[DLM_Import] LUMAWDLMImport() failed!(status=%d)", status);
+    return ZO_ERR_ENGINE;
+  }
+  return ZO_OK;
+}
+
+template <typename Use>
+void forEachEvent(std::span<const uint8_t> events, Use use) {
+  for (size_t size = 0; events.size() >= kEventHeaderSize; events = events.subspan(size)) {
+    size = std::clamp<size_t>(events[kEventSizeOffset], kEventHeaderSize, events.size());
+    use(events.first(size));
+  }
+}
+
+// The model's whole content as change events, in a block of their own. The second pass gives what the first counted;
+// should it give more, only what fits is kept, and the block counts as failed.
+class ModelEvents {
+ public:
+  explicit ModelEvents(const char* function) : block_{{function, "event_buff"}, countedSize()} {
+    if (!block_) return;
+    EventSink present{.room = block_.bytes()};
+    sendModelTo(present);
+    size_ = present.size;
+    if (size_ > block_.bytes().size()) block_ = HeapBlock{};
+  }
+
+  explicit operator bool() const { return static_cast<bool>(block_); }
+  std::span<const uint8_t> bytes() const { return block_.bytes().first(block_ ? size_ : 0); }
+
+ private:
+  static size_t countedSize() {
+    EventSink counted;
+    sendModelTo(counted);
+    return counted.size;
+  }
+
+  HeapBlock block_;
+  size_t size_ = 0;
+};
+
+// A word event that spells the word out, or none.
+std::optional<WordEvent> wordOf(std::span<const uint8_t> event) {
+  if (LUM_SYNC_GetEventType(event.data(), static_cast<uint32_t>(event.size())) != LUM_SYNC_EVENT_SET_WORD) {
+    return std::nullopt;
+  }
+  LUM_SYNC_EventStruct record{};
+  if (LUM_SYNC_ConvertEventToStruct(event.data(), static_cast<uint32_t>(event.size()), &record) != LUMSTATUS_NONE) {
+    return std::nullopt;
+  }
+  return record.word;
+}
+
+// The model turns a word into a deletion marker, and a marker into the word, whatever the case of its letters, so a
+// word is known here by its category and its lower-case form. Two words that share a hash of it only keep a marker
+// out more often.
+uint64_t keyOf(const WordEvent& word) {
+  return uint64_t{word.wCategory} << 32 | hashLowerCase({word.sWord.data(), word.bWordLen}, language::kNone);
+}
+
+// The words that a model holds in use, so that a deletion from elsewhere can be told whether it would remove one.
+class WordsInUse {
+ public:
+  explicit WordsInUse(const ModelEvents& events)
+      : keys_{{"DLM_Import", "word_keys"}, countOf(events) * sizeof(uint64_t)} {
+    if (!keys_) return;
+    const std::span<uint64_t> keys{keys_.data<uint64_t>(), keys_.bytes().size() / sizeof(uint64_t)};
+    size_t count = 0;
+    forEachEvent(events.bytes(), [&](std::span<const uint8_t> event) {
+      if (const auto word = wordOf(event); word && word->bSource != dlm::kLevelDeleted) keys[count++] = keyOf(*word);
+    });
+    std::ranges::sort(keys);
+    sorted_ = keys.first(count);
+  }
+
+  explicit operator bool() const { return static_cast<bool>(keys_); }
+
+  bool wouldBeDeletedBy(std::span<const uint8_t> event) const {
+    const auto word = wordOf(event);
+    return word && word->bSource == dlm::kLevelDeleted && std::ranges::binary_search(sorted_, keyOf(*word));
+  }
+
+ private:
+  static size_t countOf(const ModelEvents& events) {
+    size_t count = 0;
+    forEachEvent(events.bytes(), [&](std::span<const uint8_t> event) { count += wordOf(event).has_value(); });
+    return count;
+  }
+
+  HeapBlock keys_;
+  std::span<const uint64_t> sorted_;
+};
+
+// The events of one model, to tell which events of another are the same.
+class EventIndex {
+ public:
+  explicit EventIndex(const ModelEvents& events)
+      : events_{events.bytes()}, entries_{{"DLM_Import", "event_index"}, countOf(events_) * sizeof(Entry)} {
+    if (!entries_) return;
+    const std::span<Entry> entries{entries_.data<Entry>(), entries_.bytes().size() / sizeof(Entry)};
+    size_t count = 0;
+    forEachEvent(events_, [&](std::span<const uint8_t> event) {
+      entries[count++] = {static_cast<uint32_t>(event.data() - events_.data()), static_cast<uint32_t>(event.size())};
+    });
+    std::ranges::sort(entries, [&](Entry one, Entry other) { return less(eventAt(one), eventAt(other)); });
+    sorted_ = entries.first(count);
+  }
+
+  explicit operator bool() const { return static_cast<bool>(entries_); }
+
+  bool holds(std::span<const uint8_t> event) const {
+    const auto found = std::ranges::lower_bound(sorted_, event, less, [&](Entry entry) { return eventAt(entry); });
+    return found != sorted_.end() && std::ranges::equal(eventAt(*found), event);
+  }
+
+ private:
+  struct Entry {
+    uint32_t offset;
+    uint32_t size;
+  };
+
+  static size_t countOf(std::span<const uint8_t> events) {
+    size_t count = 0;
+    forEachEvent(events, [&](std::span<const uint8_t>) { ++count; });
+    return count;
+  }
+  static bool less(std::span<const uint8_t> one, std::span<const uint8_t> other) {
+    return std::ranges::lexicographical_compare(one, other);
+  }
+  std::span<const uint8_t> eventAt(Entry entry) const { return events_.subspan(entry.offset, entry.size); }
+
+  std::span<const uint8_t> events_;
+  HeapBlock entries_;
+  std::span<const Entry> sorted_;
+};
+
+// Whether a join lets the events delete what the stream holds.
+enum class Deletions { Applied, Withheld };
+
+// Hands the events that `take` picks to the model one at a time, and gives whether it kept every word meanwhile: a
+// full model makes room for each event by dropping its oldest words, and these events only add or update.
+template <typename Take>
+bool applyKeepingEveryWord(std::span<const uint8_t> events, Take take) {
+  bool keptEvery = true;
+  forEachEvent(events, [&](std::span<const uint8_t> event) {
+    if (!take(event)) return;
+    const size_t before = _LUMAW_DLM_StoredWordCount(gIMEInfo.shared.model);
+    LUMAWDLMHandleEvents(kEngine, event.data(), static_cast<uint32_t>(event.size()));
+    keptEvery = keptEvery && _LUMAW_DLM_StoredWordCount(gIMEInfo.shared.model) >= before;
+  });
+  return keptEvery;
+}
+
+// Reads a stream into the model beneath what the model holds: the stream's words join it, and where the two differ,
+// the model wins, as the events of a newer copy would. A damaged stream leaves the model as it was. `whole` turns false
+// when the two did not fit together. With the deletions withheld, a word in use in either stays in use, and only the
+// words that neither holds stay deleted.
+ZoStatus importBeneath(std::span<const uint8_t> stream, bool& whole, Deletions deletions = Deletions::Applied) {
+  const ModelBackup backup{"DLM_Import"};
+  if (!backup) return ZO_ERR_NO_MEMORY;
+  const ModelEvents present{"DLM_Import"};
+  if (!present) return ZO_ERR_NO_MEMORY;
+
+  if (const ZoStatus status = importStream(stream)) {
+    backup.restore();
+    return status;
+  }
+  std::optional<ModelEvents> imported;
+  std::optional<WordsInUse> inUse;
+  if (deletions == Deletions::Withheld) {
+    imported.emplace("DLM_Import");
+    if (*imported) inUse.emplace(*imported);
+    if (!inUse || !*inUse) {
+      backup.restore();
+      return ZO_ERR_NO_MEMORY;
+    }
+  }
+  const auto take = [&](std::span<const uint8_t> event) { return !inUse || !inUse->wouldBeDeletedBy(event); };
+  if (!applyKeepingEveryWord(present.bytes(), take)) whole = false;
+  return ZO_OK;
+}
+
+// The attached model as an export stream, in a block that `function` takes.
+class ModelStream {
+ public:
+  explicit ModelStream(const char* function)
+      : capacity_{LUMAWDLMGetExportMaxDataSize(kEngine)}, block_{{function, "export_buff"}, capacity_} {
+    if (block_) status_ = LUMAWDLMExport(kEngine, block_.data(), capacity_, &written_);
+  }
+
+  explicit operator bool() const { return static_cast<bool>(block_) && status_ == LUMSTATUS_NONE; }
+  std::span<const uint8_t> bytes() const { return block_.bytes().first(written_); }
+
+ private:
+  uint32_t capacity_;
+  HeapBlock block_;
+  uint32_t written_ = 0;
+  LUMStatus status_ = LUMSTATUS_NONE;
+};
+
+// A stream of the model as its files made it, and when the newest of them was written.
+struct Origin {
+  HeapBlock stream;
+  size_t size = 0;
+  std::optional<int64_t> modified;
+
+  std::span<const uint8_t> bytes() const { return stream.bytes().first(size); }
+};
+
+// What the model started from, once a later read may join it; during start-up, the model is its own origin.
+std::optional<Origin> gOrigin;
+bool gRunning = false;  // start-up is over
+// The newest of the files that the start read into the model.
+std::optional<int64_t> gStartModified;
+
+void noteModified(int64_t modified) { gStartModified = std::max(gStartModified.value_or(modified), modified); }
+
+int compare(auto a, auto b) { return (a > b) - (a < b); }
+
+// A dump is written after the export that it outdates, and an export removes the dump that it outdates, so of two
+// sound files the one with the higher counter is also the one written last. Where the two tell otherwise, one of the
+// counters is damaged, and neither file can be trusted to say what the user deleted.
+bool newerIsInDoubt(std::span<const uint8_t> one, std::optional<int64_t> oneModified, std::span<const uint8_t> other,
+                    std::optional<int64_t> otherModified) {
+  if (!oneModified || !otherModified) return false;
+  return compare(updateCounterOf(one), updateCounterOf(other)) * compare(*oneModified, *otherModified) < 0;
+}
+
+// The two streams as a start with both files makes them: the older is read first and the newer over it, so their
+// words join, and where they differ the newer wins. Of two with the same counter, `other` wins. In doubt which is
+// newer, no deletion of either is applied.
+ZoStatus joinStreams(std::span<const uint8_t> stream, std::optional<int64_t> modified, std::span<const uint8_t> other,
+                     std::optional<int64_t> otherModified, bool& whole) {
+  const bool inDoubt = newerIsInDoubt(stream, modified, other, otherModified);
+  if (inDoubt) kLog.warning("[DLMStart] The DLM files disagree on which is newer: both join without deletions.");
+  const bool streamIsNewer = updateCounterOf(stream) > updateCounterOf(other);
+  if (const ZoStatus status = importStream(streamIsNewer ? stream : other)) return status;
+  const ZoStatus status =
+      importBeneath(streamIsNewer ? other : stream, whole, inDoubt ? Deletions::Withheld : Deletions::Applied);
+  whole = whole && !inDoubt;
+  return status;
+}
+
+// Keeps a copy of the stream as what the model started from. Without memory for it, there is none, and a file read
+// later is left owed rather than joined against the wrong model.
+void rememberOrigin(std::span<const uint8_t> stream, std::optional<int64_t> modified) {
+  gOrigin.emplace();
+  gOrigin->stream = HeapBlock{{"DLMStart", "origin_buff"}, stream.size()};
+  if (!gOrigin->stream) {
+    gOrigin.reset();
+    return;
+  }
+  std::ranges::copy(stream, gOrigin->stream.data());
+  gOrigin->size = stream.size();
+  gOrigin->modified = modified;
+}
+
+// Joins a stream read from a file with what the model started from, as a start with both files would, and lays this
+// run's own changes on top: every event of the model that its origin did not hold as it is. So a deletion made before
+// the later read stays made, and one that the file made stays made unless this run learned the word again. During
+// start-up the model is its own origin. `whole` turns false where the file cannot be trusted, or its words did not all
+// fit.
+ZoStatus joinWithOrigin(std::span<const uint8_t> stream, std::optional<int64_t> modified, bool& whole) {
+  if (gRunning && !gOrigin) return ZO_ERR_NO_MEMORY;
+  const ModelBackup backup{"DLM_Import"};
+  if (!backup) return ZO_ERR_NO_MEMORY;
+  const auto fail = [&](ZoStatus status) {
+    backup.restore();
+    return status;
+  };
+  std::optional<ModelStream> start;
+  std::optional<ModelEvents> present;
+  std::optional<ModelEvents> started;
+  std::optional<EventIndex> startedIndex;
+  std::span<const uint8_t> origin;
+  if (gOrigin) {
+    origin = gOrigin->bytes();
+    present.emplace("DLM_Import");
+    if (!*present) return ZO_ERR_NO_MEMORY;
+    if (const ZoStatus status = importStream(origin)) return fail(status);
+    started.emplace("DLM_Import");
+    if (*started) startedIndex.emplace(*started);
+    if (!startedIndex || !*startedIndex) return fail(ZO_ERR_NO_MEMORY);
+  } else {
+    start.emplace("DLM_Import");
+    if (!*start) return ZO_ERR_NO_MEMORY;
+    origin = start->bytes();
+  }
+  const std::optional<int64_t> originModified = gOrigin ? gOrigin->modified : gStartModified;
+  if (const ZoStatus status = joinStreams(stream, modified, origin, originModified, whole)) return fail(status);
+  if (!present) return ZO_OK;
+
+  // What the two files make together is what the next file read later joins against.
+  const ModelStream joined{"DLM_Import"};
+  if (!joined) return fail(ZO_ERR_NO_MEMORY);
+  const auto isChange = [&](std::span<const uint8_t> event) { return !startedIndex->holds(event); };
+  if (!applyKeepingEveryWord(present->bytes(), isChange)) whole = false;
+  const std::optional<int64_t> newest = modified && originModified ? std::max(*modified, *originModified)
+                                                                   : (modified ? modified : originModified);
+  rememberOrigin(joined.bytes(), newest);
+  return ZO_OK;
+}
+
+// What a read of a file of the model came to.
+struct Read {
+  ZoStatus status;
+  FileState state;
+};
+
+FileState stateAfter(ZoStatus status, const std::string& path) {
+  switch (status) {
+    case ZO_OK: return FileState::TakenIn;
+    case ZO_ERR_FILE_OPEN: return lookAt(path) == Sight::Nothing ? FileState::Absent : FileState::Owed;
+    case ZO_ERR_GENERAL:  // a file too large for its format, or of another size than the block
+    case ZO_ERR_ENGINE: return FileState::Damaged;
+    default: return FileState::Owed;
+  }
+}
+
+// Reads an export file of app_db whole and hands it to `use`, which gives ZO_ERR_ENGINE when the model found it damaged
+// or could not take all its words.
+template <typename Use>
+Read readExport(const char* name, Use use) {
+  const std::string path = dbPath(name);
+  const Measure measure = measureFile(path.c_str());
+  if (measure.status != ZO_OK) {
+    kLog.info("[DLM_Import] %s (%s)", describe(measure), path.c_str());
+    if (measure.status == ZO_ERR_FILE_OPEN) return {measure.status, FileState::Absent};
+    return {measure.status, measure.status == ZO_ERR_GENERAL ? FileState::Damaged : FileState::Owed};
+  }
+  if (measure.size > largestExport()) {
+    kLog.warning("[DLM_Import] File is larger than any export. (%s, size=%zu)", path.c_str(), measure.size);
+    return {ZO_ERR_GENERAL, FileState::Damaged};
+  }
+  const HeapBlock stream{{"DLM_Import", "import_buff"}, measure.size};
+  if (!stream) return {ZO_ERR_NO_MEMORY, FileState::Owed};
+  int32_t read = 0;
+  ZoStatus status = loadDB_NoDef(name, stream.data(), measure.size, &read);
+  if (status) {
+    kLog.info("[DLM_Import] Exported DLM file loading failed! (status=%d, import_buff_size=%zu, read_size=%d)", status,
+              measure.size, read);
+    return {status, status == ZO_ERR_GENERAL ? FileState::Owed : stateAfter(status, path)};  // changed since measured
+  }
+  status = use(stream.bytes().first(static_cast<size_t>(read)), measure.modified);
+  return {status, stateAfter(status, path)};
+}
+
+// A join that could not keep every word, or could not trust the files, counts as damaging the file and the files it
+// joined, which are all kept aside at the next save.
+void noteNotWhole() {
+  for (const UserFile file : {UserFile::Export, UserFile::Dump}) {
+    if (stateOf(file) == FileState::TakenIn) note(file, FileState::Damaged);
+  }
+}
+
+template <typename Join>
+auto joining(Join join) {
+  return [join](std::span<const uint8_t> stream, int64_t modified) {
+    bool whole = true;
+    const ZoStatus status = join(stream, modified, whole);
+    if (status != ZO_OK) return status;
+    noteModified(modified);
+    if (whole) return ZO_OK;
+    noteNotWhole();
+    return ZO_ERR_ENGINE;
+  };
+}
+
+ZoStatus importWhole(std::span<const uint8_t> stream, int64_t modified) {
+  const ZoStatus status = importStream(stream);
+  if (status == ZO_OK) noteModified(modified);
+  return status;
+}
+
+// Attaches a block read from the dump, and gives whether attaching left it as it was stored. The engine takes a damaged
+// dump of the right size too, and drops what is damaged in it or, with its frame broken, empties it; only a dump that
+// it left as it was is sound, even with no words in it.
+LUMStatus attachDump(std::span<uint8_t> block, bool& asStored) {
+  const HeapBlock stored{{"DLMStart", "dump_buff"}, block.size()};
+  if (stored) std::ranges::copy(block, stored.data());
+  const LUMStatus status = LUMAWDLMInit(kEngine, block.data(), static_cast<uint32_t>(block.size()));
+  asStored = stored && std::ranges::equal(stored.bytes(), block);
+  return status;
+}
+
+// Reads a dump of app_db into a block of the model's size. A dump of another size gives ZO_ERR_GENERAL, and a longer
+// one is not read.
+Read readDump(const char* name, std::span<uint8_t> block, std::optional<int64_t>& modified) {
+  const std::string path = dbPath(name);
+  const Measure measure = measureFile(path.c_str());
+  int32_t read = 0;
+  if (const ZoStatus status = loadDB_NoDef(name, block.data(), block.size(), &read)) {
+    kLog.info("[DLM_loadDump] DLM dump file load failed. (status=%d)", status);
+    return {status, stateAfter(status, path)};
+  }
+  if (std::cmp_not_equal(read, block.size())) {
+    kLog.info("[DLM_loadDump] Invalid data size. (read size=%d, engine required=%zu)", read, block.size());
+    return {ZO_ERR_GENERAL, FileState::Damaged};
+  }
+  modified = measure.modified;
+  return {ZO_OK, FileState::TakenIn};
+}
+
+void noteDumpAttached(bool asStored) {
+  if (asStored) return;
+  kLog.warning("[DLMStart] DLM dump file was damaged: its sound words are used, and it is kept aside at the next save.");
+  note(UserFile::Dump, FileState::Damaged);
+}
+
+// Reads the dump of that name into a block of its own, and hands its stream to `use`: the dump is attached in the
+// live model's place for as long as it takes to make a stream of it. Gives what the dump is after it.
+template <typename Use>
+FileState readDumpAside(const char* name, Use use) {
+  const HeapBlock block{{"DLM_loadDump", "dump_buff"}, LUMAWDLMGetDataSize()};
+  if (!block) return FileState::Owed;
+  std::optional<int64_t> modified;
+  if (const Read read = readDump(name, block.bytes(), modified); read.status) return read.state;
+  bool asStored = false;
+  std::optional<ModelStream> stream;
+  {
+    const ModelSetAside live;
+    if (attachDump(block.bytes(), asStored) == LUMSTATUS_NONE) stream.emplace("DLM_Import");
+  }
+  if (!stream || !*stream) return FileState::Owed;
+  bool whole = true;
+  if (use(stream->bytes(), *modified, whole) != ZO_OK) return FileState::Owed;
+  if (!whole) noteNotWhole();
+  return whole && asStored ? FileState::TakenIn : FileState::Damaged;
+}
+
+ZoStatus loadAndAttachDump(bool& asStored) {
+  if (const ZoStatus status = DLM_loadDump()) {
+    kLog.info("[DLMStart_loadDump] DLM_loadDump failed. (status=%d)", status);
+    return status;
+  }
+  if (const LUMStatus status = attachDump(modelBytes(), asStored)) {
+    kLog.error("[DLMStart_loadDump] LUMAWDLMInit failed. (status=%d)", status);
+    return ZO_ERR_ENGINE;
+  }
+  return ZO_OK;
+}
+
+void importIfPossible() {
+  if (DLM_Import() != ZO_OK) kLog.info("[DLMStart_Import] DLM_Import() can not import data successfully, ignore it.");
+}
+
+bool anyModelFileOwed() { return owes(UserFile::Export) || owes(UserFile::Dump); }
+
+}  // namespace
+
+ModelSetAside::ModelSetAside() : live_{gIMEInfo.shared.model}, enabled_{gIMEInfo.shared.settings.bDlmEnabled} {
+  LUMAWDLMInit(kEngine, nullptr, 0);
+}
+
+ModelSetAside::~ModelSetAside() {
+  LUMAWDLMInit(kEngine, nullptr, 0);
+  gIMEInfo.shared.model = live_;
+  gIMEInfo.shared.settings.bDlmEnabled = enabled_;
+}
+
+std::span<uint8_t> modelBytes() { return {reinterpret_cast<uint8_t*>(gIMEInfo.pDLMInfo), gIMEInfo.dwDLMSize}; }
+
+void readModelFiles() {
+  gRunning = false;
+  gOrigin.reset();
+  gStartModified.reset();
+  bool dumpHoldsWords = false;
+  if (lookAt(UserFile::Dump) != Sight::Nothing) {
+    bool asStored = false;
+    const ZoStatus status = loadAndAttachDump(asStored);
+    note(UserFile::Dump, stateAfter(status, pathOf(UserFile::Dump)));
+    if (status == ZO_OK) {
+      noteDumpAttached(asStored);
+      noteModified(measureFile(pathOf(UserFile::Dump).c_str()).modified);
+      // A damaged dump that was emptied has nothing left to join, not even its settings.
+      dumpHoldsWords = asStored || _LUMAW_DLM_HoldsWords(gIMEInfo.shared.model);
+    }
+  }
+  if (!gIMEInfo.shared.model.pDLM && DLMStart_Empty() != ZO_OK) return;
+  if (dumpHoldsWords) {
+    note(UserFile::Export, readExport(kExportFile, joining(joinWithOrigin)).state);
+  } else {
+    importIfPossible();
+  }
+}
+
+void readModelCopies() {
+  const auto beneath = [](std::span<const uint8_t> stream, int64_t, bool& whole) { return importBeneath(stream, whole); };
+  for (const std::string& copy : owedCopiesOf(UserFile::Export)) {
+    const std::string name = copy.substr(copy.rfind('/') + 1);
+    noteCopyRead(UserFile::Export, copy, readExport(name.c_str(), joining(beneath)).state);
+  }
+  for (const std::string& copy : owedCopiesOf(UserFile::Dump)) {
+    const std::string name = copy.substr(copy.rfind('/') + 1);
+    noteCopyRead(UserFile::Dump, copy, readDumpAside(name.c_str(), beneath));
+  }
+}
+
+void rememberStart() {
+  gRunning = true;
+  gOrigin.reset();
+  if (!anyModelFileOwed() && holdsFolder()) return;
+  const ModelStream start{"DLMStart"};
+  if (start) rememberOrigin(start.bytes(), gStartModified);
+}
+
+void readOwedModelFiles() {
+  if (owes(UserFile::Export)) note(UserFile::Export, readExport(kExportFile, joining(joinWithOrigin)).state);
+  if (owes(UserFile::Dump)) note(UserFile::Dump, readDumpAside(kDumpFile, joinWithOrigin));
+  if (!anyModelFileOwed() && holdsFolder()) gOrigin.reset();
+}
+
+ZoStatus reloadExport() {
+  // The import empties the model before it can know that the file is sound.
+  const ModelBackup backup{"Zo_DLMReload"};
+  if (!backup) return ZO_ERR_NO_MEMORY;
+  const Read read = readExport(kExportFile, [](std::span<const uint8_t> stream, int64_t modified) {
+    const ZoStatus status = importStream(stream);
+    if (status == ZO_OK) rememberOrigin(stream, modified);
+    return status;
+  });
+  if (read.status != ZO_OK) {
+    backup.restore();
+    return read.status;
+  }
+  note(UserFile::Export, FileState::TakenIn);
+  // The model no longer holds what the dump added, so its words are owed until a save reads them again.
+  if (lookAt(UserFile::Dump) != Sight::Nothing) note(UserFile::Dump, FileState::Owed);
+  if (!anyModelFileOwed() && holdsFolder()) gOrigin.reset();
+  return ZO_OK;
+}
+
+ZoStatus DLM_loadDump() {
+  HeapBlock block = newModelBlock(__func__);
+  if (!block) return ZO_ERR_NO_MEMORY;
+  std::optional<int64_t> modified;
+  if (const Read read = readDump(kDumpFile, block.bytes(), modified); read.status) return read.status;
+  gIMEInfo.pDLMInfo = block.keep<LUMAWDLMInfo>();
+  return ZO_OK;
+}
+
+ZoStatus DLMStart_loadDump() {
+  bool asStored = false;
+  return loadAndAttachDump(asStored);
+}
+
+ZoStatus DLMStart_Empty() {
+  HeapBlock block = newModelBlock(__func__);
+  if (!block) return ZO_ERR_NO_MEMORY;
+  if (const LUMStatus status = LUMAWDLMInit(kEngine, block.data(), gIMEInfo.dwDLMSize)) {
+    kLog.error("[DLMStart_Empty] LUMAWDLMInit failed. (status=%d)", status);
+    return status;
+  }
+  gIMEInfo.pDLMInfo = block.keep<LUMAWDLMInfo>();
+  return ZO_OK;
+}
+
+ZoStatus DLMStart_Import() {
+  if (const ZoStatus status = DLMStart_Empty()) {
+    kLog.error("[DLMStart_Import] DLMStart_Empty() failed!");
+    return status;
+  }
+  importIfPossible();
+  return ZO_OK;
+}
+
+ZoStatus DLM_Import() {
+  const Read read = readExport(kExportFile, importWhole);
+  note(UserFile::Export, read.state);
+  return read.status;
+}
+
+}  // namespace zo::host

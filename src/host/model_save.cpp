@@ -1,0 +1,101 @@
+#include "host/model_save.h"
+
+#include <span>
+
+#include "host/files.h"
+#include "host/heap.h"
+#include "host/log.h"
+#include "host/migration.h"
+#include "host/model_join.h"
+#include "host/state.h"
+#include "host/user_files.h"
+
+namespace zo::host {
+namespace {
+
+constexpr char kDumpFile[] = "dlm_dump";
+constexpr char kExportFile[] = "dlm_export";
+
+// The model's files are about to hold every word that the old dictionary owes, or the dictionary is to move to a kept
+// name that the next start reads, since one beside a saved model counts as moved into it.
+bool readOwedFiles() {
+  readOwedModelFiles();
+  readOwedDictionary();
+  return !owes(UserFile::Dictionary) || moveOwed(UserFile::Dictionary);
+}
+
+// Saves need a model, so none is made before start-up, and a data folder that no other process's engine owns. The
+// folder is asked before any file is read.
+ZoStatus checkSave() {
+  if (!gIMEInfo.shared.model.pDLM) return ZO_ERR_GENERAL;
+  if (const ZoStatus status = mayWrite()) return status;
+  return readOwedFiles() ? ZO_OK : ZO_ERR_FILE_IO;
+}
+
+// Writes `bytes` in place of the file, once what lies there is out of harm's way.
+ZoStatus replace(UserFile file, const char* name, std::span<const uint8_t> bytes, const char* function,
+                 const char* kind) {
+  Room room{file};
+  if (!room) return ZO_ERR_FILE_IO;
+  const ZoStatus status = saveDB(name, bytes, function, kind);
+  if (status != ZO_OK) room.putBack();
+  return status;
+}
+
+// The model's stream, written in place of "dlm_export".
+ZoStatus writeExport() {
+  const uint32_t capacity = LUMAWDLMGetExportMaxDataSize(kEngine);
+  const HeapBlock stream{{"Zo_DLMExport", "export_buff"}, capacity};
+  if (!stream) return ZO_ERR_NO_MEMORY;
+  uint32_t written = 0;
+  if (const LUMStatus status = LUMAWDLMExport(kEngine, stream.data(), capacity, &written)) {
+    kLog.error("[Zo_DLMExport] LUMAWDLMExport failed. (status=%d)", status);
+    return ZO_ERR_ENGINE;
+  }
+  return replace(UserFile::Export, kExportFile, stream.bytes().first(written), "Zo_DLMExport", "DLM export");
+}
+
+}  // namespace
+
+ZoStatus DLMStart() {
+  beginStart();
+  const Sight dictionary = lookAt(UserFile::Dictionary);
+  const std::optional<bool> due = dictionary == Sight::Nothing ? false : dictionaryIsDue();
+  if (due == true && dictionary != Sight::Unknown && holdsFolder()) {
+    if (const ZoStatus status = DLMStart_UDB()) return status;
+  } else {
+    // Left for the engine that owns the folder, or until a look tells whether it is to move.
+    if (dictionary != Sight::Nothing) note(UserFile::Dictionary, due == false ? FileState::TakenIn : FileState::Owed);
+    readModelFiles();
+    if (!gIMEInfo.shared.model.pDLM) return ZO_ERR_GENERAL;
+  }
+  readModelCopies();
+  readOwedDictionaryCopies();
+  rememberStart();
+  // Only now, since the next start takes a saved model to mean that the old dictionary moved into it.
+  if (awaitsSave(UserFile::Dictionary) && Zo_DLMExport() != ZO_OK) {
+    kLog.info("[DLMStart_UDB] DLM can not export, try again at the next save.");
+  }
+  return ZO_OK;
+}
+
+}  // namespace zo::host
+
+using namespace zo;
+using namespace zo::host;
+
+ZoStatus Zo_DLMExport() {
+  if (const ZoStatus status = checkSave()) return status;
+  if (const ZoStatus status = writeExport()) return status;
+  afterSave({UserFile::Export});
+  return ZO_OK;
+}
+
+ZoStatus Zo_DLMReload() { return reloadExport(); }
+
+ZoStatus Zo_DLMFlush() {
+  if (const ZoStatus status = checkSave()) return status;
+  if (const ZoStatus status = replace(UserFile::Dump, kDumpFile, modelBytes(), "DLMFlush", "DLM")) return status;
+  afterSave({UserFile::Dump});
+  return ZO_OK;
+}

@@ -1,0 +1,103 @@
+// The files that hold the user's words, and the one place that knows what each of them is. Every start and every save
+// asks here what it may do to a file and tells here what became of it; nothing else keeps a file's state. The rule:
+// no word that a file owes is stranded, and no file or object in the way stops the saves for good.
+//
+// A file that could not be read stays at its name while it can, and gets a kept name that every start reads only when
+// a save must have its name. A damaged file's bytes are kept under another kind of name, which nothing reads again:
+//
+//   NAME.owed, NAME.owed.1, ...   owed: read and joined at every start, and removed once a save holds their words
+//   NAME.bak, NAME.bak.1, ...     damaged, or not the user's to read: kept, never read
+//
+// Each keep takes a fresh number, so no kept copy ever replaces another; a file that is kept already by a second name
+// keeps that one.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "zo/facade.h"
+
+namespace zo::host {
+
+enum class UserFile : uint8_t { Dictionary, Transfer, Export, Dump, Touch };
+
+enum class FileState : uint8_t {
+  Absent,   // nothing at its name
+  TakenIn,  // its words are in the live model and in a saved file, so a save may replace or remove it
+  Owed,     // it could not be read, for a reason that may pass, or is not a regular file: its words are the user's
+  Damaged,  // read and unsound: its sound words are taken in, and its bytes are kept aside before a save changes it
+};
+
+// Where a file lies: udb and tudb.dat in the data folder itself, the others in app_db/.
+std::string pathOf(UserFile file);
+
+FileState stateOf(UserFile file);
+void note(UserFile file, FileState state);
+inline bool owes(UserFile file) { return stateOf(file) == FileState::Owed; }
+
+// What is at a file's name. A failed look tells nothing, and leaves whatever is there owed.
+enum class Sight { Nothing, File, OddObject, Unknown };
+Sight lookAt(const std::string& path, platform::FileFacts* facts = nullptr);
+inline Sight lookAt(UserFile file) { return lookAt(pathOf(file)); }
+// The state of a file that could not be read: absent when it is certainly not there, else owed.
+FileState stateAfterFailedRead(UserFile file);
+
+// A new start: every file is absent until it is read, app_db is a folder of the engine's own, and the data folder is
+// taken for this engine if no other holds it.
+void beginStart();
+
+// Whether a save may write now: ZO_OK, or ZO_ERR_FOLDER_IN_USE while another process's engine holds the data folder.
+// The lock is asked for again at each save, and once this engine has it, every file is owed, since the other engine
+// may have written any of them.
+ZoStatus mayWrite();
+// Whether this engine holds the data folder, or no other can: else the files may change under it.
+bool holdsFolder();
+
+// The owed copies of a file, which every start reads. A copy whose words the model took in is removed by the next save
+// that holds them; one found damaged is kept as damaged.
+std::vector<std::string> owedCopiesOf(UserFile file);
+void noteCopyRead(UserFile file, const std::string& copy, FileState state);
+
+// What the next save of the file's words does with a file whose name it does not write, such as the old dictionary
+// once its words are in the model.
+enum class Settling { None, Remove, KeepAside };
+void settleOnSave(UserFile file, Settling settling);
+bool awaitsSave(UserFile file);
+
+// Makes a file's name ready for a save that writes it: an owed or damaged file keeps its bytes under a kept name, by a
+// second name while it can, so that it stays at its own until the new content takes it; anything but a regular file
+// is moved out of the way. False when that failed: the save must not go on.
+class Room {
+ public:
+  explicit Room(UserFile file);
+  Room(const Room&) = delete;
+  Room& operator=(const Room&) = delete;
+
+  explicit operator bool() const { return ready_; }
+  // After a failed save: the file is where it was, and as owed or damaged as it was.
+  void putBack();
+
+ private:
+  UserFile file_;
+  bool ready_ = true;
+  std::optional<std::string> kept_;
+  bool moved_ = false;
+};
+
+// Moves an owed file to a kept name that every start reads, for a save after which the file at its own name would
+// tell the next start that its words are saved. False when it could not be moved: the save must not go on.
+bool moveOwed(UserFile file);
+
+// Moves a damaged file to a fresh kept name, which nothing reads again.
+bool keepAside(UserFile file);
+
+// After a save that holds the words of these files: each is taken in, the copies read into the model go, and each
+// file whose name the save did not write is settled. The dump, which a save of the export outdates, goes too unless it
+// is owed.
+void afterSave(std::initializer_list<UserFile> saved);
+
+}  // namespace zo::host
