@@ -269,8 +269,11 @@ Room::Room(UserFile file) : file_{file} {
       return;
     }
     case Sight::File: break;
-    case Sight::Nothing:
-    case Sight::Unknown: return;  // the save itself tells
+    case Sight::Nothing: return;
+    case Sight::Unknown:
+      // A file whose words are in the model may be replaced unseen, but one that owes words must be kept first.
+      ready_ = stateOf(file) != FileState::Owed && stateOf(file) != FileState::Damaged;
+      return;
   }
   const FileState state = stateOf(file);
   if (state != FileState::Owed && state != FileState::Damaged) return;
@@ -287,7 +290,13 @@ void Room::putBack() {
   if (!kept_) return;
   const std::string path = pathOf(file_);
   if (!moved_) {
-    removeDurably(*kept_);  // the file is still at its own name, and is kept again at the next save
+    // The file is still at its own name, and is kept again at the next save; unless only a sync after the save's
+    // rename failed, and the new content took its name.
+    platform::FileFacts file;
+    platform::FileFacts copy;
+    if (lookAt(path, &file) == Sight::File && lookAt(*kept_, &copy) == Sight::File && isSameFile(file, copy)) {
+      removeDurably(*kept_);
+    }
   } else if (lookAt(path) == Sight::Nothing && platform::renameFile(kept_->c_str(), path.c_str())) {
     syncFolderOf(path);
   }
