@@ -124,7 +124,8 @@ std::string numberedName(const char* stem, uint32_t number, const char* extensio
 
 Measure measureFile(const char* path) {
   platform::FileFacts facts;
-  if (!platform::inspect(path, facts)) return {.status = errno == ENOENT ? ZO_ERR_FILE_OPEN : ZO_ERR_FILE_STAT, .error = errno};
+  if (!platform::inspect(path, facts))
+    return {.status = errno == ENOENT ? ZO_ERR_FILE_OPEN : ZO_ERR_FILE_STAT, .error = errno};
   if (!facts.regular) return {.status = ZO_ERR_FILE_STAT, .error = platform::kNotRegularFile};
   if (facts.size > kMaxFileSize) return {.status = ZO_ERR_GENERAL, .error = EFBIG};
   return {.size = static_cast<size_t>(facts.size), .modified = facts.modified};

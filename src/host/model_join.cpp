@@ -380,8 +380,8 @@ ZoStatus joinWithOrigin(std::span<const uint8_t> stream, std::optional<int64_t> 
   if (!joined) return fail(ZO_ERR_NO_MEMORY);
   const auto isChange = [&](std::span<const uint8_t> event) { return !startedIndex->holds(event); };
   if (!applyKeepingEveryWord(present->bytes(), isChange)) whole = false;
-  const std::optional<int64_t> newest = modified && originModified ? std::max(*modified, *originModified)
-                                                                   : (modified ? modified : originModified);
+  const std::optional<int64_t> newest =
+      modified && originModified ? std::max(*modified, *originModified) : (modified ? modified : originModified);
   rememberOrigin(joined.bytes(), newest);
   return ZO_OK;
 }
@@ -488,7 +488,8 @@ Read readDump(const char* name, std::span<uint8_t> block, std::optional<int64_t>
 
 void noteDumpAttached(bool asStored) {
   if (asStored) return;
-  kLog.warning("[DLMStart] DLM dump file was damaged: its sound words are used, and it is kept aside at the next save.");
+  kLog.warning(
+      "[DLMStart] DLM dump file was damaged: its sound words are used, and it is kept aside at the next save.");
   note(UserFile::Dump, FileState::Damaged);
 }
 
@@ -570,7 +571,9 @@ void readModelFiles() {
 }
 
 void readModelCopies() {
-  const auto beneath = [](std::span<const uint8_t> stream, int64_t, bool& whole) { return importBeneath(stream, whole); };
+  const auto beneath = [](std::span<const uint8_t> stream, int64_t, bool& whole) {
+    return importBeneath(stream, whole);
+  };
   for (const std::string& copy : owedCopiesOf(UserFile::Export)) {
     const std::string name = copy.substr(copy.rfind('/') + 1);
     noteCopyRead(UserFile::Export, copy, readExport(name.c_str(), joining(beneath)).state);

@@ -121,11 +121,12 @@ std::optional<Place> placeOf(std::string_view path) {
 
 // A folder itself, which is the data folder as its path says, or any folder below it, never a link.
 Descriptor openFolder(const char* path) {
-  if (std::string_view{path} == dataFolder()) return Descriptor{uninterrupted([&] { return open(path, kFolderFlags); })};
+  if (std::string_view{path} == dataFolder())
+    return Descriptor{uninterrupted([&] { return open(path, kFolderFlags); })};
   const std::optional<Place> place = placeOf(path);
   if (!place) return Descriptor{};
-  Descriptor folder{uninterrupted(
-      [&] { return openat(place->folder.get(), place->name.c_str(), kFolderFlags | O_NOFOLLOW); })};
+  Descriptor folder{
+      uninterrupted([&] { return openat(place->folder.get(), place->name.c_str(), kFolderFlags | O_NOFOLLOW); })};
   if (!folder) nameNotAFolder();
   return folder;
 }
@@ -285,7 +286,8 @@ bool renameFile(const char* from, const char* to) {
   if (!ask({.kind = Request::Rename, .path = from, .target = to})) return false;
   const std::optional<Place> source = placeOf(from);
   const std::optional<Place> target = source ? placeOf(to) : std::nullopt;
-  return target && uninterrupted([&] {
+  return target &&
+         uninterrupted([&] {
            return renameat(source->folder.get(), source->name.c_str(), target->folder.get(), target->name.c_str());
          }) == 0;
 }
@@ -294,7 +296,8 @@ bool linkFile(const char* from, const char* to) {
   if (!ask({.kind = Request::Link, .path = from, .target = to})) return false;
   const std::optional<Place> source = placeOf(from);
   const std::optional<Place> target = source ? placeOf(to) : std::nullopt;
-  return target && uninterrupted([&] {
+  return target &&
+         uninterrupted([&] {
            return linkat(source->folder.get(), source->name.c_str(), target->folder.get(), target->name.c_str(),
                          /*flags=*/0);
          }) == 0;
