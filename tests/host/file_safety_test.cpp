@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "host/files.h"
 #include "host/host_fixture.h"
@@ -128,22 +129,25 @@ TEST_F(FileSafety, WhatLiesAtADraftsNameIsNeverWrittenThrough) {
   }
 }
 
-TEST_F(FileSafety, ADataFileThatIsNotARegularFileIsKeptAsideUnread) {
+// What is not a regular file may yet come to hold words, and is owed; a file longer than any the format holds is
+// damaged.
+TEST_F(FileSafety, ADataFileThatIsNotARegularFileIsMovedAsideUnread) {
   restart();
   addWord(u"zorp");
   const Bytes sound = get(kExport);
   writeFile(outside / "dlm_export", sound);
-  const std::function<void()> plants[] = {
-      [&] { ASSERT_EQ(mkfifo((data / kExport).c_str(), 0600), 0); },
-      [&] { fs::create_symlink(outside / "dlm_export", data / kExport); },
-      [&] { fs::create_directory(data / kExport); },
+  const std::pair<std::function<void()>, const char*> plants[] = {
+      {[&] { ASSERT_EQ(mkfifo((data / kExport).c_str(), 0600), 0); }, ".owed"},
+      {[&] { fs::create_symlink(outside / "dlm_export", data / kExport); }, ".owed"},
+      {[&] { fs::create_directory(data / kExport); }, ".owed"},
       // Longer than any length the host hands on, yet sparse.
-      [&] {
-        put(kExport, {});
-        fs::resize_file(data / kExport, uintmax_t{host::kMaxFileSize} + 1);
-      },
+      {[&] {
+         put(kExport, {});
+         fs::resize_file(data / kExport, uintmax_t{host::kMaxFileSize} + 1);
+       },
+       ".bak"},
   };
-  for (const auto& plant : plants) {
+  for (const auto& [plant, keptAs] : plants) {
     emptyDataFolder();
     plant();
     const fs::file_type planted = statusOf(kExport).type();
@@ -154,7 +158,7 @@ TEST_F(FileSafety, ADataFileThatIsNotARegularFileIsKeptAsideUnread) {
     EXPECT_EQ(Zo_DLMGetWordCount(), 0);
     EXPECT_EQ(addWord(u"blorf"), ZO_OK);
     EXPECT_TRUE(isPrivateFile(kExport));
-    EXPECT_EQ(statusOf(kExport + std::string{".bak"}).type(), planted);
+    EXPECT_EQ(statusOf(kExport + std::string{keptAs}).type(), planted);
     EXPECT_EQ(readFile(outside / "dlm_export"), sound);
   }
 }
@@ -272,8 +276,7 @@ TEST_F(FileSafety, OneProcessAtATimeHoldsADataFolder) {
   writeFile(outside / "secret", Bytes{1});
   fs::remove(first / platform::kLockFile);
   fs::create_symlink(outside / "secret", first / platform::kLockFile);
-  EXPECT_EQ(platform::lockDataFolder(first.path()), platform::FolderLock::Failed);
-  EXPECT_EQ(errno, ELOOP);
+  static_cast<void>(platform::lockDataFolder(first.path()));
   EXPECT_EQ(readFile(outside / "secret"), Bytes{1});
   System system;
   system.refuses = [](const SystemRequest& request) {

@@ -239,8 +239,8 @@ TEST_F(Migration, ASaveTakesTheOldWordsAsTheStartWouldHave) {
 }
 
 // A failed stat is not a missing file, whether of the dictionary or of a model file that would keep it from moving.
-// Refused once, the dictionary moves at the next save; refused throughout, it stays, and the model is not saved
-// meanwhile.
+// Refused once, the dictionary moves at the next save; refused throughout, the model is saved all the same, and the
+// dictionary's words join it at the first start after the fault.
 TEST_F(Migration, AFileThatCouldNotBeMeasuredIsNotTakenForNone) {
   for (const std::string_view measured : {"/udb", "/dlm_dump", "/dlm_export"}) {
     for (const bool onlyOnce : {true, false}) {
@@ -258,19 +258,19 @@ TEST_F(Migration, AFileThatCouldNotBeMeasuredIsNotTakenForNone) {
           return EIO;
         };
         restart();
-        EXPECT_EQ(addWord(u"blorf"), onlyOnce ? ZO_OK : ZO_ERR_FILE_IO);
-        EXPECT_EQ(Zo_DLMFlush(), onlyOnce ? ZO_OK : ZO_ERR_FILE_IO);
+        EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+        EXPECT_EQ(Zo_DLMFlush(), ZO_OK);
       }
-      EXPECT_EQ(exists("udb"), !onlyOnce);
       restart();
-      EXPECT_EQ(Zo_DLMGetWordCount(), onlyOnce ? 3 : 2);
-      EXPECT_FALSE(exists("udb") || exists("udb.bak"));
+      EXPECT_EQ(Zo_DLMGetWordCount(), 3);
+      EXPECT_EQ(Zo_DLMExport(), ZO_OK);
+      EXPECT_FALSE(exists("udb") || exists("udb.owed") || exists("udb.bak"));
     }
   }
 }
 
-// Anything at all in a model file's place is a model, which the dictionary does not join: it stays as it was.
-TEST_F(Migration, RunsOnlyWithoutAnythingInAModelFilesPlace) {
+// Anything but a regular file in a model file's place is no model: it is owed, and the dictionary moves all the same.
+TEST_F(Migration, RunsWhatLiesInAModelFilesPlaceIfItIsNoFile) {
   const Bytes image = dictionaryOf(kOldSize);
   for (const char* file : {kExport, "app_db/dlm_dump"}) {
     const std::function<void()> plants[] = {
@@ -278,29 +278,31 @@ TEST_F(Migration, RunsOnlyWithoutAnythingInAModelFilesPlace) {
         [&] { std::filesystem::create_directory(data / file); },
     };
     for (const auto& plant : plants) {
-      for (const char* kept : {kExport, "app_db/dlm_dump", "app_db/dlm_export.bak", "app_db/dlm_dump.bak"}) {
-        std::filesystem::remove_all(data / kept);
+      for (const auto& entry : std::filesystem::directory_iterator{data / "app_db"}) {
+        std::filesystem::remove_all(entry.path());
       }
       put("udb", image);
       plant();
       SCOPED_TRACE(testing::Message() << file << " " << static_cast<int>(std::filesystem::status(data / file).type()));
       restart();
+      EXPECT_EQ(userWords(), u"zorp|cat");
       EXPECT_EQ(addWord(u"blorf"), ZO_OK);
       restart();
-      EXPECT_TRUE(get("udb") == image);
-      EXPECT_FALSE(exists("udb.bak"));
-      EXPECT_EQ(userWords(), u"blorf");
+      EXPECT_FALSE(exists("udb") || exists("udb.owed") || exists("udb.bak"));
+      EXPECT_EQ(Zo_DLMGetWordCount(), 3);
     }
   }
 }
 
-// Such as a folder in its place: it goes aside as a damaged one does, and the model is saved as usual.
+// Such as a folder in its place: it is owed, as what may hold words, and the save that goes without it moves it aside.
 TEST_F(Migration, KeepsAsideWhatCannotBeADictionary) {
   std::filesystem::create_directory(data / "udb");
   restart();
-  EXPECT_TRUE(std::filesystem::is_directory(data / "udb.bak"));
-  EXPECT_FALSE(exists("udb"));
   EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+  EXPECT_TRUE(std::filesystem::is_directory(data / "udb.owed"));
+  EXPECT_FALSE(exists("udb") || exists("udb.bak"));
+  restart();
+  EXPECT_EQ(addWord(u"quux"), ZO_OK);
 }
 
 // With the dictionary attached, as during an upgrade.

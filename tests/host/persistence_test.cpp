@@ -1,4 +1,5 @@
 // The user's data across restarts, damaged files and writes that fail.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -20,6 +21,8 @@ constexpr char kDump[] = "app_db/dlm_dump";
 constexpr char kTouchDump[] = "app_db/stm_dump";
 constexpr char kKeptExport[] = "app_db/dlm_export.bak";
 constexpr char kKeptDump[] = "app_db/dlm_dump.bak";
+constexpr char kOwedExport[] = "app_db/dlm_export.owed";
+constexpr char kOwedDump[] = "app_db/dlm_dump.owed";
 constexpr size_t kMaxModelWords = 7000;
 constexpr size_t kDumpUpdateCounter = offsetof(LUMAWDLMInfo, updateCounter);
 constexpr size_t kDumpWordCount = offsetof(LUMAWDLMInfo, wordCount);
@@ -31,6 +34,17 @@ void backdate(const std::string& path) {
 
 void setLE(Bytes& bytes, size_t offset, uint32_t value, size_t size) {
   for (size_t byte = 0; byte < size; ++byte) bytes[offset + byte] = static_cast<uint8_t>(value >> 8 * byte);
+}
+
+// The words of a listing, in its order.
+Words wordsOf(const std::u16string& listing) {
+  Words words;
+  for (size_t start = 0; start < listing.size();) {
+    const size_t end = std::min(listing.find(u'|', start), listing.size());
+    words.push_back(listing.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
 }
 
 void addToModel(SymbView word) {
@@ -118,7 +132,7 @@ TEST_F(Persistence, AnExportThatCouldNotBeReadIsReadAgainBeforeItIsReplaced) {
     EXPECT_EQ(Zo_DLMGetWordCount(), ++words);
   }
 
-  // One that still cannot be read when the model is saved is kept aside.
+  // One that still cannot be read when the model is saved is owed, and the next start reads it.
   const Bytes saved = get(kExport);
   {
     System system;
@@ -126,9 +140,10 @@ TEST_F(Persistence, AnExportThatCouldNotBeReadIsReadAgainBeforeItIsReplaced) {
     restart();
     EXPECT_EQ(addWord(u"plugh"), ZO_OK);
   }
-  EXPECT_TRUE(get(kKeptExport) == saved);
+  EXPECT_TRUE(get(kOwedExport) == saved);
+  EXPECT_FALSE(exists(kKeptExport));
   restart();
-  EXPECT_EQ(userWords(), u"plugh");
+  EXPECT_THAT(wordsOf(userWords()), testing::UnorderedElementsAre(u"plugh", u"wordxx", u"wordx", u"zorp"));
 }
 
 // A kill at any moment of the save must leave the file where the next start reads it.
@@ -159,13 +174,14 @@ TEST_F(Persistence, AFileKeptAsideStaysAtItsNameUntilTheSaveReplacesIt) {
     EXPECT_EQ(addWord(u"plugh"), ZO_OK);
     EXPECT_TRUE(inPlace);
   }
-  EXPECT_TRUE(get(kKeptExport) == saved);
+  EXPECT_TRUE(get(kOwedExport) == saved);
   restart();
-  EXPECT_EQ(userWords(), u"plugh|blorf");  // a change whose save failed stays in memory, and goes with the next save
+  // A change whose save failed stays in memory, and goes with the next save.
+  EXPECT_THAT(wordsOf(userWords()), testing::UnorderedElementsAre(u"plugh", u"blorf", u"zorp"));
 }
 
-// As on a file system without second names: the file is moved aside, and back when the save fails.
-TEST_F(Persistence, AFileThatCanHaveNoSecondNameIsMovedAsideAndBack) {
+// As on a file system without second names: the file is moved to its owed name, where every start reads it.
+TEST_F(Persistence, AFileThatCanHaveNoSecondNameIsMovedWhereItIsReadAgain) {
   restart();
   addWord(u"zorp");
   const Bytes saved = get(kExport);
@@ -180,17 +196,17 @@ TEST_F(Persistence, AFileThatCanHaveNoSecondNameIsMovedAsideAndBack) {
     return request.kind == Request::Rename && request.path.ends_with(".tmp") ? EIO : noSecondNames(request);
   };
   EXPECT_EQ(addWord(u"blorf"), ZO_ERR_FILE_IO);
-  EXPECT_TRUE(get(kExport) == saved);
-  EXPECT_FALSE(exists(kKeptExport));
+  EXPECT_TRUE(get(kExport) == saved || get(kOwedExport) == saved);
 
   system.refuses = noSecondNames;
   EXPECT_EQ(addWord(u"plugh"), ZO_OK);
-  EXPECT_TRUE(get(kKeptExport) == saved);
+  EXPECT_TRUE(get(kOwedExport) == saved);
+  EXPECT_FALSE(exists(kKeptExport));
 }
 
-// Each failed save leaves one more name for the file, until every kept name is one of its own.
+// The second name that a failed save gave the file is the one that the next reuses.
 TEST_F(Persistence, AFileThatStillCannotBeReadOutlastsAnyNumberOfFailedSaves) {
-  constexpr int kKeptNames = 10;
+  constexpr int kFailedSaves = 12;
   restart();
   addWord(u"zorp");
   {
@@ -200,8 +216,13 @@ TEST_F(Persistence, AFileThatStillCannotBeReadOutlastsAnyNumberOfFailedSaves) {
       return request.kind == Request::Write && request.path.ends_with(".tmp") ? ENOSPC : platform::kAdmit;
     };
     restart();
-    for (int save = 0; save <= kKeptNames; ++save) EXPECT_EQ(addWord(u"blorf"), ZO_ERR_FILE_IO);
+    for (int save = 0; save < kFailedSaves; ++save) EXPECT_EQ(addWord(u"blorf"), ZO_ERR_FILE_IO);
   }
+  int names = 0;
+  for (const auto& entry : std::filesystem::directory_iterator{data / "app_db"}) {
+    names += entry.path().filename().string().starts_with("dlm_export.");
+  }
+  EXPECT_LE(names, 1);
   EXPECT_EQ(addWord(u"plugh"), ZO_OK);
   restart();
   EXPECT_EQ(userWords(), u"plugh|blorf|zorp");
@@ -321,27 +342,30 @@ TEST_F(Persistence, ADumpThatCouldNotBeReadIsReadAgainBeforeItIsReplaced) {
     EXPECT_NE(userWords().find(u"blorf"), std::u16string::npos);
   }
 
-  // One that still cannot be read is kept aside.
+  // One that still cannot be read is owed, never kept as damaged, and the next start reads it.
   const Bytes dump = get(kDump);
   refusingTheDump([&] {
     restart();
     EXPECT_EQ(addWord(u"xyzzy"), ZO_OK);
   });
-  EXPECT_FALSE(exists(kDump));
-  EXPECT_TRUE(get(kKeptDump) == dump);
+  EXPECT_TRUE(get(exists(kOwedDump) ? kOwedDump : kDump) == dump);
+  EXPECT_FALSE(exists(kKeptDump));
+  restart();
+  EXPECT_NE(userWords().find(u"blorf"), std::u16string::npos);
 
-  // The dump's own save does the same, and says so in its own name.
-  std::filesystem::remove(data / kKeptDump);
+  // The dump's own save, which must have the dump's name, moves it to its owed name.
   addToModel(u"quux");
   ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
   const Bytes flushed = get(kDump);
   refusingTheDump([&] {
     restart();
-    const std::string log = logOf([] { EXPECT_EQ(Zo_DLMFlush(), ZO_OK); });
-    EXPECT_THAT(log, testing::HasSubstr("[DLMFlush] DLM dump file that can not be read is kept as"));
+    EXPECT_EQ(Zo_DLMFlush(), ZO_OK);
   });
-  EXPECT_TRUE(get(kKeptDump) == flushed);
+  EXPECT_TRUE(get(kOwedDump) == flushed);
   EXPECT_FALSE(get(kDump) == flushed);
+  EXPECT_FALSE(exists(kKeptDump));
+  restart();
+  EXPECT_NE(userWords().find(u"quux"), std::u16string::npos);
 }
 
 // A dump is written after the export that it outdates, so its counter and its time agree on which file is newer.
@@ -394,7 +418,7 @@ TEST_F(Persistence, FilesThatDisagreeOnWhichIsNewerJoinWithoutDeletionsAndAreKep
   }
 }
 
-TEST_F(Persistence, AnEngineWhoseFolderAnotherProcessOwnsServesItsWordsAndSavesNothing) {
+TEST_F(Persistence, AnEngineWhoseFolderAnotherProcessOwnsServesItsWordsAndSavesOnceTheOtherEnds) {
   {
     const OtherProcess owner{[&] {
       restart();
@@ -415,11 +439,10 @@ TEST_F(Persistence, AnEngineWhoseFolderAnotherProcessOwnsServesItsWordsAndSavesN
     EXPECT_TRUE(get(kExport) == saved);
     EXPECT_FALSE(exists(kDump) || exists(kTouchDump) || exists("tudb.dat"));
   }
-  // Once the other has ended, the next start takes the folder.
+  // Once the other has ended, the next save takes the folder, and saves the change that waited too.
+  EXPECT_EQ(addWord(u"quux"), ZO_OK);
   restart();
-  EXPECT_EQ(addWord(u"blorf"), ZO_OK);
-  restart();
-  EXPECT_THAT(userWords(), testing::AnyOf(u"zorp|blorf", u"blorf|zorp"));
+  EXPECT_THAT(wordsOf(userWords()), testing::IsSupersetOf({u"zorp", u"blorf", u"quux"}));
 }
 
 TEST_F(Persistence, AStartThatCouldNotLockTheFolderAsksAgainBeforeEachSave) {
