@@ -261,23 +261,19 @@ bool awaitsSave(UserFile file) {
 
 Room::Room(UserFile file) : file_{file} {
   const std::string path = pathOf(file);
-  switch (lookAt(path)) {
-    case Sight::OddObject: {
-      const std::optional<Keeping> kept = keep(path, Kind::Owed, /*byLink=*/false);
-      logKept(path, kept, "Something that is not a regular file at");
-      ready_ = kept.has_value();
-      return;
-    }
-    case Sight::File: break;
-    case Sight::Nothing: return;
-    case Sight::Unknown:
-      // A file whose words are in the model may be replaced unseen, but one that owes words must be kept first.
-      ready_ = stateOf(file) != FileState::Owed && stateOf(file) != FileState::Damaged;
-      return;
+  const Sight sight = lookAt(path);
+  if (sight == Sight::Nothing) return;
+  if (sight == Sight::OddObject) {
+    const std::optional<Keeping> kept = keep(path, Kind::Owed, /*byLink=*/false);
+    logKept(path, kept, "Something that is not a regular file at");
+    ready_ = kept.has_value();
+    return;
   }
+  // A file that could not be looked at is kept all the same, if it owes words.
   const FileState state = stateOf(file);
   if (state != FileState::Owed && state != FileState::Damaged) return;
   std::optional<Keeping> kept = keep(path, state == FileState::Owed ? Kind::Owed : Kind::Damaged, /*byLink=*/true);
+  if (!kept && errno == ENOENT) return;
   logKept(path, kept, state == FileState::Owed ? "A file that can not be read," : "A damaged file,");
   ready_ = kept.has_value();
   if (kept) {
@@ -319,10 +315,13 @@ bool moveOwed(UserFile file) {
 
 void afterSave(std::initializer_list<UserFile> saved) {
   for (const UserFile file : saved) note(file, FileState::TakenIn);
-  // The export holds all that the dump held, and a dump left beside it would be read again at every start.
+  // The export holds all that the dump held, and a dump left beside it would be read again at every start. One that
+  // owes words moves to where the next start reads it beneath the export, since the export was written after it; left
+  // at its name, it would be joined as a file of the same model.
   if (std::ranges::count(saved, UserFile::Export) > 0) {
     if (stateOf(UserFile::Dump) == FileState::TakenIn) settleOnSave(UserFile::Dump, Settling::Remove);
     if (stateOf(UserFile::Dump) == FileState::Damaged) settleOnSave(UserFile::Dump, Settling::KeepAside);
+    if (owes(UserFile::Dump)) moveOwed(UserFile::Dump);
   }
   std::erase_if(gFiles.pending, [&](const Pending& pending) {
     if (!inGroupOf(pending.file, saved) || !settle(pending)) return false;
