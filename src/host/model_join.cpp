@@ -143,32 +143,30 @@ uint64_t keyOf(const WordEvent& word) {
   return uint64_t{word.wCategory} << 32 | hashLowerCase({word.sWord.data(), word.bWordLen}, language::kNone);
 }
 
-// The words that a model holds in use, so that a deletion from elsewhere can be told whether it would remove one.
-class WordsInUse {
+// A sorted set of keys that `keyOf` gives some of a model's events, in a block of its own.
+class EventKeys {
  public:
-  explicit WordsInUse(const ModelEvents& events)
-      : keys_{{"DLM_Import", "word_keys"}, countOf(events) * sizeof(uint64_t)} {
+  template <typename KeyOf>
+  EventKeys(const ModelEvents& events, KeyOf keyOf)
+      : keys_{{"DLM_Import", "event_keys"}, countOf(events.bytes(), keyOf) * sizeof(uint64_t)} {
     if (!keys_) return;
     const std::span<uint64_t> keys{keys_.data<uint64_t>(), keys_.bytes().size() / sizeof(uint64_t)};
     size_t count = 0;
     forEachEvent(events.bytes(), [&](std::span<const uint8_t> event) {
-      if (const auto word = wordOf(event); word && word->bSource != dlm::kLevelDeleted) keys[count++] = keyOf(*word);
+      if (const std::optional<uint64_t> key = keyOf(event)) keys[count++] = *key;
     });
     std::ranges::sort(keys);
     sorted_ = keys.first(count);
   }
 
   explicit operator bool() const { return static_cast<bool>(keys_); }
-
-  bool wouldBeDeletedBy(std::span<const uint8_t> event) const {
-    const auto word = wordOf(event);
-    return word && word->bSource == dlm::kLevelDeleted && std::ranges::binary_search(sorted_, keyOf(*word));
-  }
+  bool holds(std::optional<uint64_t> key) const { return key && std::ranges::binary_search(sorted_, *key); }
 
  private:
-  static size_t countOf(const ModelEvents& events) {
+  template <typename KeyOf>
+  static size_t countOf(std::span<const uint8_t> events, KeyOf keyOf) {
     size_t count = 0;
-    forEachEvent(events.bytes(), [&](std::span<const uint8_t> event) { count += wordOf(event).has_value(); });
+    forEachEvent(events, [&](std::span<const uint8_t> event) { count += keyOf(event).has_value(); });
     return count;
   }
 
@@ -176,48 +174,25 @@ class WordsInUse {
   std::span<const uint64_t> sorted_;
 };
 
-// The events of one model, to tell which events of another are the same.
-class EventIndex {
- public:
-  explicit EventIndex(const ModelEvents& events)
-      : events_{events.bytes()}, entries_{{"DLM_Import", "event_index"}, countOf(events_) * sizeof(Entry)} {
-    if (!entries_) return;
-    const std::span<Entry> entries{entries_.data<Entry>(), entries_.bytes().size() / sizeof(Entry)};
-    size_t count = 0;
-    forEachEvent(events_, [&](std::span<const uint8_t> event) {
-      entries[count++] = {static_cast<uint32_t>(event.data() - events_.data()), static_cast<uint32_t>(event.size())};
-    });
-    std::ranges::sort(entries, [&](Entry one, Entry other) { return less(eventAt(one), eventAt(other)); });
-    sorted_ = entries.first(count);
-  }
+// A word in use: what a deletion from elsewhere would remove.
+std::optional<uint64_t> wordInUse(std::span<const uint8_t> event) {
+  const std::optional<WordEvent> word = wordOf(event);
+  if (!word || word->bSource == dlm::kLevelDeleted) return std::nullopt;
+  return keyOf(*word);
+}
 
-  explicit operator bool() const { return static_cast<bool>(entries_); }
+std::optional<uint64_t> deletedWord(std::span<const uint8_t> event) {
+  const std::optional<WordEvent> word = wordOf(event);
+  if (!word || word->bSource != dlm::kLevelDeleted) return std::nullopt;
+  return keyOf(*word);
+}
 
-  bool holds(std::span<const uint8_t> event) const {
-    const auto found = std::ranges::lower_bound(sorted_, event, less, [&](Entry entry) { return eventAt(entry); });
-    return found != sorted_.end() && std::ranges::equal(eventAt(*found), event);
-  }
-
- private:
-  struct Entry {
-    uint32_t offset;
-    uint32_t size;
-  };
-
-  static size_t countOf(std::span<const uint8_t> events) {
-    size_t count = 0;
-    forEachEvent(events, [&](std::span<const uint8_t>) { ++count; });
-    return count;
-  }
-  static bool less(std::span<const uint8_t> one, std::span<const uint8_t> other) {
-    return std::ranges::lexicographical_compare(one, other);
-  }
-  std::span<const uint8_t> eventAt(Entry entry) const { return events_.subspan(entry.offset, entry.size); }
-
-  std::span<const uint8_t> events_;
-  HeapBlock entries_;
-  std::span<const Entry> sorted_;
-};
+// An event whole, so that two equal events share it; two unequal ones are most unlikely to.
+std::optional<uint64_t> eventKey(std::span<const uint8_t> event) {
+  uint64_t hash = 0xCBF29CE484222325;
+  for (const uint8_t byte : event) hash = (hash ^ byte) * 0x100000001B3;
+  return hash;
+}
 
 // Whether a join lets the events delete what the stream holds.
 enum class Deletions { Applied, Withheld };
@@ -251,37 +226,19 @@ ZoStatus importBeneath(std::span<const uint8_t> stream, bool& whole, Deletions d
     return status;
   }
   std::optional<ModelEvents> imported;
-  std::optional<WordsInUse> inUse;
+  std::optional<EventKeys> inUse;
   if (deletions == Deletions::Withheld) {
     imported.emplace("DLM_Import");
-    if (*imported) inUse.emplace(*imported);
+    if (*imported) inUse.emplace(*imported, wordInUse);
     if (!inUse || !*inUse) {
       backup.restore();
       return ZO_ERR_NO_MEMORY;
     }
   }
-  const auto take = [&](std::span<const uint8_t> event) { return !inUse || !inUse->wouldBeDeletedBy(event); };
+  const auto take = [&](std::span<const uint8_t> event) { return !inUse || !inUse->holds(deletedWord(event)); };
   if (!applyKeepingEveryWord(present.bytes(), take)) whole = false;
   return ZO_OK;
 }
-
-// The attached model as an export stream, in a block that `function` takes.
-class ModelStream {
- public:
-  explicit ModelStream(const char* function)
-      : capacity_{LUMAWDLMGetExportMaxDataSize(kEngine)}, block_{{function, "export_buff"}, capacity_} {
-    if (block_) status_ = LUMAWDLMExport(kEngine, block_.data(), capacity_, &written_);
-  }
-
-  explicit operator bool() const { return static_cast<bool>(block_) && status_ == LUMSTATUS_NONE; }
-  std::span<const uint8_t> bytes() const { return block_.bytes().first(written_); }
-
- private:
-  uint32_t capacity_;
-  HeapBlock block_;
-  uint32_t written_ = 0;
-  LUMStatus status_ = LUMSTATUS_NONE;
-};
 
 // A stream of the model as its files made it, and when the newest of them was written.
 struct Origin {
@@ -356,7 +313,7 @@ ZoStatus joinWithOrigin(std::span<const uint8_t> stream, std::optional<int64_t> 
   std::optional<ModelStream> start;
   std::optional<ModelEvents> present;
   std::optional<ModelEvents> started;
-  std::optional<EventIndex> startedIndex;
+  std::optional<EventKeys> startedIndex;
   std::span<const uint8_t> origin;
   if (gOrigin) {
     origin = gOrigin->bytes();
@@ -364,7 +321,7 @@ ZoStatus joinWithOrigin(std::span<const uint8_t> stream, std::optional<int64_t> 
     if (!*present) return ZO_ERR_NO_MEMORY;
     if (const ZoStatus status = importStream(origin)) return fail(status);
     started.emplace("DLM_Import");
-    if (*started) startedIndex.emplace(*started);
+    if (*started) startedIndex.emplace(*started, eventKey);
     if (!startedIndex || !*startedIndex) return fail(ZO_ERR_NO_MEMORY);
   } else {
     start.emplace("DLM_Import");
@@ -378,7 +335,7 @@ ZoStatus joinWithOrigin(std::span<const uint8_t> stream, std::optional<int64_t> 
   // What the two files make together is what the next file read later joins against.
   const ModelStream joined{"DLM_Import"};
   if (!joined) return fail(ZO_ERR_NO_MEMORY);
-  const auto isChange = [&](std::span<const uint8_t> event) { return !startedIndex->holds(event); };
+  const auto isChange = [&](std::span<const uint8_t> event) { return !startedIndex->holds(eventKey(event)); };
   if (!applyKeepingEveryWord(present->bytes(), isChange)) whole = false;
   const std::optional<int64_t> newest =
       modified && originModified ? std::max(*modified, *originModified) : (modified ? modified : originModified);

@@ -7,6 +7,7 @@
 
 #include <span>
 
+#include "host/heap.h"
 #include "host/state.h"
 #include "zo/facade.h"
 
@@ -27,6 +28,26 @@ class ModelSetAside {
 };
 
 std::span<uint8_t> modelBytes();
+
+// The attached model as an export stream, in a block that `function` takes.
+class ModelStream {
+ public:
+  explicit ModelStream(const char* function)
+      : capacity_{LUMAWDLMGetExportMaxDataSize(kEngine)}, block_{{function, "export_buff"}, capacity_} {
+    if (block_) status_ = LUMAWDLMExport(kEngine, block_.data(), capacity_, &written_);
+  }
+
+  explicit operator bool() const { return static_cast<bool>(block_) && status_ == LUMSTATUS_NONE; }
+  bool hasRoom() const { return static_cast<bool>(block_); }
+  LUMStatus status() const { return status_; }  // of the export, once there was room
+  std::span<const uint8_t> bytes() const { return block_.bytes().first(written_); }
+
+ private:
+  uint32_t capacity_;
+  HeapBlock block_;
+  uint32_t written_ = 0;
+  LUMStatus status_ = LUMSTATUS_NONE;
+};
 
 // At start-up: the model's files are read into a new model, and then, once the old dictionary's words are in, the
 // copies of them that earlier runs could not read.

@@ -3,7 +3,6 @@
 #include <span>
 
 #include "host/files.h"
-#include "host/heap.h"
 #include "host/log.h"
 #include "host/migration.h"
 #include "host/model_join.h"
@@ -44,15 +43,13 @@ ZoStatus replace(UserFile file, const char* name, std::span<const uint8_t> bytes
 
 // The model's stream, written in place of "dlm_export".
 ZoStatus writeExport() {
-  const uint32_t capacity = LUMAWDLMGetExportMaxDataSize(kEngine);
-  const HeapBlock stream{{"Zo_DLMExport", "export_buff"}, capacity};
-  if (!stream) return ZO_ERR_NO_MEMORY;
-  uint32_t written = 0;
-  if (const LUMStatus status = LUMAWDLMExport(kEngine, stream.data(), capacity, &written)) {
+  const ModelStream stream{"Zo_DLMExport"};
+  if (!stream.hasRoom()) return ZO_ERR_NO_MEMORY;
+  if (const LUMStatus status = stream.status()) {
     kLog.error("[Zo_DLMExport] LUMAWDLMExport failed. (status=%d)", status);
     return ZO_ERR_ENGINE;
   }
-  return replace(UserFile::Export, kExportFile, stream.bytes().first(written), "Zo_DLMExport", "DLM export");
+  return replace(UserFile::Export, kExportFile, stream.bytes(), "Zo_DLMExport", "DLM export");
 }
 
 }  // namespace

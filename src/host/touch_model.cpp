@@ -69,6 +69,8 @@ ZoStatus Zo_STMFlush() {
     const FileState state = read ? readDump(kDumpFile, read.bytes()) : FileState::Owed;
     note(UserFile::Touch, state);
     if (state == FileState::TakenIn) {
+      // Attached again, the block is checked as at the start.
+      LUMSmartTouchInit(kWordSymb, nullptr, 0);
       std::ranges::copy(read.bytes(), block.begin());
       LUMSmartTouchInit(kWordSymb, gIMEInfo.pSTMInfo, gIMEInfo.dwSTMSize);
     }
