@@ -49,11 +49,7 @@ std::optional<uint32_t> decodeColumn(const LUMAWEngineInfo& engine, size_t colum
 // two agree only where every skip record does; and since a search steps through the columns beyond the index
 // otherwise than it would without the index, theirs must agree as well.
 bool readsAlikeEitherWay(const LUMAWEngineInfo& engine) {
-  const WordCursor cursor{engine, engine.pShared->ldb.words};
-  for (size_t column = 0; column < cursor.columnCount(); ++column) {
-    if (!cursor.skipRecordsHold(column)) return false;
-  }
-  return true;
+  return WordCursor{engine, engine.pShared->ldb.words}.skipRecordsHold();
 }
 
 }  // namespace
@@ -65,6 +61,8 @@ uint32_t SearchIndex::sizeFor(const LdbState& ldb) {
 
 void SearchIndex::build(const LUMAWEngineInfo& engine, uint8_t* block) {
   Head head = headFor(engine);
+  // The check first: its work is bounded by the image, and once it holds, decoding a column reads no more than it did.
+  if (!readsAlikeEitherWay(engine)) head.columnCount = 0;
   LdbLetter* const letters = block + sizeof head;
   for (size_t column = 0; column < head.columnCount; ++column) {
     const std::optional<uint32_t> runs =
@@ -75,7 +73,6 @@ void SearchIndex::build(const LUMAWEngineInfo& engine, uint8_t* block) {
     }
     if (uint64_t{*runs} * kShortRun > head.wordCount) head.shortRuns |= 1U << column;
   }
-  if (head.columnCount != 0 && !readsAlikeEitherWay(engine)) head.columnCount = 0;
   std::memcpy(block, &head, sizeof head);
 }
 

@@ -165,7 +165,7 @@ bool WordCursor::_LUMAWLdbDecodeRun(LUMAWLdbColumnCursor& cursor, uint32_t word)
 }
 
 // Reads one item as reading on does, never following a skip record; false where the stream ends.
-bool WordCursor::readItem(LUMAWLdbColumnCursor& cursor) const {
+inline bool WordCursor::readItem(LUMAWLdbColumnCursor& cursor) const {
   if (!isCodeAt(image_, cursor.position)) return readEscapedItem(cursor, cursor.runEnd);
   cursor.runEnd += list_.asCodes[image_.data()[cursor.position++]].bLength;
   return true;
@@ -183,22 +183,35 @@ bool WordCursor::leadsOn(LUMAWLdbColumnCursor cursor, size_t& budget) const {
   return cursor.position == target && cursor.runEnd == end;
 }
 
-bool WordCursor::skipRecordsHold(size_t column) const {
+bool WordCursor::skipRecordsHold() const {
+  // The columns of a sound image lie apart, so reading each of them through reads no more than the image holds; reading
+  // on from records may take as much again. Columns that share their bytes, or whose records overlap so often that
+  // checking them would read more than that, are taken to lead elsewhere; the database writer never makes them.
+  size_t budget = 2 * size_t{image_.size()};
+  for (size_t column = 0; column < columnCount_; ++column) {
+    if (!skipRecordsHold(column, budget)) return false;
+  }
+  return true;
+}
+
+bool WordCursor::skipRecordsHold(size_t column, size_t& budget) const {
   // The records whose targets lie ahead, each inside the span of the one below it, so that the top one is reached
   // first. Checking them on the way costs a single reading of the column; a record that overlaps another one, or nests
   // too deep, is checked by reading on from it instead. That reading may take up to a record's distance each time, and
-  // records that overlap every few bytes would make it cost thousands of readings of the column, so all of it may read
-  // no more than the image holds. A column that would need more is taken to lead elsewhere; the database writer never
-  // makes one.
+  // records that overlap every few bytes would make it cost thousands of readings of the column. Both readings take
+  // what they read from the budget.
   struct Ahead {
     uint32_t target;
     uint32_t end;
   };
   std::array<Ahead, kMaxNestedSkips> ahead;
   size_t depth = 0;
-  size_t readingOn = image_.size();
 
-  LUMAWLdbColumnCursor cursor{.position = list_.adwStreams[column]};
+  const uint32_t start = list_.adwStreams[column];
+  LUMAWLdbColumnCursor cursor{.position = start};
+  // Reading through has taken what lies behind the cursor; `left` is the budget less what reading on has taken.
+  size_t left = budget;
+  const auto readThrough = [&] { return size_t{cursor.position - start}; };
   while (true) {
     for (; depth > 0 && ahead[depth - 1].target <= cursor.position; --depth) {
       if (ahead[depth - 1].target != cursor.position || ahead[depth - 1].end != cursor.runEnd) return false;
@@ -206,16 +219,20 @@ bool WordCursor::skipRecordsHold(size_t column) const {
     // The decoder goes no further than this either, and it keeps the sums of run lengths from overflowing.
     const std::pair last{cursor.skipEnd, cursor.skipTarget};
     if (cursor.runEnd >= kMaxWordCount || !readItem(cursor)) break;
+    if (readThrough() > left) return false;
     // Only a new record changes these; one whose span is a single word is never followed.
     if (std::pair{cursor.skipEnd, cursor.skipTarget} == last || cursor.skipEnd <= cursor.runEnd + 1) continue;
 
     const Ahead record{cursor.skipTarget, cursor.skipEnd};
     if (depth < ahead.size() && (depth == 0 || record.target <= ahead[depth - 1].target)) {
       ahead[depth++] = record;
-    } else if (!leadsOn(cursor, readingOn)) {
-      return false;
+      continue;
     }
+    size_t spare = left - readThrough();
+    if (!leadsOn(cursor, spare)) return false;
+    left = spare + readThrough();
   }
+  budget = left - readThrough();
   return depth == 0;
 }
 

@@ -70,10 +70,10 @@ class WordCursor {
   // The first word after the current one that may differ from it in its first `count` letters.
   uint32_t prefixEnd(size_t count);
 
-  // Whether each skip record of a column leads where reading on would: to the start of an item, at the word where its
-  // span ends. Only then does a column hold the same letters however far each step of a search goes. False as well for
-  // a column whose records overlap so often that checking them would cost more than reading the image once again.
-  bool skipRecordsHold(size_t column) const;
+  // Whether each skip record of every column leads where reading on would: to the start of an item, at the word where
+  // its span ends. Only then does a column hold the same letters however far each step of a search goes. False as well
+  // where checking the columns would read more than twice what the image holds: all of them share that budget.
+  bool skipRecordsHold() const;
 
   // Lets moveTo(word) take the first letters of a word from the index rather than decode them.
   void readFrom(std::optional<SearchIndex> index) { index_ = index; }
@@ -108,6 +108,7 @@ class WordCursor {
   bool readEscapedItem(LUMAWLdbColumnCursor& cursor, uint32_t word) const;
   bool readItem(LUMAWLdbColumnCursor& cursor) const;
   bool leadsOn(LUMAWLdbColumnCursor cursor, size_t& budget) const;
+  bool skipRecordsHold(size_t column, size_t& budget) const;
 
   ByteView image_;
   const LdbAlphabet& alphabet_;

@@ -250,7 +250,7 @@ TEST_F(ColumnDecoding, TheCursorReadsEveryWordAsThePlainReadingDoes) {
 
     WordCursor cursor{engine, shared.ldb.words};
     // However deep they nest, sound skip records lead where reading on does.
-    for (size_t column = 0; column < letters.size(); ++column) EXPECT_TRUE(cursor.skipRecordsHold(column)) << column;
+    EXPECT_TRUE(cursor.skipRecordsHold());
     for (uint32_t word = 0; word < wordCount; ++word) {
       ASSERT_TRUE(cursor.moveTo(word)) << word;
       ASSERT_EQ(std::vector(cursor.letters().begin(), cursor.letters().end()), wordAt(word)) << word;
@@ -355,21 +355,23 @@ TEST_F(ColumnDecoding, ASkipRecordHoldsOnlyWhereItLeadsWhereReadingOnDoes) {
   for (const auto& [what, column, holds] : cases) {
     ASSERT_EQ(select(imageOf({column})), LUMSTATUS_NONE) << what;
     ASSERT_EQ(shared.ldb.words.dwWordCount, 4U) << what;
-    EXPECT_EQ(WordCursor(engine, shared.ldb.words).skipRecordsHold(0), holds) << what;
+    EXPECT_EQ(WordCursor(engine, shared.ldb.words).skipRecordsHold(), holds) << what;
   }
 }
 
 // Checking records that overlap one another is a reading on from each of them, which costs up to its distance: a few
-// such records are checked, but a column with one at every run would be read hundreds of times over, and is not.
+// such records are checked, but a column with one at every run would be read hundreds of times over, and is not. All
+// the columns share what may be read, twice the image: reading them through and reading on from their records.
 TEST_F(ColumnDecoding, RecordsThatOverlapAtEveryRunAreCheckedOnlyAtTheCostOfAReading) {
-  // `count` pieces that each hold a record and a run of one word, every record leading `kReach` pieces on; then as many
-  // pieces of one word with no record, so that every record leads where reading on does.
+  // `count` pieces that each hold a record and a run of one word, every record leading `kReach` pieces on, or, with a
+  // span of one word, never followed; then as many pieces of one word with no record, so that every record leads where
+  // reading on does. Each record read on from takes its distance but its own six bytes.
   constexpr uint8_t kReach = 100;
   constexpr uint32_t kDistance = 9 * kReach;
-  const auto stream = [](uint32_t count) {
+  const auto stream = [](uint32_t count, uint8_t span) {
     Bytes bytes;
     for (uint32_t piece = 0; piece < count; ++piece) {
-      bytes.insert(bytes.end(), {kEscape, kSkip, 0, kReach, kDistance >> 8, kDistance & 0xFF, kEscape, 1, 1});
+      bytes.insert(bytes.end(), {kEscape, kSkip, 0, span, kDistance >> 8, kDistance & 0xFF, kEscape, 1, 1});
     }
     for (uint32_t piece = 0; piece < kReach; ++piece) {
       bytes.insert(bytes.end(), {kEscape, 1, 1, kEscape, 2, 0, kEscape, 3, 0});
@@ -377,10 +379,36 @@ TEST_F(ColumnDecoding, RecordsThatOverlapAtEveryRunAreCheckedOnlyAtTheCostOfARea
     bytes.insert(bytes.end(), {kEscape, kEnd});
     return bytes;
   };
-  for (const auto& [count, holds] : {std::pair{2U, true}, std::pair{200U, false}}) {
-    ASSERT_EQ(select(imageOf({stream(count)})), LUMSTATUS_NONE) << count;
-    ASSERT_EQ(shared.ldb.words.dwWordCount, count + kReach) << count;
-    EXPECT_EQ(WordCursor(engine, shared.ldb.words).skipRecordsHold(0), holds) << count;
+  const struct {
+    uint32_t count;
+    size_t columns;
+    size_t overlapping;  // the first columns, whose records overlap; the others' are never followed
+    bool oneStream;      // every column is the bytes of the first
+    bool holds;
+  } cases[] = {
+      {2, 1, 1, false, true},
+      {200, 1, 1, false, false},
+      // Six columns of 929 bytes in an image of 6,217: each overlapping one reads on 1,788 bytes more.
+      {3, 6, 1, false, true},
+      {3, 6, 6, false, false},
+      // One stream of 929 bytes in an image of about 1,550, read through once for each column.
+      {3, 2, 0, true, true},
+      {3, 6, 0, true, false},
+  };
+  for (const auto& [count, columns, overlapping, oneStream, holds] : cases) {
+    SCOPED_TRACE(testing::Message() << count << " records in " << overlapping << " of " << columns << " columns");
+    std::vector<Bytes> streams;
+    for (size_t column = 0; column < columns; ++column) {
+      streams.push_back(oneStream && column > 0 ? Bytes{} : stream(count, column < overlapping ? kReach : 1));
+    }
+    Bytes image = imageOf(streams);
+    if (oneStream) {
+      const size_t offsets = header(columns).size();
+      for (size_t column = 1; column < columns; ++column) std::copy_n(&image[offsets], 3, &image[offsets + 3 * column]);
+    }
+    ASSERT_EQ(select(image), LUMSTATUS_NONE);
+    ASSERT_EQ(shared.ldb.words.dwWordCount, count + kReach);
+    EXPECT_EQ(WordCursor(engine, shared.ldb.words).skipRecordsHold(), holds);
   }
 }
 

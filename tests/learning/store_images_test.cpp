@@ -278,6 +278,28 @@ TEST_F(Substitutions, AttachingAndResettingSwitchBothListsOnEvenBesideAReselecte
   }
 }
 
+// A list built while both were off is asked for again once attaching or resetting switches them on. The user's entry
+// hides the built-in one until a reset empties the store.
+TEST_F(Substitutions, AttachingAndResettingAskForTheListAgainWithBothLists) {
+  useList({{u"brb", u"be right back"}});
+  for (const bool reset : {false, true}) {
+    addEntry(u"brb", u"be right round");
+    LUMAWClearUserDefinedAutoSubstitution(&engine);
+    LUMAWClearLDBAutoSubstitution(&engine);
+    type(u"brb");
+    build();
+    ASSERT_FALSE(findListed(u"be right round")) << reset;
+    ASSERT_FALSE(findListed(u"be right back")) << reset;
+
+    EXPECT_EQ(reset ? LUMAWASDBReset(&engine) : attachSubstitutions(), LUMSTATUS_NONE);
+    LUMAWWordInfo* shown = nullptr;
+    EXPECT_EQ(LUMAWSelLstGetWord(&engine, &shown, 0), LUMSTATUS_REBUILD_PENDING) << reset;
+    build();
+    EXPECT_TRUE(findListed(reset ? u"be right back" : u"be right round")) << reset;
+    clearInput();
+  }
+}
+
 TEST_F(Substitutions, FindsInAnyCaseButDeletesExactly) {
   addEntry(u"teh", u"the");
   EXPECT_EQ(addEntry(u"Teh", u"The"), LUMSTATUS_WORD_FOUND);

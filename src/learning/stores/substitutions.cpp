@@ -12,6 +12,7 @@
 #include "learning/stores/dictionary.h"
 #include "learning/stores/stored_words.h"
 #include "learning/stores/substitution_image.h"
+#include "lum/settings.h"
 
 namespace zo {
 namespace {
@@ -19,10 +20,11 @@ namespace {
 // Counted down from here, the entries' probabilities lie too close for a float: most of them tie.
 constexpr int32_t kLastEntryProb = (1 << 30) - 1;
 
-// Even while a re-selected word is held, a fresh store offers its substitutions. The setter's notification would end
-// that reselection, so the setting is stored without it.
-void switchOn(LUMAWEngineInfo& engine, uint8_t& setting) {
-  if (setting == 1) return;
+// Switching a list of substitutions on goes through its setter, so that the list is built again with it. Only while a
+// re-selected word is held does the setter refuse: a fresh store offers its substitutions even then, and the setting is
+// stored without the rebuild request, which would end that reselection.
+void switchOn(LUMAWEngineInfo& engine, uint8_t& setting, LUMStatus (*setter)(LUMAWEngineInfo*)) {
+  if (setter(&engine) != LUMSTATUS_INPUT_IN_PROGRESS || setting == 1) return;
   setting = 1;
   engine.pShared->stores.sASDBCursor = {};
 }
@@ -36,8 +38,8 @@ void reset(LUMAWEngineInfo& engine, SubstitutionImage store) {
   if (shared.ldb.substitutions.wEntryCount != 0) {
     _LUMAWASDBRefreshLdbLanguage(engine, shared.languages.dwCurrentLdbNum, /*force=*/true);
   }
-  switchOn(engine, shared.settings.bUserDefinedAutoSubstitution);
-  switchOn(engine, shared.settings.bLdbAutoSubstitution);
+  switchOn(engine, shared.settings.bUserDefinedAutoSubstitution, LUMAWSetUserDefinedAutoSubstitution);
+  switchOn(engine, shared.settings.bLdbAutoSubstitution, LUMAWSetLDBAutoSubstitution);
 }
 
 std::optional<LUMSimpleWord> findUserText(LUMAWEngineInfo& engine, SymbView shortcut) {
@@ -128,8 +130,8 @@ LUMStatus LUMAWASDBInit(LUMAWEngineInfo* engine, LUMAWASDBInfo* image, uint16_t 
   _LUMAWASDBRefreshLdbLanguage(*engine, shared.languages.dwCurrentLdbNum, /*force=*/false);
 
   // The databases' own substitutions need no store, so they stay on without one.
-  if (image) switchOn(*engine, shared.settings.bUserDefinedAutoSubstitution);
-  switchOn(*engine, shared.settings.bLdbAutoSubstitution);
+  if (image) switchOn(*engine, shared.settings.bUserDefinedAutoSubstitution, LUMAWSetUserDefinedAutoSubstitution);
+  switchOn(*engine, shared.settings.bLdbAutoSubstitution, LUMAWSetLDBAutoSubstitution);
   shared.settings.bAsdbEnabled = 1;
   return outcome;
 }
