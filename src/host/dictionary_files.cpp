@@ -39,15 +39,6 @@ LUMStatus attachIntactImage(uint16_t size) {
   return gImage == before ? LUMSTATUS_NONE : LUMSTATUS_CORRUPT_DB;
 }
 
-bool reportFileChange(bool done, const char* function) {
-  if (done) {
-    kLog.info("[%s] Done", function);
-  } else {
-    kLog.error("[%s] Failed. (errno=%d)", function, errno);
-  }
-  return done;
-}
-
 // The two halves of the transfer. Each gives the engine's status, or ours, the number of records that it carried and
 // the stream's length.
 struct TransferResult {
@@ -212,17 +203,22 @@ ZoStatus saveUDBToFile() {
 
 ZoStatus upgradeOldRUDB(bool* upgraded) { return upgrade(*upgraded, /*saves=*/true).status; }
 
-bool UDB_remove() { return reportFileChange(removeDurably(pathOf(UserFile::Dictionary)), __func__); }
+bool UDB_remove() { return removeFile(UserFile::Dictionary); }
 
-bool UDB_backup() { return reportFileChange(keepAside(UserFile::Dictionary), __func__); }
+bool UDB_backup() { return keepAside(UserFile::Dictionary); }
 
 }  // namespace zo::host
 
 using namespace zo::host;
 
-// The transfer writes nothing of a dictionary whose file could not be read.
-ZoStatus Zo_ExportUDB() { return owes(UserFile::Dictionary) ? ZO_ERR_FILE_IO : exportTransfer().status; }
+// The transfer writes nothing of a dictionary whose file could not be read: that waits for the next save of the
+// model, which reads it again. The folder is asked first.
+ZoStatus Zo_ExportUDB() {
+  if (const ZoStatus status = mayWrite()) return status;
+  return owes(UserFile::Dictionary) ? ZO_ERR_FILE_IO : exportTransfer().status;
+}
 
 ZoStatus Zo_ImportUDB() {
+  if (const ZoStatus status = mayWrite()) return status;
   return owes(UserFile::Dictionary) ? ZO_ERR_FILE_IO : importTransfer(std::nullopt, /*saves=*/true).status;
 }

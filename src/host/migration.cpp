@@ -30,7 +30,7 @@ Ending giveUp(const char* reason, Ending ending = Ending::KeptAside) {
 }
 
 Ending tryAgainLater(const char* reason) {
-  kLog.info("[DLMStart_UDB] %s try again at the next start.", reason);
+  kLog.info("[DLMStart_UDB] %s try again at the next save.", reason);
   return Ending::Left;
 }
 
@@ -158,8 +158,8 @@ void readOwedDictionary() {
 }
 
 void readOwedDictionaryCopies() {
-  for (const std::string& copy : owedCopiesOf(UserFile::Dictionary)) {
-    noteCopyRead(UserFile::Dictionary, copy, stateAfter(readOldWordsAgain(copy)));
+  for (const Copy& copy : owedCopiesOf(UserFile::Dictionary)) {
+    noteCopyRead(UserFile::Dictionary, copy, stateAfter(readOldWordsAgain(copy.path)));
   }
 }
 

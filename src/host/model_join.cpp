@@ -18,9 +18,6 @@
 namespace zo::host {
 namespace {
 
-constexpr char kDumpFile[] = "dlm_dump";
-constexpr char kExportFile[] = "dlm_export";
-
 // An export stream starts | version :1 | update counter :4 |, big-endian. The counter grows with every change of the
 // model, and an export carries it, so of two files of one model the one with the higher counter is the newer.
 constexpr size_t kUpdateCounterOffset = 1;
@@ -249,13 +246,29 @@ struct Origin {
   std::span<const uint8_t> bytes() const { return stream.bytes().first(size); }
 };
 
-// What the model started from, once a later read may join it; during start-up, the model is its own origin.
+// What the model started from, for as long as a file read later may join it.
 std::optional<Origin> gOrigin;
-bool gRunning = false;  // start-up is over
-// The newest of the files that the start read into the model.
-std::optional<int64_t> gStartModified;
 
-void noteModified(int64_t modified) { gStartModified = std::max(gStartModified.value_or(modified), modified); }
+// Keeps a copy of the stream as what the model started from. Without memory for it, there is none, and a file read
+// later is left owed rather than joined against the wrong model.
+void rememberOrigin(std::span<const uint8_t> stream, std::optional<int64_t> modified) {
+  gOrigin.emplace();
+  gOrigin->stream = HeapBlock{{"DLMStart", "origin_buff"}, stream.size()};
+  if (!gOrigin->stream) return gOrigin.reset();
+  std::ranges::copy(stream, gOrigin->stream.data());
+  gOrigin->size = stream.size();
+  gOrigin->modified = modified;
+}
+
+// The model as it is now, as what it started from.
+void rememberModel(std::optional<int64_t> modified) {
+  const ModelStream model{"DLMStart"};
+  if (model) rememberOrigin(model.bytes(), modified);
+}
+
+std::optional<int64_t> newest(std::optional<int64_t> one, std::optional<int64_t> other) {
+  return one && other ? std::max(*one, *other) : one ? one : other;
+}
 
 int compare(auto a, auto b) { return (a > b) - (a < b); }
 
@@ -270,7 +283,7 @@ bool newerIsInDoubt(std::span<const uint8_t> one, std::optional<int64_t> oneModi
 
 // The two streams as a start with both files makes them: the older is read first and the newer over it, so their
 // words join, and where they differ the newer wins. Of two with the same counter, `other` wins. In doubt which is
-// newer, no deletion of either is applied.
+// newer, no deletion of either is applied, and the join is not whole.
 ZoStatus joinStreams(std::span<const uint8_t> stream, std::optional<int64_t> modified, std::span<const uint8_t> other,
                      std::optional<int64_t> otherModified, bool& whole) {
   const bool inDoubt = newerIsInDoubt(stream, modified, other, otherModified);
@@ -283,70 +296,60 @@ ZoStatus joinStreams(std::span<const uint8_t> stream, std::optional<int64_t> mod
   return status;
 }
 
-// Keeps a copy of the stream as what the model started from. Without memory for it, there is none, and a file read
-// later is left owed rather than joined against the wrong model.
-void rememberOrigin(std::span<const uint8_t> stream, std::optional<int64_t> modified) {
-  gOrigin.emplace();
-  gOrigin->stream = HeapBlock{{"DLMStart", "origin_buff"}, stream.size()};
-  if (!gOrigin->stream) {
-    gOrigin.reset();
-    return;
+// This run's own changes: the events of the model that what it started from does not hold as they are.
+class Changes {
+ public:
+  Changes() : present_{"DLM_Import"} {}
+
+  // With the origin in the model, for as long as it takes to tell.
+  bool tell() {
+    started_.emplace("DLM_Import");
+    if (*started_) keys_.emplace(*started_, eventKey);
+    return present_ && keys_ && *keys_;
   }
-  std::ranges::copy(stream, gOrigin->stream.data());
-  gOrigin->size = stream.size();
-  gOrigin->modified = modified;
-}
+  explicit operator bool() const { return static_cast<bool>(present_); }
+
+  // Gives whether the model kept every word meanwhile.
+  bool apply() const {
+    return applyKeepingEveryWord(present_.bytes(), [&](auto event) { return !keys_->holds(eventKey(event)); });
+  }
+
+ private:
+  ModelEvents present_;
+  std::optional<ModelEvents> started_;
+  std::optional<EventKeys> keys_;
+};
 
 // Joins a stream read from a file with what the model started from, as a start with both files would, and lays this
-// run's own changes on top: every event of the model that its origin did not hold as it is. So a deletion made before
-// the later read stays made, and one that the file made stays made unless this run learned the word again. During
-// start-up the model is its own origin. `whole` turns false where the file cannot be trusted, or its words did not all
-// fit.
+// run's own changes on top. So a deletion made before the later read stays made, and one that the file made stays made
+// unless this run learned the word again. The join becomes what a file read later still joins against. `whole` turns
+// false where the file cannot be trusted, or its words did not all fit.
 ZoStatus joinWithOrigin(std::span<const uint8_t> stream, std::optional<int64_t> modified, bool& whole) {
-  if (gRunning && !gOrigin) return ZO_ERR_NO_MEMORY;
+  if (!gOrigin) return ZO_ERR_NO_MEMORY;
   const ModelBackup backup{"DLM_Import"};
-  if (!backup) return ZO_ERR_NO_MEMORY;
+  Changes changes;
+  if (!backup || !changes) return ZO_ERR_NO_MEMORY;
   const auto fail = [&](ZoStatus status) {
     backup.restore();
     return status;
   };
-  std::optional<ModelStream> start;
-  std::optional<ModelEvents> present;
-  std::optional<ModelEvents> started;
-  std::optional<EventKeys> startedIndex;
-  std::span<const uint8_t> origin;
-  if (gOrigin) {
-    origin = gOrigin->bytes();
-    present.emplace("DLM_Import");
-    if (!*present) return ZO_ERR_NO_MEMORY;
-    if (const ZoStatus status = importStream(origin)) return fail(status);
-    started.emplace("DLM_Import");
-    if (*started) startedIndex.emplace(*started, eventKey);
-    if (!startedIndex || !*startedIndex) return fail(ZO_ERR_NO_MEMORY);
-  } else {
-    start.emplace("DLM_Import");
-    if (!*start) return ZO_ERR_NO_MEMORY;
-    origin = start->bytes();
+  if (const ZoStatus status = importStream(gOrigin->bytes())) return fail(status);
+  if (!changes.tell()) return fail(ZO_ERR_NO_MEMORY);
+  if (const ZoStatus status = joinStreams(stream, modified, gOrigin->bytes(), gOrigin->modified, whole)) {
+    return fail(status);
   }
-  const std::optional<int64_t> originModified = gOrigin ? gOrigin->modified : gStartModified;
-  if (const ZoStatus status = joinStreams(stream, modified, origin, originModified, whole)) return fail(status);
-  if (!present) return ZO_OK;
-
-  // What the two files make together is what the next file read later joins against.
   const ModelStream joined{"DLM_Import"};
   if (!joined) return fail(ZO_ERR_NO_MEMORY);
-  const auto isChange = [&](std::span<const uint8_t> event) { return !startedIndex->holds(eventKey(event)); };
-  if (!applyKeepingEveryWord(present->bytes(), isChange)) whole = false;
-  const std::optional<int64_t> newest =
-      modified && originModified ? std::max(*modified, *originModified) : (modified ? modified : originModified);
-  rememberOrigin(joined.bytes(), newest);
+  if (!changes.apply()) whole = false;
+  rememberOrigin(joined.bytes(), newest(modified, gOrigin->modified));
   return ZO_OK;
 }
 
-// What a read of a file of the model came to.
+// What a read of a file of the model came to, and when the file was written.
 struct Read {
   ZoStatus status;
   FileState state;
+  std::optional<int64_t> modified;
 };
 
 FileState stateAfter(ZoStatus status, const std::string& path) {
@@ -384,7 +387,7 @@ Read readExport(const char* name, Use use) {
     return {status, status == ZO_ERR_GENERAL ? FileState::Owed : stateAfter(status, path)};  // changed since measured
   }
   status = use(stream.bytes().first(static_cast<size_t>(read)), measure.modified);
-  return {status, stateAfter(status, path)};
+  return {status, stateAfter(status, path), measure.modified};
 }
 
 // A join that could not keep every word, or could not trust the files, counts as damaging the file and the files it
@@ -397,21 +400,19 @@ void noteNotWhole() {
 
 template <typename Join>
 auto joining(Join join) {
-  return [join](std::span<const uint8_t> stream, int64_t modified) {
+  return [join](std::span<const uint8_t> stream, std::optional<int64_t> modified) {
     bool whole = true;
     const ZoStatus status = join(stream, modified, whole);
-    if (status != ZO_OK) return status;
-    noteModified(modified);
-    if (whole) return ZO_OK;
+    if (status != ZO_OK || whole) return status;
     noteNotWhole();
     return ZO_ERR_ENGINE;
   };
 }
 
-ZoStatus importWhole(std::span<const uint8_t> stream, int64_t modified) {
-  const ZoStatus status = importStream(stream);
-  if (status == ZO_OK) noteModified(modified);
-  return status;
+// The copies that earlier runs kept of files that they could not read join beneath the model, since the files at
+// their own names were written after them.
+ZoStatus joinBeneath(std::span<const uint8_t> stream, std::optional<int64_t> /*modified*/, bool& whole) {
+  return importBeneath(stream, whole);
 }
 
 // Attaches a block read from the dump, and gives whether attaching left it as it was stored. The engine takes a damaged
@@ -427,7 +428,7 @@ LUMStatus attachDump(std::span<uint8_t> block, bool& asStored) {
 
 // Reads a dump of app_db into a block of the model's size. A dump of another size gives ZO_ERR_GENERAL, and a longer
 // one is not read.
-Read readDump(const char* name, std::span<uint8_t> block, std::optional<int64_t>& modified) {
+Read readDump(const char* name, std::span<uint8_t> block) {
   const std::string path = dbPath(name);
   const Measure measure = measureFile(path.c_str());
   int32_t read = 0;
@@ -439,8 +440,7 @@ Read readDump(const char* name, std::span<uint8_t> block, std::optional<int64_t>
     kLog.info("[DLM_loadDump] Invalid data size. (read size=%d, engine required=%zu)", read, block.size());
     return {ZO_ERR_GENERAL, FileState::Damaged};
   }
-  modified = measure.modified;
-  return {ZO_OK, FileState::TakenIn};
+  return {ZO_OK, FileState::TakenIn, measure.status == ZO_OK ? std::optional{measure.modified} : std::nullopt};
 }
 
 void noteDumpAttached(bool asStored) {
@@ -456,8 +456,8 @@ template <typename Use>
 FileState readDumpAside(const char* name, Use use) {
   const HeapBlock block{{"DLM_loadDump", "dump_buff"}, LUMAWDLMGetDataSize()};
   if (!block) return FileState::Owed;
-  std::optional<int64_t> modified;
-  if (const Read read = readDump(name, block.bytes(), modified); read.status) return read.state;
+  const Read read = readDump(name, block.bytes());
+  if (read.status) return read.state;
   bool asStored = false;
   std::optional<ModelStream> stream;
   {
@@ -466,21 +466,30 @@ FileState readDumpAside(const char* name, Use use) {
   }
   if (!stream || !*stream) return FileState::Owed;
   bool whole = true;
-  if (use(stream->bytes(), *modified, whole) != ZO_OK) return FileState::Owed;
+  if (use(stream->bytes(), read.modified, whole) != ZO_OK) return FileState::Owed;
   if (!whole) noteNotWhole();
   return whole && asStored ? FileState::TakenIn : FileState::Damaged;
 }
 
-ZoStatus loadAndAttachDump(bool& asStored) {
-  if (const ZoStatus status = DLM_loadDump()) {
-    kLog.info("[DLMStart_loadDump] DLM_loadDump failed. (status=%d)", status);
-    return status;
+// The start-up's dump, attached as the model. Gives when it was written, or none when it could not be attached.
+std::optional<std::optional<int64_t>> attachStartDump() {
+  HeapBlock block = newModelBlock("DLM_loadDump");
+  if (!block) return std::nullopt;
+  const Read read = readDump(fileName(UserFile::Dump), block.bytes());
+  note(UserFile::Dump, read.state);
+  if (read.status) {
+    kLog.info("[DLMStart_loadDump] DLM_loadDump failed. (status=%d)", read.status);
+    return std::nullopt;
   }
+  gIMEInfo.pDLMInfo = block.keep<LUMAWDLMInfo>();
+  bool asStored = false;
   if (const LUMStatus status = attachDump(modelBytes(), asStored)) {
     kLog.error("[DLMStart_loadDump] LUMAWDLMInit failed. (status=%d)", status);
-    return ZO_ERR_ENGINE;
+    note(UserFile::Dump, FileState::Damaged);
+    return std::nullopt;
   }
-  return ZO_OK;
+  noteDumpAttached(asStored);
+  return read.modified;
 }
 
 void importIfPossible() {
@@ -488,6 +497,9 @@ void importIfPossible() {
 }
 
 bool anyModelFileOwed() { return owes(UserFile::Export) || owes(UserFile::Dump); }
+
+// When the files that the start read were last written, for a file read later to be judged against.
+std::optional<int64_t> gStartModified;
 
 }  // namespace
 
@@ -503,55 +515,51 @@ ModelSetAside::~ModelSetAside() {
 
 std::span<uint8_t> modelBytes() { return {reinterpret_cast<uint8_t*>(gIMEInfo.pDLMInfo), gIMEInfo.dwDLMSize}; }
 
-void readModelFiles() {
-  gRunning = false;
+void beginModelStart() {
   gOrigin.reset();
   gStartModified.reset();
-  bool dumpHoldsWords = false;
+}
+
+ZoStatus readModelFiles() {
   if (lookAt(UserFile::Dump) != Sight::Nothing) {
-    bool asStored = false;
-    const ZoStatus status = loadAndAttachDump(asStored);
-    note(UserFile::Dump, stateAfter(status, pathOf(UserFile::Dump)));
-    if (status == ZO_OK) {
-      noteDumpAttached(asStored);
-      noteModified(measureFile(pathOf(UserFile::Dump).c_str()).modified);
-      // A damaged dump that was emptied has nothing left to join, not even its settings.
-      dumpHoldsWords = asStored || _LUMAW_DLM_HoldsWords(gIMEInfo.shared.model);
+    if (const auto dumpModified = attachStartDump()) {
+      gStartModified = *dumpModified;
+      if (!_LUMAW_DLM_HoldsWords(gIMEInfo.shared.model) && stateOf(UserFile::Dump) == FileState::Damaged) {
+        importIfPossible();  // nothing of the damaged dump is left to join, not even its settings
+      } else {
+        rememberModel(gStartModified);
+        const Read read = readExport(fileName(UserFile::Export), joining(joinWithOrigin));
+        note(UserFile::Export, read.state);
+        if (read.state != FileState::Owed) gStartModified = newest(gStartModified, read.modified);
+      }
+      return ZO_OK;
     }
   }
-  if (!gIMEInfo.shared.model.pDLM && DLMStart_Empty() != ZO_OK) return;
-  if (dumpHoldsWords) {
-    note(UserFile::Export, readExport(kExportFile, joining(joinWithOrigin)).state);
-  } else {
-    importIfPossible();
-  }
+  if (const ZoStatus status = DLMStart_Import()) return status;
+  if (stateOf(UserFile::Export) == FileState::TakenIn)
+    gStartModified = measureFile(pathOf(UserFile::Export).c_str()).modified;
+  return ZO_OK;
 }
 
 void readModelCopies() {
-  const auto beneath = [](std::span<const uint8_t> stream, int64_t, bool& whole) {
-    return importBeneath(stream, whole);
-  };
-  for (const std::string& copy : owedCopiesOf(UserFile::Export)) {
-    const std::string name = copy.substr(copy.rfind('/') + 1);
-    noteCopyRead(UserFile::Export, copy, readExport(name.c_str(), joining(beneath)).state);
+  for (const Copy& copy : owedCopiesOf(UserFile::Export)) {
+    noteCopyRead(UserFile::Export, copy, readExport(copy.name.c_str(), joining(joinBeneath)).state);
   }
-  for (const std::string& copy : owedCopiesOf(UserFile::Dump)) {
-    const std::string name = copy.substr(copy.rfind('/') + 1);
-    noteCopyRead(UserFile::Dump, copy, readDumpAside(name.c_str(), beneath));
+  for (const Copy& copy : owedCopiesOf(UserFile::Dump)) {
+    noteCopyRead(UserFile::Dump, copy, readDumpAside(copy.name.c_str(), joinBeneath));
   }
 }
 
 void rememberStart() {
-  gRunning = true;
   gOrigin.reset();
-  if (!anyModelFileOwed() && holdsFolder()) return;
-  const ModelStream start{"DLMStart"};
-  if (start) rememberOrigin(start.bytes(), gStartModified);
+  if (anyModelFileOwed() || !holdsFolder()) rememberModel(gStartModified);
 }
 
 void readOwedModelFiles() {
-  if (owes(UserFile::Export)) note(UserFile::Export, readExport(kExportFile, joining(joinWithOrigin)).state);
-  if (owes(UserFile::Dump)) note(UserFile::Dump, readDumpAside(kDumpFile, joinWithOrigin));
+  if (owes(UserFile::Export)) {
+    note(UserFile::Export, readExport(fileName(UserFile::Export), joining(joinWithOrigin)).state);
+  }
+  if (owes(UserFile::Dump)) note(UserFile::Dump, readDumpAside(fileName(UserFile::Dump), joinWithOrigin));
   if (!anyModelFileOwed() && holdsFolder()) gOrigin.reset();
 }
 
@@ -559,7 +567,7 @@ ZoStatus reloadExport() {
   // The import empties the model before it can know that the file is sound.
   const ModelBackup backup{"Zo_DLMReload"};
   if (!backup) return ZO_ERR_NO_MEMORY;
-  const Read read = readExport(kExportFile, [](std::span<const uint8_t> stream, int64_t modified) {
+  const Read read = readExport(fileName(UserFile::Export), [](std::span<const uint8_t> stream, auto modified) {
     const ZoStatus status = importStream(stream);
     if (status == ZO_OK) rememberOrigin(stream, modified);
     return status;
@@ -578,15 +586,22 @@ ZoStatus reloadExport() {
 ZoStatus DLM_loadDump() {
   HeapBlock block = newModelBlock(__func__);
   if (!block) return ZO_ERR_NO_MEMORY;
-  std::optional<int64_t> modified;
-  if (const Read read = readDump(kDumpFile, block.bytes(), modified); read.status) return read.status;
+  if (const Read read = readDump(fileName(UserFile::Dump), block.bytes()); read.status) return read.status;
   gIMEInfo.pDLMInfo = block.keep<LUMAWDLMInfo>();
   return ZO_OK;
 }
 
 ZoStatus DLMStart_loadDump() {
+  if (const ZoStatus status = DLM_loadDump()) {
+    kLog.info("[DLMStart_loadDump] DLM_loadDump failed. (status=%d)", status);
+    return status;
+  }
   bool asStored = false;
-  return loadAndAttachDump(asStored);
+  if (const LUMStatus status = attachDump(modelBytes(), asStored)) {
+    kLog.error("[DLMStart_loadDump] LUMAWDLMInit failed. (status=%d)", status);
+    return ZO_ERR_ENGINE;
+  }
+  return ZO_OK;
 }
 
 ZoStatus DLMStart_Empty() {
@@ -610,7 +625,7 @@ ZoStatus DLMStart_Import() {
 }
 
 ZoStatus DLM_Import() {
-  const Read read = readExport(kExportFile, importWhole);
+  const Read read = readExport(fileName(UserFile::Export), [](auto stream, auto) { return importStream(stream); });
   note(UserFile::Export, read.state);
   return read.status;
 }

@@ -50,8 +50,10 @@ class ModelStream {
 };
 
 // At start-up: the model's files are read into a new model, and then, once the old dictionary's words are in, the
-// copies of them that earlier runs could not read.
-void readModelFiles();
+// copies of them that earlier runs could not read. Reading the files fails only when not even an empty model can be
+// had.
+void beginModelStart();
+ZoStatus readModelFiles();
 void readModelCopies();
 // The model as its files made it, for the files that may still be read later in the run, or none when none may.
 void rememberStart();

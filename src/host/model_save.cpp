@@ -12,9 +12,6 @@
 namespace zo::host {
 namespace {
 
-constexpr char kDumpFile[] = "dlm_dump";
-constexpr char kExportFile[] = "dlm_export";
-
 // The model's files are about to hold every word that the old dictionary owes, or the dictionary is to move to a kept
 // name that the next start reads, since one beside a saved model counts as moved into it.
 bool readOwedFiles() {
@@ -32,11 +29,10 @@ ZoStatus checkSave() {
 }
 
 // Writes `bytes` in place of the file, once what lies there is out of harm's way.
-ZoStatus replace(UserFile file, const char* name, std::span<const uint8_t> bytes, const char* function,
-                 const char* kind) {
+ZoStatus replace(UserFile file, std::span<const uint8_t> bytes, const char* function, const char* kind) {
   Room room{file};
   if (!room) return ZO_ERR_FILE_IO;
-  const ZoStatus status = saveDB(name, bytes, function, kind);
+  const ZoStatus status = saveDB(fileName(file), bytes, function, kind);
   if (status != ZO_OK) room.putBack();
   return status;
 }
@@ -49,13 +45,14 @@ ZoStatus writeExport() {
     kLog.error("[Zo_DLMExport] LUMAWDLMExport failed. (status=%d)", status);
     return ZO_ERR_ENGINE;
   }
-  return replace(UserFile::Export, kExportFile, stream.bytes(), "Zo_DLMExport", "DLM export");
+  return replace(UserFile::Export, stream.bytes(), "Zo_DLMExport", "DLM export");
 }
 
 }  // namespace
 
 ZoStatus DLMStart() {
   beginStart();
+  beginModelStart();
   const Sight dictionary = lookAt(UserFile::Dictionary);
   const std::optional<bool> due = dictionary == Sight::Nothing ? false : dictionaryIsDue();
   if (due == true && dictionary != Sight::Unknown && holdsFolder()) {
@@ -63,8 +60,7 @@ ZoStatus DLMStart() {
   } else {
     // Left for the engine that owns the folder, or until a look tells whether it is to move.
     if (dictionary != Sight::Nothing) note(UserFile::Dictionary, due == false ? FileState::TakenIn : FileState::Owed);
-    readModelFiles();
-    if (!gIMEInfo.shared.model.pDLM) return ZO_ERR_GENERAL;
+    if (readModelFiles() != ZO_OK) return ZO_ERR_GENERAL;
   }
   readModelCopies();
   readOwedDictionaryCopies();
@@ -83,16 +79,23 @@ using namespace zo::host;
 
 ZoStatus Zo_DLMExport() {
   if (const ZoStatus status = checkSave()) return status;
+  // A dump that the export outdates but whose words it lacks goes where the next start reads it beneath the export,
+  // before the export is written: left beside it, it would be joined as a file of the same model.
+  if (owes(UserFile::Dump) && !moveOwed(UserFile::Dump)) return ZO_ERR_FILE_IO;
   if (const ZoStatus status = writeExport()) return status;
   afterSave({UserFile::Export});
   return ZO_OK;
 }
 
-ZoStatus Zo_DLMReload() { return reloadExport(); }
+ZoStatus Zo_DLMReload() {
+  const ZoStatus status = reloadExport();
+  if (status == ZO_OK) forgetTakenIn();
+  return status;
+}
 
 ZoStatus Zo_DLMFlush() {
   if (const ZoStatus status = checkSave()) return status;
-  if (const ZoStatus status = replace(UserFile::Dump, kDumpFile, modelBytes(), "DLMFlush", "DLM")) return status;
+  if (const ZoStatus status = replace(UserFile::Dump, modelBytes(), "DLMFlush", "DLM")) return status;
   afterSave({UserFile::Dump});
   return ZO_OK;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <span>
-#include <string>
 
 #include "host/files.h"
 #include "host/heap.h"
@@ -12,30 +11,45 @@
 namespace zo::host {
 namespace {
 
-constexpr char kDumpFile[] = "stm_dump";
+std::span<uint8_t> touchBytes() { return {reinterpret_cast<uint8_t*>(gIMEInfo.pSTMInfo), gIMEInfo.dwSTMSize}; }
 
-// Reads a dump of app_db into the block. One of another size is damaged, and a longer one is not read.
-FileState readDump(const char* name, std::span<uint8_t> block) {
+// Attaching is a touch model's check: the engine empties one that is unsound. So a block is sound when attaching it
+// aside leaves it as it was; the model that was attached is attached again.
+bool isSound(std::span<uint8_t> block) {
+  const HeapBlock stored{{"STMStart", "check_buff"}, block.size()};
+  if (!stored) return false;
+  std::ranges::copy(block, stored.data());
+  LUMSmartTouchInfo* const live = gIMEInfo.wordSymb.touch.pModel;
+  LUMSmartTouchInit(kWordSymb, nullptr, 0);
+  const bool sound = LUMSmartTouchInit(kWordSymb, reinterpret_cast<LUMSmartTouchInfo*>(block.data()),
+                                       static_cast<uint32_t>(block.size())) == LUMSTATUS_NONE &&
+                     std::ranges::equal(stored.bytes(), block);
+  LUMSmartTouchInit(kWordSymb, nullptr, 0);
+  if (live) LUMSmartTouchInit(kWordSymb, live, static_cast<uint32_t>(block.size()));
+  std::ranges::copy(stored.bytes(), block.begin());
+  return sound;
+}
+
+// Reads a dump of app_db into the block, which a failure leaves zero. One of another size, or unsound, is damaged, and
+// a longer one is not read. `function` names the reader in the log.
+FileState readDump(const char* name, std::span<uint8_t> block, const char* function) {
   int32_t read = 0;
   const ZoStatus status = loadDB_NoDef(name, block.data(), block.size(), &read);
-  if (status == ZO_OK && std::cmp_equal(read, block.size())) return FileState::TakenIn;
-  kLog.warning("[STMStart] Can not load STM dump file successfully, ignore it. (status=%d)", status);
+  if (status == ZO_OK && std::cmp_equal(read, block.size()) && isSound(block)) return FileState::TakenIn;
+  kLog.warning("[%s] Can not load STM dump file successfully, ignore it. (status=%d)", function, status);
   std::ranges::fill(block, uint8_t{0});
   if (status == ZO_OK || status == ZO_ERR_GENERAL) return FileState::Damaged;
   return status == ZO_ERR_FILE_OPEN && lookAt(dbPath(name)) == Sight::Nothing ? FileState::Absent : FileState::Owed;
 }
 
-// A touch model has no join: a dump that could not be read at the start holds what the user's taps taught over many
-// runs, and it takes the place of what this run learned once it can be read. So does a copy that an earlier run kept
-// of one, which the next flush then removes.
-void readOwedDumps(std::span<uint8_t> block) {
-  for (const std::string& copy : owedCopiesOf(UserFile::Touch)) {
-    const std::string name = copy.substr(copy.rfind('/') + 1);
-    const HeapBlock read{{"STMStart", "copy_buff"}, block.size()};
-    const FileState copyState = read ? readDump(name.c_str(), read.bytes()) : FileState::Owed;
-    noteCopyRead(UserFile::Touch, copy, copyState);
-    if (copyState == FileState::TakenIn) std::ranges::copy(read.bytes(), block.begin());
-  }
+// A touch model has no join. A dump that could not be read holds what the user's taps taught over many runs, so once
+// it can be read, it takes the place of what a run that started without it learned. Gives whether it did.
+bool adopt(const char* name, std::span<uint8_t> live, const char* function, FileState& state) {
+  const HeapBlock read{{function, "dump_buff"}, live.size()};
+  state = read ? readDump(name, read.bytes(), function) : FileState::Owed;
+  if (state != FileState::TakenIn) return false;
+  std::ranges::copy(read.bytes(), live.begin());
+  return true;
 }
 
 }  // namespace
@@ -46,8 +60,13 @@ ZoStatus STMStart() {
   HeapBlock block{{__func__, kTouchBlockName}, size};
   if (!block) return ZO_ERR_NO_MEMORY;
 
-  note(UserFile::Touch, readDump(kDumpFile, block.bytes()));
-  readOwedDumps(block.bytes());
+  note(UserFile::Touch, readDump(fileName(UserFile::Touch), block.bytes(), __func__));
+  // The copies that earlier runs kept of such a dump, the last one last.
+  for (const Copy& copy : owedCopiesOf(UserFile::Touch)) {
+    FileState state = FileState::Owed;
+    adopt(copy.name.c_str(), block.bytes(), __func__, state);
+    noteCopyRead(UserFile::Touch, copy, state);
+  }
   if (const LUMStatus status = LUMSmartTouchInit(kWordSymb, block.data<LUMSmartTouchInfo>(), size)) {
     kLog.error("[STMStart] LUMSmartTouchInit failed. (status=%d)", status);
     return status;
@@ -63,21 +82,17 @@ using namespace zo::host;
 ZoStatus Zo_STMFlush() {
   if (!gSTMIsActived) return ZO_OK;
   if (const ZoStatus status = mayWrite()) return status;
-  const std::span<uint8_t> block{reinterpret_cast<uint8_t*>(gIMEInfo.pSTMInfo), gIMEInfo.dwSTMSize};
   if (owes(UserFile::Touch)) {
-    const HeapBlock read{{__func__, "dump_buff"}, block.size()};
-    const FileState state = read ? readDump(kDumpFile, read.bytes()) : FileState::Owed;
+    FileState state = FileState::Owed;
+    // Detached meanwhile, so that the engine never sees the block half copied.
+    LUMSmartTouchInit(kWordSymb, nullptr, 0);
+    adopt(fileName(UserFile::Touch), touchBytes(), __func__, state);
+    LUMSmartTouchInit(kWordSymb, gIMEInfo.pSTMInfo, gIMEInfo.dwSTMSize);
     note(UserFile::Touch, state);
-    if (state == FileState::TakenIn) {
-      // Attached again, the block is checked as at the start.
-      LUMSmartTouchInit(kWordSymb, nullptr, 0);
-      std::ranges::copy(read.bytes(), block.begin());
-      LUMSmartTouchInit(kWordSymb, gIMEInfo.pSTMInfo, gIMEInfo.dwSTMSize);
-    }
   }
   Room room{UserFile::Touch};
   if (!room) return ZO_ERR_FILE_IO;
-  if (const ZoStatus status = saveDB(kDumpFile, block, __func__, "STM")) {
+  if (const ZoStatus status = saveDB(fileName(UserFile::Touch), touchBytes(), __func__, "STM")) {
     room.putBack();
     return status;
   }

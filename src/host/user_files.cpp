@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -16,6 +17,18 @@ namespace {
 constexpr std::array kFileNames{"udb", "tudb.dat", "dlm_export", "dlm_dump", "stm_dump"};
 constexpr char kModelFolder[] = "app_db";
 
+// How the log names the end of a file at its own name: removed, or kept aside, and what a removal completes.
+struct Endings {
+  const char* removal;
+  const char* keeping;
+  const char* completed = nullptr;
+};
+constexpr std::array<Endings, kFileNames.size()> kEndings{{{"UDB_remove", "UDB_backup", "DLMStart_UDB"},
+                                                           {"UserFiles", "UserFiles"},
+                                                           {"UserFiles", "UserFiles"},
+                                                           {"UserFiles", "UserFiles"},
+                                                           {"UserFiles", "UserFiles"}}};
+
 // The two kinds of kept copy.
 enum class Kind { Owed, Damaged };
 constexpr const char* suffixOf(Kind kind) { return kind == Kind::Owed ? ".owed" : ".bak"; }
@@ -24,7 +37,7 @@ constexpr const char* suffixOf(Kind kind) { return kind == Kind::Owed ? ".owed" 
 constexpr std::array kCannotLink{EPERM, EXDEV, EMLINK, ENOTSUP, EOPNOTSUPP, ENOSYS};
 
 enum class Ownership {
-  Unknown,  // the lock could not be taken, and is asked for again before each save
+  Unknown,  // the lock could not be had, and is asked for again before each save
   Owned,
   InUse,  // by another process, until it lets the folder go
 };
@@ -44,10 +57,8 @@ struct Files {
 Files gFiles;
 
 size_t indexOf(UserFile file) { return static_cast<size_t>(file); }
-std::string_view nameOf(UserFile file) { return kFileNames[indexOf(file)]; }
 
 std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
-std::string_view baseNameOf(const std::string& path) { return std::string_view{path}.substr(path.rfind('/') + 1); }
 
 // The number of a kept name of the file of this kind: 0 for "NAME.bak", n for "NAME.bak.n"; none for another name.
 std::optional<uint64_t> keptNumber(std::string_view name, std::string_view base, Kind kind) {
@@ -58,31 +69,28 @@ std::optional<uint64_t> keptNumber(std::string_view name, std::string_view base,
   uint64_t number = 0;
   if (name.size() < 2 || name[0] != '.' || name[1] == '0') return std::nullopt;
   const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), number);
-  if (error != std::errc{} || end != name.data() + name.size() || number == 0) return std::nullopt;
+  if (error != std::errc{} || end != name.data() + name.size()) return std::nullopt;
   return number;
 }
 
-std::string keptName(const std::string& path, Kind kind, uint64_t number) {
-  return path + suffixOf(kind) + (number > 0 ? "." + std::to_string(number) : std::string{});
-}
-
-// The kept copies of the file of this kind, in the order they were made, and the number that the next one takes.
+// The kept copies of the file at `base` of this kind, in the order they were made, and the number that the next takes.
 struct KeptCopies {
-  std::vector<std::pair<uint64_t, std::string>> copies;
+  std::vector<std::pair<uint64_t, std::string>> names;
   uint64_t next = 0;
 };
 
-std::optional<KeptCopies> keptCopiesOf(const std::string& path, Kind kind) {
+std::optional<KeptCopies> keptCopiesOf(const std::string& base, Kind kind) {
   std::vector<std::string> names;
-  if (!platform::listFolder(folderOf(path).c_str(), names)) return std::nullopt;
+  if (!platform::listFolder(folderOf(base).c_str(), names)) return std::nullopt;
+  const std::string_view baseName = std::string_view{base}.substr(base.rfind('/') + 1);
   KeptCopies kept;
-  for (const std::string& name : names) {
-    const std::optional<uint64_t> number = keptNumber(name, baseNameOf(path), kind);
+  for (std::string& name : names) {
+    const std::optional<uint64_t> number = keptNumber(name, baseName, kind);
     if (!number) continue;
-    kept.copies.emplace_back(*number, folderOf(path) + "/" + name);
     kept.next = std::max(kept.next, *number + 1);
+    kept.names.emplace_back(*number, std::move(name));
   }
-  std::ranges::sort(kept.copies);
+  std::ranges::sort(kept.names);
   return kept;
 }
 
@@ -97,18 +105,19 @@ struct Keeping {
 
 // Keeps the file at `path` under a fresh kept name of the file at `base`: a second name where `byLink` allows it and
 // the file can have one, else the file moves there. A regular file that has a kept name of this kind already keeps that
-// one.
+// one. Fails with errno, ENOENT when there is nothing to keep.
 std::optional<Keeping> keep(const std::string& path, const std::string& base, Kind kind, bool byLink) {
   const std::optional<KeptCopies> kept = keptCopiesOf(base, kind);
   if (!kept) return std::nullopt;
   platform::FileFacts facts;
   if (byLink && lookAt(path, &facts) == Sight::File) {
-    for (const auto& [number, copy] : kept->copies) {
+    for (const auto& [number, name] : kept->names) {
+      const std::string copy = folderOf(base) + "/" + name;
       platform::FileFacts copyFacts;
       if (lookAt(copy, &copyFacts) == Sight::File && isSameFile(facts, copyFacts)) return Keeping{copy, false};
     }
   }
-  const std::string name = keptName(base, kind, kept->next);
+  const std::string name = base + suffixOf(kind) + (kept->next > 0 ? "." + std::to_string(kept->next) : "");
   if (byLink) {
     if (platform::linkFile(path.c_str(), name.c_str())) {
       syncFolderOf(name);  // if this fails, so does the sync after the save that follows
@@ -121,14 +130,49 @@ std::optional<Keeping> keep(const std::string& path, const std::string& base, Ki
   return Keeping{name, true};
 }
 
-std::optional<Keeping> keep(const std::string& path, Kind kind, bool byLink) { return keep(path, path, kind, byLink); }
-
-void logKept(const std::string& path, const std::optional<Keeping>& kept, const char* why) {
+std::optional<Keeping> keepLogged(const std::string& path, const std::string& base, Kind kind, bool byLink,
+                                  const char* why) {
+  std::optional<Keeping> kept = keep(path, base, kind, byLink);
+  const int error = errno;
   if (kept) {
     kLog.warning("[UserFiles] %s %s is kept as %s", why, path.c_str(), kept->name.c_str());
-  } else {
-    kLog.error("[UserFiles] %s %s can not be kept. (errno=%d)", why, path.c_str(), errno);
+  } else if (error != ENOENT) {
+    kLog.error("[UserFiles] %s %s can not be kept. (errno=%d)", why, path.c_str(), error);
   }
+  errno = error;
+  return kept;
+}
+
+bool reportEnding(bool done, const char* function) {
+  const int error = errno;
+  if (done) {
+    kLog.info("[%s] Done", function);
+  } else {
+    kLog.error("[%s] Failed. (errno=%d)", function, error);
+  }
+  errno = error;
+  return done;
+}
+
+// Ends a file or a copy that a save settled. Gives whether it is gone from where it was.
+bool settle(const Pending& pending) {
+  const bool own = pending.path == pathOf(pending.file);
+  const Endings& endings = kEndings[indexOf(pending.file)];
+  if (pending.settling == Settling::Remove) {
+    const bool removed = removeDurably(pending.path);
+    if (own) reportEnding(removed, endings.removal);
+    if (own && removed && endings.completed) kLog.info("[%s] Done", endings.completed);
+    return removed || errno == ENOENT;
+  }
+  const bool kept =
+      keepLogged(pending.path, pathOf(pending.file), Kind::Damaged, /*byLink=*/false, "A damaged file,").has_value();
+  if (own) reportEnding(kept, endings.keeping);
+  return kept || errno == ENOENT;
+}
+
+// The copies read into the model go only with the words that the same engine read from them.
+void forgetCopiesRead() {
+  std::erase_if(gFiles.pending, [](const Pending& pending) { return pending.path != pathOf(pending.file); });
 }
 
 Ownership lockFolder() {
@@ -140,7 +184,7 @@ Ownership lockFolder() {
       case platform::FolderLock::NotAFile: {
         // Whatever an older version or anyone else left at the lock's name, a fresh lock takes it.
         const std::string lock = folder + "/" + platform::kLockFile;
-        if (movedOddLock || !keep(lock, Kind::Damaged, /*byLink=*/false)) break;
+        if (movedOddLock || !keepLogged(lock, lock, Kind::Damaged, /*byLink=*/false, "Not a lock at")) break;
         movedOddLock = true;
         continue;
       }
@@ -153,12 +197,15 @@ Ownership lockFolder() {
 
 void takeDataFolder() {
   const Ownership before = gFiles.ownership;
-  gFiles.ownership = lockFolder();
-  if (gFiles.ownership == Ownership::InUse && before != Ownership::InUse) {
+  Ownership now = lockFolder();
+  if (before == Ownership::InUse && now == Ownership::Unknown) now = Ownership::InUse;  // nothing said it was let go
+  gFiles.ownership = now;
+  if (now == Ownership::InUse && before != Ownership::InUse) {
     kLog.error("[Zo_Init] The data folder is in use by another process: nothing is saved until it lets it go.");
   }
-  if (before == Ownership::InUse && gFiles.ownership == Ownership::Owned) {
+  if (now == Ownership::Owned && before != Ownership::Owned) {
     for (const UserFile file : {UserFile::Export, UserFile::Dump, UserFile::Touch}) note(file, FileState::Owed);
+    forgetCopiesRead();
   }
 }
 
@@ -169,7 +216,7 @@ void makeModelFolder() {
   platform::FileFacts facts;
   if (platform::inspect(folder.c_str(), facts)) {
     if (facts.folder) return;
-    logKept(folder, keep(folder, Kind::Owed, /*byLink=*/false), "Something that is not a folder at");
+    if (!keepLogged(folder, folder, Kind::Owed, /*byLink=*/false, "Not a folder at")) return;
   } else if (errno != ENOENT) {
     return;
   }
@@ -180,28 +227,15 @@ void makeModelFolder() {
   }
 }
 
-bool inGroupOf(UserFile file, std::initializer_list<UserFile> saved) {
-  const auto isModel = [](UserFile one) { return one != UserFile::Touch; };
-  return std::ranges::any_of(saved, [&](UserFile other) { return isModel(other) == isModel(file); });
-}
-
-// Gives whether the file or its copy is settled.
-bool settle(const Pending& pending) {
-  const std::string& path = pending.path;
-  if (pending.settling == Settling::Remove) return removeDurably(path) || errno == ENOENT;
-  if (pending.settling == Settling::KeepAside) {
-    const std::optional<Keeping> kept = keep(path, pathOf(pending.file), Kind::Damaged, /*byLink=*/false);
-    logKept(path, kept, "A damaged file");
-    return kept || errno == ENOENT;
-  }
-  return true;
-}
+bool isModelFile(UserFile file) { return file != UserFile::Touch; }
 
 }  // namespace
 
+const char* fileName(UserFile file) { return kFileNames[indexOf(file)]; }
+
 std::string pathOf(UserFile file) {
-  const std::string name{nameOf(file)};
-  return file == UserFile::Dictionary || file == UserFile::Transfer ? dataPath(name.c_str()) : dbPath(name.c_str());
+  const char* name = fileName(file);
+  return file == UserFile::Dictionary || file == UserFile::Transfer ? dataPath(name) : dbPath(name);
 }
 
 FileState stateOf(UserFile file) { return gFiles.states[indexOf(file)]; }
@@ -218,14 +252,10 @@ Sight lookAt(const std::string& path, platform::FileFacts* facts) {
   return seen.regular ? Sight::File : Sight::OddObject;
 }
 
-FileState stateAfterFailedRead(UserFile file) {
-  return lookAt(file) == Sight::Nothing ? FileState::Absent : FileState::Owed;
-}
-
 void beginStart() {
+  takeDataFolder();
   gFiles.states.fill(FileState::Absent);
   gFiles.pending.clear();
-  takeDataFolder();
   if (gFiles.ownership != Ownership::InUse) makeModelFolder();
 }
 
@@ -236,27 +266,37 @@ ZoStatus mayWrite() {
 
 bool holdsFolder() { return gFiles.ownership != Ownership::InUse; }
 
-std::vector<std::string> owedCopiesOf(UserFile file) {
-  std::vector<std::string> paths;
-  if (const std::optional<KeptCopies> kept = keptCopiesOf(pathOf(file), Kind::Owed)) {
-    for (const auto& [number, copy] : kept->copies) paths.push_back(copy);
+std::vector<Copy> owedCopiesOf(UserFile file) {
+  std::vector<Copy> copies;
+  const std::string path = pathOf(file);
+  if (std::optional<KeptCopies> kept = keptCopiesOf(path, Kind::Owed)) {
+    for (auto& [number, name] : kept->names) copies.push_back({name, folderOf(path) + "/" + name});
   }
-  return paths;
+  return copies;
 }
 
-void noteCopyRead(UserFile file, const std::string& copy, FileState state) {
+void noteCopyRead(UserFile file, const Copy& copy, FileState state) {
   if (state == FileState::TakenIn || state == FileState::Damaged) {
-    gFiles.pending.push_back({file, copy, state == FileState::TakenIn ? Settling::Remove : Settling::KeepAside});
+    gFiles.pending.push_back({file, copy.path, state == FileState::TakenIn ? Settling::Remove : Settling::KeepAside});
   }
 }
 
 void settleOnSave(UserFile file, Settling settling) {
   std::erase_if(gFiles.pending, [&](const Pending& pending) { return pending.path == pathOf(file); });
-  if (settling != Settling::None) gFiles.pending.push_back({file, pathOf(file), settling});
+  gFiles.pending.push_back({file, pathOf(file), settling});
 }
 
 bool awaitsSave(UserFile file) {
   return std::ranges::any_of(gFiles.pending, [&](const Pending& pending) { return pending.path == pathOf(file); });
+}
+
+void forgetTakenIn() {
+  if (awaitsSave(UserFile::Dictionary)) {
+    std::erase_if(gFiles.pending, [](const Pending& pending) { return pending.file == UserFile::Dictionary; });
+    note(UserFile::Dictionary, FileState::Owed);
+    moveOwed(UserFile::Dictionary);
+  }
+  std::erase_if(gFiles.pending, [](const Pending& pending) { return isModelFile(pending.file); });
 }
 
 Room::Room(UserFile file) : file_{file} {
@@ -264,18 +304,15 @@ Room::Room(UserFile file) : file_{file} {
   const Sight sight = lookAt(path);
   if (sight == Sight::Nothing) return;
   if (sight == Sight::OddObject) {
-    const std::optional<Keeping> kept = keep(path, Kind::Owed, /*byLink=*/false);
-    logKept(path, kept, "Something that is not a regular file at");
-    ready_ = kept.has_value();
+    ready_ = keepLogged(path, path, Kind::Owed, /*byLink=*/false, "Not a regular file at").has_value();
     return;
   }
   // A file that could not be looked at is kept all the same, if it owes words.
   const FileState state = stateOf(file);
   if (state != FileState::Owed && state != FileState::Damaged) return;
-  std::optional<Keeping> kept = keep(path, state == FileState::Owed ? Kind::Owed : Kind::Damaged, /*byLink=*/true);
-  if (!kept && errno == ENOENT) return;
-  logKept(path, kept, state == FileState::Owed ? "A file that can not be read," : "A damaged file,");
-  ready_ = kept.has_value();
+  const Kind kind = state == FileState::Owed ? Kind::Owed : Kind::Damaged;
+  std::optional<Keeping> kept = keepLogged(path, path, kind, /*byLink=*/true, "Before the save, a file");
+  ready_ = kept || errno == ENOENT;
   if (kept) {
     kept_ = std::move(kept->name);
     moved_ = kept->moved;
@@ -283,19 +320,34 @@ Room::Room(UserFile file) : file_{file} {
 }
 
 void Room::putBack() {
-  if (!kept_) return;
+  if (kept_.empty()) return;
   const std::string path = pathOf(file_);
   if (!moved_) {
     // The file is still at its own name, and is kept again at the next save; unless only a sync after the save's
     // rename failed, and the new content took its name.
     platform::FileFacts file;
     platform::FileFacts copy;
-    if (lookAt(path, &file) == Sight::File && lookAt(*kept_, &copy) == Sight::File && isSameFile(file, copy)) {
-      removeDurably(*kept_);
+    if (lookAt(path, &file) == Sight::File && lookAt(kept_, &copy) == Sight::File && isSameFile(file, copy)) {
+      removeDurably(kept_);
     }
-  } else if (lookAt(path) == Sight::Nothing && platform::renameFile(kept_->c_str(), path.c_str())) {
+  } else if (lookAt(path) == Sight::Nothing && platform::renameFile(kept_.c_str(), path.c_str())) {
     syncFolderOf(path);
   }
+}
+
+bool moveOwed(UserFile file) {
+  const std::string path = pathOf(file);
+  if (!keepLogged(path, path, Kind::Owed, /*byLink=*/false, "A file that can not be read,") && errno != ENOENT) {
+    return false;
+  }
+  note(file, FileState::Absent);
+  return true;
+}
+
+bool removeFile(UserFile file) {
+  if (!settle({file, pathOf(file), Settling::Remove})) return false;
+  note(file, FileState::Absent);
+  return true;
 }
 
 bool keepAside(UserFile file) {
@@ -304,27 +356,16 @@ bool keepAside(UserFile file) {
   return true;
 }
 
-bool moveOwed(UserFile file) {
-  const std::string path = pathOf(file);
-  const std::optional<Keeping> kept = keep(path, Kind::Owed, /*byLink=*/false);
-  logKept(path, kept, "A file that can not be read,");
-  if (!kept && errno != ENOENT) return false;
-  note(file, FileState::Absent);
-  return true;
-}
-
 void afterSave(std::initializer_list<UserFile> saved) {
   for (const UserFile file : saved) note(file, FileState::TakenIn);
-  // The export holds all that the dump held, and a dump left beside it would be read again at every start. One that
-  // owes words moves to where the next start reads it beneath the export, since the export was written after it; left
-  // at its name, it would be joined as a file of the same model.
+  // The export holds all that the dump held, and a dump left beside it would be read again at every start.
   if (std::ranges::count(saved, UserFile::Export) > 0) {
     if (stateOf(UserFile::Dump) == FileState::TakenIn) settleOnSave(UserFile::Dump, Settling::Remove);
     if (stateOf(UserFile::Dump) == FileState::Damaged) settleOnSave(UserFile::Dump, Settling::KeepAside);
-    if (owes(UserFile::Dump)) moveOwed(UserFile::Dump);
   }
+  const bool model = std::ranges::any_of(saved, isModelFile);
   std::erase_if(gFiles.pending, [&](const Pending& pending) {
-    if (!inGroupOf(pending.file, saved) || !settle(pending)) return false;
+    if (isModelFile(pending.file) != model || !settle(pending)) return false;
     if (pending.path == pathOf(pending.file)) note(pending.file, FileState::Absent);
     return true;
   });

@@ -8,13 +8,12 @@
 //   NAME.owed, NAME.owed.1, ...   owed: read and joined at every start, and removed once a save holds their words
 //   NAME.bak, NAME.bak.1, ...     damaged, or not the user's to read: kept, never read
 //
-// Each keep takes a fresh number, so no kept copy ever replaces another; a file that is kept already by a second name
-// keeps that one.
+// Each keep takes the number after the highest there, so no kept copy ever replaces another; a file that is kept
+// already by a second name keeps that one.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,22 +31,21 @@ enum class FileState : uint8_t {
   Damaged,  // read and unsound: its sound words are taken in, and its bytes are kept aside before a save changes it
 };
 
-// Where a file lies: udb and tudb.dat in the data folder itself, the others in app_db/.
+// Its name, and where it lies: udb and tudb.dat in the data folder itself, the others in app_db/.
+const char* fileName(UserFile file);
 std::string pathOf(UserFile file);
 
 FileState stateOf(UserFile file);
 void note(UserFile file, FileState state);
 inline bool owes(UserFile file) { return stateOf(file) == FileState::Owed; }
 
-// What is at a file's name. A failed look tells nothing, and leaves whatever is there owed.
+// What is at a name. A failed look tells nothing, and leaves whatever is there owed.
 enum class Sight { Nothing, File, OddObject, Unknown };
 Sight lookAt(const std::string& path, platform::FileFacts* facts = nullptr);
 inline Sight lookAt(UserFile file) { return lookAt(pathOf(file)); }
-// The state of a file that could not be read: absent when it is certainly not there, else owed.
-FileState stateAfterFailedRead(UserFile file);
 
-// A new start: every file is absent until it is read, app_db is a folder of the engine's own, and the data folder is
-// taken for this engine if no other holds it.
+// A new start: the data folder is taken for this engine if no other holds it, app_db is a folder of its own, and
+// every file is absent until it is read.
 void beginStart();
 
 // Whether a save may write now: ZO_OK, or ZO_ERR_FOLDER_IN_USE while another process's engine holds the data folder.
@@ -59,14 +57,21 @@ bool holdsFolder();
 
 // The owed copies of a file, which every start reads. A copy whose words the model took in is removed by the next save
 // that holds them; one found damaged is kept as damaged.
-std::vector<std::string> owedCopiesOf(UserFile file);
-void noteCopyRead(UserFile file, const std::string& copy, FileState state);
+struct Copy {
+  std::string name;  // in the file's folder
+  std::string path;
+};
+std::vector<Copy> owedCopiesOf(UserFile file);
+void noteCopyRead(UserFile file, const Copy& copy, FileState state);
 
 // What the next save of the file's words does with a file whose name it does not write, such as the old dictionary
 // once its words are in the model.
-enum class Settling { None, Remove, KeepAside };
+enum class Settling { Remove, KeepAside };
 void settleOnSave(UserFile file, Settling settling);
 bool awaitsSave(UserFile file);
+// The model no longer holds what the copies and files that await a save gave it: they stay where every start reads
+// them, and the old dictionary moves to its owed name.
+void forgetTakenIn();
 
 // Makes a file's name ready for a save that writes it: an owed or damaged file keeps its bytes under a kept name, by a
 // second name while it can, so that it stays at its own until the new content takes it; anything but a regular file
@@ -84,20 +89,19 @@ class Room {
  private:
   UserFile file_;
   bool ready_ = true;
-  std::optional<std::string> kept_;
+  std::string kept_;  // empty when nothing was kept
   bool moved_ = false;
 };
 
 // Moves an owed file to a kept name that every start reads, for a save after which the file at its own name would
-// tell the next start that its words are saved. False when it could not be moved: the save must not go on.
+// tell the next start the wrong thing about its words. False when it could not be moved: the save must not go on.
 bool moveOwed(UserFile file);
-
-// Moves a damaged file to a fresh kept name, which nothing reads again.
+// Takes a file away for good: removed, or moved to a fresh damaged name, which nothing reads again.
+bool removeFile(UserFile file);
 bool keepAside(UserFile file);
 
 // After a save that holds the words of these files: each is taken in, the copies read into the model go, and each
-// file whose name the save did not write is settled. The dump, which a save of the export outdates, goes too unless it
-// is owed.
+// file whose name the save did not write is settled.
 void afterSave(std::initializer_list<UserFile> saved);
 
 }  // namespace zo::host
