@@ -1,13 +1,19 @@
-// Every request that a persistence operation makes of the system, failed in turn: once, from then on, and by the
-// death of the process at that very request. A refused request fails as a full disk fails it where it needs room (a
-// create, a link, a write, a sync), as memory runs out for an allocation, and as an I/O error for the rest. After each,
-// a start with room again must know every word that a call acknowledged, keep every acknowledged deletion, leave the
-// user's files private, and have written nothing outside the data folder.
+// Every request that a persistence operation makes of the system, failed in turn: once, twice (it and the next request
+// of its kind on its file), for the rest of the run, for the run and the next start, and by the death of the process at
+// that very request. A refused request fails as a full disk fails it where it needs room (a create, a link, a write, a
+// sync), as memory runs out for an allocation, and as an I/O error for the rest. After each, a start with room again
+// must know every word that a call acknowledged, keep every acknowledged deletion, leave the user's files private, and
+// have written nothing outside the data folder. And saving must come back: once the fault has passed, the next save
+// succeeds, and a start after it knows every word acknowledged before, during and after the fault. Odd objects (a
+// folder, a FIFO, a link) at the host's names must cost no word either, and must stop no save.
 //
 // Each run forks: the operation runs in one child under a gatekeeper, the restart and its checks in a second, so that
-// the parent keeps the engine as the set-up left it and only the files need putting back between runs. Many runs leave
-// the same files behind, as every death before a request that changes one; those are restarted only once.
+// the parent keeps the engine as the set-up left it and only the files need putting back between runs. Two runs that
+// refuse the same requests are the same run, so a run failed once whose request is not made again before its action
+// ends stands for the longer faults too. And many runs leave the same files and acknowledgements behind, as every
+// death before a request that changes a file; those are restarted only once.
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,15 +22,18 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "host/host_fixture.h"
+#include "host/system_fixture.h"
 #include "platform/platform.h"
 #include "support/store_fixture.h"
 #include "support/system.h"
@@ -38,19 +47,38 @@ constexpr char kExport[] = "app_db/dlm_export";
 constexpr char kDump[] = "app_db/dlm_dump";
 constexpr char kTouchDump[] = "app_db/stm_dump";
 constexpr char kDictionary[] = "udb";
+constexpr char kTransfer[] = "tudb.dat";
+constexpr char kLock[] = "lock";
+constexpr char kModelFolder[] = "app_db";
 constexpr uint16_t kOldDictionarySize = 20480;
 constexpr uint16_t kDictionarySize = 64512;
+
+// The files that hold the user's words, and the lock.
+constexpr const char* kUserFiles[] = {kDictionary, kTransfer, kExport, kDump, kTouchDump, kLock};
 
 // The drafts that a save writes before it renames them into place; a link planted at one must not lead outside.
 constexpr const char* kDrafts[] = {"app_db/dlm_export.tmp", "app_db/dlm_dump.tmp", "app_db/stm_dump.tmp", "udb.tmp",
                                    "tudb.dat.tmp"};
 
-enum class Fault { None, Once, FromThenOn, Kill };
+// The saves that show that saving has come back: in the run once its fault has passed, in a start under a fault that
+// lasts, and in a start with room.
+constexpr char16_t kWordOnceFaultPassed[] = u"xyzzy";
+constexpr char16_t kWordUnderLastingFault[] = u"gnusto";
+constexpr char16_t kWordAfterRestart[] = u"rezrov";
+
+// A run that hangs, as on a blocking open of a FIFO, ends with SIGALRM.
+constexpr unsigned kChildSeconds = 60;
+
+enum class Fault { None, Once, Twice, ForTheRun, ForTheRunAndNextStart, Kill };
+
+constexpr Fault kFaults[] = {Fault::Once, Fault::Twice, Fault::ForTheRun, Fault::ForTheRunAndNextStart, Fault::Kill};
 
 const char* nameOf(Fault fault) {
   switch (fault) {
     case Fault::Once: return "failed once";
-    case Fault::FromThenOn: return "failed from then on";
+    case Fault::Twice: return "failed twice";
+    case Fault::ForTheRun: return "failed for the run";
+    case Fault::ForTheRunAndNextStart: return "failed for the run and the next start";
     case Fault::Kill: return "killed";
     default: return "run";
   }
@@ -71,8 +99,8 @@ const char* nameOf(Request kind) {
     case Request::SyncFolder: return "sync folder";
     case Request::LockFolder: return "lock folder";
     case Request::Link: return "link";
+    default: return "request";
   }
-  return "request";
 }
 
 // How the system fails each request when it fails it: a full disk for what needs room, an I/O error for the rest.
@@ -92,17 +120,26 @@ uint64_t mix(uint64_t digest, uint64_t part) { return (digest ^ part) * 0x100000
 
 std::string_view viewOf(const Bytes& bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
+// A request as a lasting fault knows it: its kind and its file (none for an allocation).
+struct Target {
+  Request kind;
+  std::string path;
+
+  bool matches(const SystemRequest& request) const { return request.kind == kind && request.path == path; }
+};
+
 // What the children tell the parent, in memory that a fork shares: the requests of an operation, what it
-// acknowledged, and what the restart found wrong.
+// acknowledged, and what the run and the restart found wrong.
 struct Ledger {
-  static constexpr size_t kMaxRequests = 512;
-  static constexpr size_t kMaxWords = 32;
+  static constexpr size_t kMaxRequests = 2048;
+  static constexpr size_t kMaxWords = 64;
   static constexpr size_t kWordRoom = 32;
+  static constexpr size_t kPathRoom = 160;
   static constexpr size_t kReportRoom = 8192;
 
   struct Point {
     Request kind;
-    char path[160];
+    char path[kPathRoom];  // in full
     size_t size;
   };
   enum class Claim : uint8_t { Known, Deleted, InDoubt };
@@ -112,24 +149,41 @@ struct Ledger {
     char16_t units[kWordRoom];
   };
 
-  size_t requestCount;
+  size_t requestCount;  // also those beyond the room for them
   Point requests[kMaxRequests];
+  size_t refusals;
+  size_t laterMatches;  // in a run failed once: requests like the failed one, later in the action
   size_t wordCount;
   Word words[kMaxWords];
-  bool saved;  // the operation's files were replaced, as the call said
+  bool saved;              // the operation's files were replaced, as the call said
+  bool filesChecked;       // the files that the operation replaces were checked as it left them
+  bool savePending;        // no save has been tried since the fault passed
+  size_t actionWordCount;  // as the action left them, before that save
+  bool actionSaved;
+  size_t actionReportLength;
+  bool keptAfterAction;  // the files as the action left them are kept aside
   size_t reportLength;
   char report[kReportRoom];
 
   void note(SymbView word, Claim claim) {
-    if (wordCount == kMaxWords || word.size() > kWordRoom) return;
+    if (wordCount == kMaxWords || word.size() > kWordRoom) {
+      fault("the ledger has no room for a word\n");
+      return;
+    }
     Word& entry = words[wordCount++];
     entry = {.claim = claim, .length = word.size(), .units = {}};
     std::copy(word.begin(), word.end(), entry.units);
   }
 
-  // Of what the operation acknowledged.
+  bool has(SymbView word, Claim claim) const {
+    return std::any_of(words, words + wordCount, [&](const Word& entry) {
+      return entry.claim == claim && SymbView{entry.units, entry.length} == word;
+    });
+  }
+
+  // Of all that the restart's checks go by.
   uint64_t digest() const {
-    uint64_t digest = mix(wordCount, saved);
+    uint64_t digest = mix(0, wordCount << 3 | saved << 2 | filesChecked << 1 | savePending);
     for (const Word& word : std::span{words, wordCount}) {
       digest = mix(digest, static_cast<size_t>(word.claim));
       digest = mix(digest, std::hash<std::u16string_view>{}({word.units, word.length}));
@@ -137,52 +191,94 @@ struct Ledger {
     return digest;
   }
 
+  // A fault of the run, once however often it is found.
   [[gnu::format(printf, 2, 3)]] void fault(const char* format, ...) {
+    char line[512];
     va_list arguments;
     va_start(arguments, format);
-    const int length = std::vsnprintf(report + reportLength, kReportRoom - reportLength, format, arguments);
+    std::vsnprintf(line, sizeof line, format, arguments);
     va_end(arguments);
+    report[reportLength] = '\0';
+    if (std::strstr(report, line)) return;
+    const int length = std::snprintf(report + reportLength, kReportRoom - reportLength, "%s", line);
     reportLength = std::min(kReportRoom - 1, reportLength + static_cast<size_t>(std::max(length, 0)));
   }
 };
 
 // Stands between the host and the system in a child: counts the requests, and fails or ends the process at the
-// chosen one.
+// chosen one, or fails every request of a kind on a file.
 class FaultPlan {
  public:
-  FaultPlan(Ledger& ledger, const std::string& folder, Fault fault, size_t point)
-      : ledger_{ledger}, folder_{folder + "/"}, fault_{fault}, point_{point} {
+  FaultPlan(Ledger& ledger, Fault fault, size_t point, const Ledger::Point* expected, std::function<void()> dying)
+      : ledger_{ledger}, fault_{fault}, point_{point}, expected_{expected}, dying_{std::move(dying)} {
     system_.refuses = [this](const SystemRequest& request) { return refusal(request); };
   }
+  // Refuses every request like the target's, from the first.
+  FaultPlan(Ledger& ledger, Target target) : ledger_{ledger}, fault_{Fault::ForTheRun}, target_{std::move(target)} {
+    system_.refuses = [this](const SystemRequest& request) { return refusal(request); };
+  }
+
+  // From now on every request goes through.
+  void pass() { passed_ = true; }
 
  private:
   int refusal(const SystemRequest& request) {
     const size_t index = next_++;
-    if (fault_ == Fault::None) record(request);
-    if (fault_ == Fault::Kill && index == point_) _exit(0);
-    const bool refused = (fault_ == Fault::Once && index == point_) || (fault_ == Fault::FromThenOn && index >= point_);
-    return refused ? failureOf(request.kind) : platform::kAdmit;
+    if (passed_) return platform::kAdmit;
+    if (fault_ == Fault::None) {
+      record(request);
+      return platform::kAdmit;
+    }
+    if (index == point_) {
+      checkExpected(request);
+      if (fault_ == Fault::Kill) {
+        if (dying_) dying_();
+        _exit(0);
+      }
+      target_ = Target{request.kind, std::string{request.path}};
+      return refuse(request);
+    }
+    if (!target_ || !target_->matches(request)) return platform::kAdmit;
+    if (fault_ == Fault::Once) ++ledger_.laterMatches;
+    if (fault_ == Fault::Once || (fault_ == Fault::Twice && refused_ == 2)) return platform::kAdmit;
+    return refuse(request);
+  }
+
+  int refuse(const SystemRequest& request) {
+    ++refused_;
+    ++ledger_.refusals;
+    return failureOf(request.kind);
   }
 
   void record(const SystemRequest& request) {
-    if (ledger_.requestCount == Ledger::kMaxRequests) return;
-    Ledger::Point& point = ledger_.requests[ledger_.requestCount++];
+    if (ledger_.requestCount++ >= Ledger::kMaxRequests) return;
+    Ledger::Point& point = ledger_.requests[ledger_.requestCount - 1];
     point = {.kind = request.kind, .path = {}, .size = request.size};
-    std::string_view path = request.path;
-    if (path.starts_with(folder_)) path.remove_prefix(folder_.size());
-    if (path == std::string_view{folder_}.substr(0, folder_.size() - 1)) path = "the data folder";
-    std::snprintf(point.path, sizeof point.path, "%.*s", static_cast<int>(path.size()), path.data());
+    std::snprintf(point.path, sizeof point.path, "%.*s", static_cast<int>(request.path.size()), request.path.data());
+  }
+
+  // A run is the same as the one without faults up to its fault, or the walk fails what it did not mean to.
+  void checkExpected(const SystemRequest& request) {
+    if (!expected_ || (request.kind == expected_->kind && request.path == expected_->path)) return;
+    ledger_.fault("the run departed from the one without faults before its fault: %s %.*s in place of %s %s\n",
+                  nameOf(request.kind), static_cast<int>(request.path.size()), request.path.data(),
+                  nameOf(expected_->kind), expected_->path);
   }
 
   Ledger& ledger_;
-  std::string folder_;
   Fault fault_;
-  size_t point_;
+  size_t point_ = SIZE_MAX;
+  const Ledger::Point* expected_ = nullptr;
+  std::function<void()> dying_;
+  std::optional<Target> target_;
   size_t next_ = 0;
+  size_t refused_ = 0;
+  bool passed_ = false;
   System system_;
 };
 
-// A folder's entries, to be put back exactly: files with their bytes and modes, folders, and links.
+// A folder's entries, to be put back exactly: files with their bytes, modes, modification times and second names,
+// folders, FIFOs and links.
 class Tree {
  public:
   static Tree of(const std::string& root) {
@@ -190,12 +286,23 @@ class Tree {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
       Node node{.name = entry.path().lexically_relative(root).string(), .type = entry.symlink_status().type()};
       node.mode = fs::symlink_status(entry.path()).permissions();
-      if (node.type == fs::file_type::regular) node.bytes = readFile(entry.path());
+      if (node.type == fs::file_type::regular) {
+        node.bytes = readFile(entry.path());
+        node.modified = fs::last_write_time(entry.path());
+        struct stat status {};
+        if (lstat(entry.path().c_str(), &status) == 0) node.inode = {status.st_dev, status.st_ino};
+      }
       if (node.type == fs::file_type::symlink) node.target = fs::read_symlink(entry.path()).string();
-      if (node.type == fs::file_type::regular) node.modified = fs::last_write_time(entry.path());
       tree.nodes_.push_back(std::move(node));
     }
     std::ranges::sort(tree.nodes_, {}, &Node::name);
+    for (Node& node : tree.nodes_) {
+      if (node.type != fs::file_type::regular) continue;
+      const auto first = std::ranges::find_if(tree.nodes_, [&](const Node& other) {
+        return other.type == fs::file_type::regular && other.inode == node.inode;
+      });
+      if (&*first != &node) node.link = first - tree.nodes_.begin();
+    }
     return tree;
   }
 
@@ -204,9 +311,15 @@ class Tree {
     for (const Node& node : nodes_) {
       const std::string path = root + "/" + node.name;
       if (node.type == fs::file_type::directory) fs::create_directory(path);
-      if (node.type == fs::file_type::regular) writeFile(path, node.bytes);
+      if (node.type == fs::file_type::regular && node.link)
+        fs::create_hard_link(root + "/" + nodes_[*node.link].name, path);
+      if (node.type == fs::file_type::regular && !node.link) writeFile(path, node.bytes);
+      if (node.type == fs::file_type::fifo) mkfifo(path.c_str(), 0600);
       if (node.type == fs::file_type::symlink) fs::create_symlink(node.target, path);
       if (node.type != fs::file_type::symlink) fs::permissions(path, node.mode);
+    }
+    for (const Node& node : nodes_) {
+      if (node.type == fs::file_type::regular) fs::last_write_time(root + "/" + node.name, node.modified);
     }
   }
 
@@ -217,12 +330,12 @@ class Tree {
 
   bool operator==(const Tree& other) const {
     return std::ranges::equal(nodes_, other.nodes_, [](const Node& one, const Node& two) {
-      return std::tie(one.name, one.type, one.mode, one.bytes, one.target) ==
-             std::tie(two.name, two.type, two.mode, two.bytes, two.target);
+      return std::tie(one.name, one.type, one.mode, one.bytes, one.target, one.link) ==
+             std::tie(two.name, two.type, two.mode, two.bytes, two.target, two.link);
     });
   }
 
-  // Of all that a start may go by: the entries, and which files are older than which.
+  // Of all that a start may go by: the entries, which files are one under two names, and which are older than which.
   uint64_t digest() const {
     uint64_t digest = nodes_.size();
     for (const Node& node : nodes_) {
@@ -231,7 +344,7 @@ class Tree {
       });
       const std::string facts = node.name + '\0' + std::to_string(static_cast<int>(node.type)) + ' ' +
                                 std::to_string(static_cast<unsigned>(node.mode)) + ' ' + std::to_string(older) + ' ' +
-                                node.target;
+                                std::to_string(node.link.value_or(SIZE_MAX)) + ' ' + node.target;
       digest = mix(mix(digest, std::hash<std::string>{}(facts)), std::hash<std::string_view>{}(viewOf(node.bytes)));
     }
     return digest;
@@ -245,25 +358,34 @@ class Tree {
     Bytes bytes;
     std::string target;
     fs::file_time_type modified{};
+    std::pair<dev_t, ino_t> inode{};
+    std::optional<size_t> link{};  // the earlier name of the same file
   };
   std::vector<Node> nodes_;
 };
 
-std::string describe(const Ledger::Point& point) {
-  const std::string text = nameOf(point.kind);
-  if (point.kind == Request::Allocate) return text + " " + std::to_string(point.size) + " bytes";
-  return text + " " + point.path;
-}
-
 std::string utf8(SymbView word) { return {word.begin(), word.end()}; }  // the words here are ASCII
+
+// What an odd object at one of the host's names is: anything but what the host keeps there.
+enum class Odd { Folder, Fifo, Link };
+
+const char* nameOf(Odd odd) {
+  switch (odd) {
+    case Odd::Folder: return "a folder";
+    case Odd::Fifo: return "a FIFO";
+    case Odd::Link: return "a link to outside";
+  }
+  return "an object";
+}
 
 // A run of an operation: set up with no faults, then the action under them. The action says what it acknowledged
 // through `known`, `deleted` and `saved`.
 struct Row {
-  const char* name;
+  std::string name;
   std::function<void()> setUp;
   std::function<void()> action;
   std::vector<std::string> replaced;  // files that the action replaces whole, when it says it saved
+  bool touch = false;                 // the touch model is saved as well once the fault has passed
 };
 
 class FaultWalk : public HostFixture {
@@ -272,8 +394,10 @@ class FaultWalk : public HostFixture {
     void* shared = mmap(nullptr, sizeof(Ledger), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) std::abort();
     ledger_ = new (shared) Ledger{};
+    prctl(PR_SET_CHILD_SUBREAPER, 1);  // so that an engine which a killed child left is waited for
   }
   ~FaultWalk() override {
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
     munmap(ledger_, sizeof(Ledger));
     umask(umask_);
   }
@@ -296,64 +420,455 @@ class FaultWalk : public HostFixture {
   void keep(const Bytes& bytes) { kept_.push_back(bytes); }
   void knownBefore(const Words& words) { knownBefore_.insert(knownBefore_.end(), words.begin(), words.end()); }
 
+  // In place of what the set-up left at the name. The words of a file that it replaces are gone with it, unless the
+  // engine that the action uses holds them. The object must outlive every run: moved aside, but never removed.
+  void plantOdd(const std::string& name, Odd odd) {
+    const fs::path path = data / name;
+    const fs::file_status status = fs::symlink_status(path);
+    const bool heldWords =
+        (fs::is_regular_file(status) && fs::file_size(path) > 0) || (fs::is_directory(status) && !fs::is_empty(path));
+    if (heldWords && !isNativeInitiated) knownBefore_.clear();
+    fs::remove_all(path);
+    const std::string token = "planted at " + name;
+    switch (odd) {
+      case Odd::Folder:
+        mkdir(path.c_str(), 0700);
+        plant(name + "/planted", bytesOf(token));
+        break;
+      case Odd::Fifo: mkfifo(path.c_str(), 0600); break;
+      case Odd::Link:
+        if (name == kModelFolder) {
+          mkdir((outside_ / flat(name)).c_str(), 0700);
+          writeFile(outside_ / flat(name) + "/dlm_export", bytesOf("not the host's"));
+        } else {
+          writeFile(outside_ / flat(name), bytesOf("not the host's"));
+        }
+        fs::create_symlink(outside_ / flat(name), path);
+        break;
+    }
+    planted_.push_back({name, odd, odd == Odd::Link ? outside_ / flat(name) : token});
+  }
+
+  // A kept name is taken only when a file goes aside: a file at its own name is made owed by an object there, or
+  // damaged, so that it must go aside to another name.
+  void plantOddAtKeptName(const std::string& name, Odd odd) {
+    plantOdd(name, odd);
+    const std::string base = name.substr(0, name.rfind('.'));
+    if (name.ends_with(".owed")) {
+      if (base != kModelFolder) {
+        plantOdd(base, Odd::Fifo);
+      } else if (!isNativeInitiated) {
+        plantOdd(base, Odd::Link);
+      }
+    } else if (base == kLock) {
+      plantOdd(base, Odd::Fifo);
+    } else if (fs::is_regular_file(fs::symlink_status(data / base)) && !isNativeInitiated) {
+      Bytes damaged = get(base);
+      if (base == kDump) {
+        std::ranges::fill(damaged, 0xFF);
+      } else {
+        damaged.at(base == kDictionary ? 2 : 20) ^= 1;  // the dictionary's checksum, a word of the export
+      }
+      plant(base, damaged);
+      keep(damaged);
+      knownBefore_.clear();
+    }
+  }
+
+  // An engine in another process on the data folder, without faults, until the action ends it.
+  template <typename Run>
+  void startOther(Run run) {
+    other_.emplace([this, run] {
+      platform::setGatekeeper(nullptr);
+      if (initial() == 1) run();
+    });
+  }
+  void endOther() { other_.reset(); }
+
   static Bytes dictionaryOf(uint16_t size, const Words& words = {u"cat", u"zorp"}) {
     return dictionaryImageOf(size, words);
   }
-
-  void walk(const Row& row) {
+  void walk(const Row& row, std::span<const Fault> faults = kFaults) {
     SCOPED_TRACE(row.name);
     clearFolders();
     row.setUp();
-    platform::releaseDataFolder();  // each child starts as a process of its own would, and may take the folder
-    plantLinks();
-    const Tree start = Tree::of(data.path());
-    const Tree outside = Tree::of(outside_.path());
+    walkAsSetUp(row, faults);
+  }
 
-    *ledger_ = {};
-    runChild([&] { runAction(row, Fault::None, 0); });
-    const size_t points = ledger_->requestCount;
-    ASSERT_TRUE(ledger_->wordCount > 0 || ledger_->saved) << "the operation acknowledges nothing without faults";
-    ASSERT_LT(points, Ledger::kMaxRequests);
-    const std::vector<Ledger::Point> requests{ledger_->requests, ledger_->requests + points};
-    const Tree reference = Tree::of(data.path());
-    restarts_.clear();
-    const std::string faultFree = onOneLine(restartReport(row, start, reference, outside));
-    EXPECT_TRUE(faultFree.empty()) << row.name << " without faults: " << faultFree;
-
-    for (size_t point = 0; point < points; ++point) {
-      for (const Fault fault : {Fault::Once, Fault::FromThenOn, Fault::Kill}) {
-        start.restore(data.path());
-        outside.restore(outside_.path());
-        *ledger_ = {};
-        const int action = runChild([&] { runAction(row, fault, point); });
-        std::string report = restartReport(row, start, reference, outside);
-        if (action != 0) report += "the operation ended abnormally (" + std::to_string(action) + ")\n";
-        const std::string run = describe(requests[point]) + " " + nameOf(fault);
-        const std::string faults = onOneLine(report);
-        EXPECT_TRUE(faults.empty()) << row.name << ", " << run << " (request #" << point << "): " << faults;
-      }
+  // With an odd object planted after the set-up.
+  void walk(const Row& row, const std::string& name, Odd odd, std::span<const Fault> faults = kFaults) {
+    Row variant = row;
+    variant.name += std::string{", with "} + nameOf(odd) + " at " + name;
+    SCOPED_TRACE(variant.name);
+    clearFolders();
+    row.setUp();
+    const bool kept = name.ends_with(".bak") || name.ends_with(".owed");
+    if (kept) {
+      plantOddAtKeptName(name, odd);
+    } else {
+      plantOdd(name, odd);
     }
-    start.restore(data.path());
+    walkAsSetUp(variant, faults);
+  }
+
+  // Every name of the host's: those of the files and the lock, their kept names, and the model's folder.
+  static std::vector<std::string> hostNames() {
+    std::vector<std::string> names{kModelFolder, std::string{kModelFolder} + ".owed"};
+    for (const std::string file : kUserFiles) {
+      for (const char* suffix : {"", ".bak", ".owed"}) names.push_back(file + suffix);
+    }
+    return names;
+  }
+
+  // The rows, and what their set-ups share.
+  void dumpAndExport() {
+    restart();
+    addWord(u"zorp");
+    ASSERT_EQ(LUMAWDLMAddWord(&gIMEInfo.engine, u"quux", 4), LUMSTATUS_NONE);  // learned, not yet saved
+    ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+    knownBefore({u"zorp", u"quux"});
+  }
+  void startAndAdd() {
+    if (initial() == 1) add(u"plugh");
+  }
+  void typing() {
+    startTyping();
+    ASSERT_EQ(Zo_STMFlush(), ZO_OK);
+  }
+
+  Row startWithAnExport() {
+    return {"start-up with an export",
+            [&] {
+              restart();
+              addWord(u"zorp");
+              addWord(u"blorf");
+              knownBefore({u"zorp", u"blorf"});
+              endProcess();
+            },
+            [&] { startAndAdd(); }};
+  }
+  Row aSave() {
+    return {"save",
+            [&] {
+              restart();
+              addWord(u"zorp");
+              knownBefore({u"zorp"});
+            },
+            [&] { add(u"blorf"); },
+            {kExport}};
+  }
+  Row migration(uint16_t size) {
+    return {size == kDictionarySize ? "migration of a dictionary"
+                                    : "migration of an old dictionary, by way of the transfer file",
+            [&, size] {
+              plant(kDictionary, dictionaryOf(size));
+              knownBefore({u"cat", u"zorp"});
+            },
+            [&] { startAndAdd(); }};
+  }
+  Row transferImport(uint16_t size) {
+    return {"transfer import over a dictionary of " + std::to_string(size) + " bytes",
+            [&, size] {
+              plant(kDictionary, dictionaryOf(size));
+              plant(kTransfer, {});  // as a migration of the larger size leaves it
+              knownBefore({u"cat", u"zorp"});
+            },
+            [&] {
+              if (initial() == 1 && Zo_ImportUDB() == ZO_OK) saved();
+            }};
+  }
+
+  std::vector<Row> startUps() {
+    return {
+        startWithAnExport(),
+        {"start-up with a dump and an export",
+         [&] {
+           dumpAndExport();
+           endProcess();
+         },
+         [&] { startAndAdd(); }},
+        {"start-up with a damaged export",
+         [&] {
+           restart();
+           addWord(u"zorp");
+           Bytes damaged = get(kExport);
+           damaged[20] ^= 1;
+           plant(kExport, damaged);
+           keep(damaged);
+           endProcess();
+         },
+         [&] { startAndAdd(); }},
+        {"start-up with a damaged dump",
+         [&] {
+           restart();
+           addWord(u"zorp");
+           ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+           const Bytes damaged(get(kDump).size(), 0xFF);
+           plant(kDump, damaged);
+           keep(damaged);
+           knownBefore({u"zorp"});
+           endProcess();
+         },
+         [&] { startAndAdd(); }},
+        migration(kDictionarySize),
+        migration(kOldDictionarySize),
+    };
+  }
+
+  std::vector<Row> saves() {
+    return {
+        aSave(),
+        {"flush",
+         [&] {
+           restart();
+           addWord(u"zorp");
+           ASSERT_EQ(LUMAWDLMAddWord(&gIMEInfo.engine, u"quux", 4), LUMSTATUS_NONE);
+           knownBefore({u"zorp"});
+         },
+         [&] {
+           if (Zo_DLMFlush() != ZO_OK) return;
+           saved();
+           known(u"quux");
+         },
+         {kDump}},
+        {"deletion",
+         [&] {
+           dumpAndExport();
+           addWord(u"blorf");
+           knownBefore({u"blorf"});
+         },
+         [&] {
+           inDoubt(u"zorp");
+           if (Zo_DLMDelWord(u"zorp", 4) == ZO_OK) deleted(u"zorp");
+         }},
+        {"deletion saved by a flush",
+         [&] {
+           dumpAndExport();
+           addWord(u"blorf");
+           knownBefore({u"blorf"});
+         },
+         [&] {
+           inDoubt(u"zorp");
+           if (LUMAWDLMDeleteWord(&gIMEInfo.engine, u"zorp", 4) != LUMSTATUS_NONE) return;
+           if (Zo_DLMFlush() != ZO_OK) return;
+           saved();
+           deleted(u"zorp");
+         },
+         {kDump}},
+        {"reload, then a save", [&] { dumpAndExport(); },
+         [&] {
+           Zo_DLMReload();
+           add(u"blorf");
+         }},
+        {"touch model flush",
+         [&] {
+           typing();
+           tap(u"cat");
+           Zo_NoteCandAccept(Zo_GetActiveWordIndex());
+         },
+         [&] {
+           if (Zo_STMFlush() == ZO_OK) saved();
+         },
+         {kTouchDump},
+         /*touch=*/true},
+        {"text scan",
+         [&] {
+           typing();
+           addWord(u"blorf");
+           knownBefore({u"blorf"});
+         },
+         [&] {
+           const SymbView text = u"the zorp";
+           const int32_t taken = Zo_ScanArticleForCustomWord(text.data(), static_cast<uint16_t>(text.size()));
+           if (taken > 0 && taken < ZO_ERR_GENERAL) known(u"zorp");  // a status above any count says it was not saved
+         },
+         {kExport}},
+    };
+  }
+
+  // The second starts while the first holds the folder, and saves once it has ended and a third has come and gone.
+  Row aSecondEngine() {
+    return {"a second engine, while the first runs and once it has ended",
+            [&] {
+              restart();
+              addWord(u"zorp");
+              knownBefore({u"zorp"});
+              endProcess();
+            },
+            [&] {
+              startOther([&] { add(u"plover"); });
+              const bool started = initial() == 1;
+              if (started) add(u"blorf");
+              endOther();
+              {
+                const OtherProcess third{[&] {
+                  platform::setGatekeeper(nullptr);
+                  if (initial() == 1) add(u"quux");
+                }};
+              }
+              if (started) add(u"plugh");
+            }};
   }
 
  private:
+  void walkAsSetUp(const Row& row, std::span<const Fault> faults) {
+    platform::releaseDataFolder();  // each child starts as a process of its own would, and may take the folder
+    plantLinks();
+    start_ = Tree::of(data.path());
+    outsideAtStart_ = Tree::of(outside_.path());
+
+    *ledger_ = {};
+    const int reference = runChild([&] { runAction(row, Fault::None, 0); });
+    const size_t points = ledger_->requestCount;
+    ASSERT_TRUE(ledger_->wordCount > 0 || ledger_->saved || !knownBefore_.empty()) << "the row checks nothing";
+    ASSERT_LE(points, Ledger::kMaxRequests);
+    const std::vector<Ledger::Point> requests{ledger_->requests, ledger_->requests + points};
+    savedWithoutFaults_.clear();
+    for (const std::string& name : row.replaced) savedWithoutFaults_.push_back(readIfFile(snapshot_ / flat(name)));
+    restarts_.clear();
+    std::string faultFree{ledger_->report, ledger_->reportLength};
+    if (reference != 0) faultFree += "the operation ended abnormally (" + std::to_string(reference) + ")\n";
+    faultFree += restartReport(row, std::nullopt);
+    EXPECT_TRUE(faultFree.empty()) << row.name << " without faults: " << onOneLine(faultFree);
+
+    for (size_t point = 0; point < points; ++point) {
+      const auto wanted = [&](Fault fault) { return std::ranges::find(faults, fault) != faults.end(); };
+      const auto expect = [&](Fault fault, const std::string& report) {
+        if (!wanted(fault)) return;
+        const std::string run = describe(requests[point]) + " " + nameOf(fault);
+        EXPECT_TRUE(report.empty()) << row.name << ", " << run << " (request #" << point << "): " << onOneLine(report);
+      };
+      const Target target{requests[point].kind, requests[point].path};
+      // A run whose failed request is not made again before the action ends is also the run that fails it twice or
+      // for the rest of the run: those are not run again. The action of a fault that lasts into the next start is
+      // that of one that lasts for the run.
+      if (wanted(Fault::Once) || wanted(Fault::Twice) || wanted(Fault::ForTheRun) ||
+          wanted(Fault::ForTheRunAndNextStart)) {
+        std::string once = runFaulted(row, Fault::Once, point, requests[point]);
+        const bool alone = ledger_->keptAfterAction;
+        std::optional<Ending> ending;
+        if (alone) ending = endingOf(Tree::of(afterAction_.path()), Tree::of(outsideAfterAction_.path()), true);
+        once += restartReport(row, std::nullopt);
+        expect(Fault::Once, once);
+        if (wanted(Fault::Twice)) {
+          expect(Fault::Twice, alone ? once : faultedRun(row, Fault::Twice, point, requests[point]));
+        }
+        if (!ending && (wanted(Fault::ForTheRun) || wanted(Fault::ForTheRunAndNextStart))) {
+          const std::string report = runFaulted(row, Fault::ForTheRun, point, requests[point]);
+          ending = endingOf(Tree::of(data.path()), Tree::of(outside_.path()), false, report);
+        }
+        if (wanted(Fault::ForTheRun)) {
+          resume(*ending);
+          expect(Fault::ForTheRun, ending->report + restartReport(row, std::nullopt));
+        }
+        if (wanted(Fault::ForTheRunAndNextStart)) {
+          resume(*ending);
+          expect(Fault::ForTheRunAndNextStart, ending->report + restartReport(row, target));
+        }
+      }
+      if (wanted(Fault::Kill)) expect(Fault::Kill, faultedRun(row, Fault::Kill, point, requests[point]));
+    }
+    start_.restore(data.path());
+  }
+
+  // The action under its fault, then the restart: what they found wrong.
+  std::string faultedRun(const Row& row, Fault fault, size_t point, const Ledger::Point& request) {
+    const std::string action = runFaulted(row, fault, point, request);
+    return action + restartReport(row, std::nullopt);
+  }
+
+  // The action under its fault, from the files of the set-up: what the run found wrong.
+  std::string runFaulted(const Row& row, Fault fault, size_t point, const Ledger::Point& request) {
+    start_.restore(data.path());
+    outsideAtStart_.restore(outside_.path());
+    *ledger_ = {};
+    const int action = runChild([&] { runAction(row, fault, point, &request); });
+    std::string report{ledger_->report, ledger_->reportLength};
+    if (action != 0) report += "the operation ended abnormally (" + std::to_string(action) + ")\n";
+    return report;
+  }
+
+  // What an action under a fault for the rest of the run leaves: the files, and the ledger as the process ends.
+  struct Ending {
+    Tree files;
+    Tree outside;
+    std::vector<Ledger::Word> words;
+    bool saved;
+    std::string report;
+  };
+
+  // Of the ledger as it is, or as the action left it before the save once the fault passed.
+  Ending endingOf(Tree files, Tree outside, bool beforeTheSave, std::string report = {}) const {
+    const size_t words = beforeTheSave ? ledger_->actionWordCount : ledger_->wordCount;
+    if (beforeTheSave) report.assign(ledger_->report, ledger_->actionReportLength);
+    return {std::move(files),
+            std::move(outside),
+            {ledger_->words, ledger_->words + words},
+            beforeTheSave ? ledger_->actionSaved : ledger_->saved,
+            std::move(report)};
+  }
+
+  void resume(const Ending& ending) {
+    ending.files.restore(data.path());
+    ending.outside.restore(outside_.path());
+    *ledger_ = {};
+    std::ranges::copy(ending.words, ledger_->words);
+    ledger_->wordCount = ending.words.size();
+    ledger_->saved = ending.saved;
+    ledger_->filesChecked = true;
+    ledger_->savePending = true;
+  }
+
   void clearFolders() {
     endProcess();
-    for (const std::string& root : {data.path(), outside_.path()}) {
+    for (const std::string& root : {data.path(), outside_.path(), snapshot_.path()}) {
       for (const fs::directory_entry& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
     }
-    mkdir((data / "app_db").c_str(), 0700);
+    mkdir((data / kModelFolder).c_str(), 0700);
     knownBefore_.clear();
     kept_.clear();
+    planted_.clear();
   }
 
   // Each draft's place holds a link to a file outside, which must stay as it is.
   void plantLinks() {
     for (const std::string draft : kDrafts) {
-      std::string target = draft.substr(draft.rfind('/') + 1);
+      const fs::path path = data / draft;
+      if (!fs::is_directory(fs::symlink_status(path.parent_path()))) continue;
+      const std::string target = draft.substr(draft.rfind('/') + 1);
       writeFile(outside_ / target, bytesOf("not the host's"));
-      fs::create_symlink(outside_ / target, data / draft);
+      fs::create_symlink(outside_ / target, path);
     }
+  }
+
+  std::string describe(const Ledger::Point& point) const {
+    const std::string text = nameOf(point.kind);
+    if (point.kind == Request::Allocate) return text + " " + std::to_string(point.size) + " bytes";
+    return text + " " + relative(point.path);
+  }
+
+  std::string relative(std::string_view path) const {
+    const std::string folder = data.path() + "/";
+    if (path.starts_with(folder)) path.remove_prefix(folder.size());
+    if (path == data.path()) return "the data folder";
+    return std::string{path};
+  }
+
+  // A file of the user's words or a kept copy of one, not a draft of a save.
+  static bool holdsWords(const std::string& name) {
+    if (name.ends_with(".tmp")) return false;
+    return std::ranges::any_of(kUserFiles, [&](const std::string file) {
+      return file != kLock && (name == file || name.starts_with(file + "."));
+    });
+  }
+
+  static std::string flat(std::string name) {
+    std::ranges::replace(name, '/', '-');
+    return name;
+  }
+  static std::optional<Bytes> readIfFile(const std::string& path) {
+    if (!fs::is_regular_file(fs::symlink_status(path))) return std::nullopt;
+    return readFile(path);
   }
 
   template <typename Body>
@@ -361,56 +876,124 @@ class FaultWalk : public HostFixture {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
+      alarm(kChildSeconds);
       body();
       _exit(0);
     }
     int status = 0;
     waitpid(child, &status, 0);
+    while (waitpid(-1, nullptr, 0) > 0) {
+    }  // an engine that the child left in a process of its own
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 
   // What a start with room again finds wrong with the files that a run left and with what it acknowledged. A start
   // goes by nothing else, so where a run leaves what an earlier one of the row left, it is not started again.
-  std::string restartReport(const Row& row, const Tree& start, const Tree& reference, const Tree& outside) {
-    const uint64_t key =
-        mix(mix(Tree::of(data.path()).digest(), Tree::of(outside_.path()).digest()), ledger_->digest());
+  std::string restartReport(const Row& row, const std::optional<Target>& lasting) {
+    uint64_t key = mix(mix(Tree::of(data.path()).digest(), Tree::of(outside_.path()).digest()), ledger_->digest());
+    if (lasting) key = mix(mix(key, static_cast<uint64_t>(lasting->kind) + 1), std::hash<std::string>{}(lasting->path));
     if (const auto found = restarts_.find(key); found != restarts_.end()) return found->second;
-    const int check = runChild([&] { checkRestart(row, start, reference, outside); });
+    ledger_->reportLength = 0;
+    const int check = runChild([&] { checkRestart(row, lasting); });
     std::string report{ledger_->report, ledger_->reportLength};
     if (check != 0) report += "the restart ended abnormally (" + std::to_string(check) + ")\n";
     restarts_.emplace(key, report);
     return report;
   }
 
-  void runAction(const Row& row, Fault fault, size_t point) {
-    const FaultPlan plan{*ledger_, data.path(), fault, point};
+  // In a child: the operation under its fault, then, once the fault has passed, a save.
+  void runAction(const Row& row, Fault fault, size_t point, const Ledger::Point* expected = nullptr) {
+    ledger_->savePending = true;
+    FaultPlan plan{*ledger_, fault, point, expected, [this] { endOther(); }};
     row.action();
+    if (fault == Fault::None) {
+      for (const std::string& name : row.replaced) {
+        if (const auto bytes = readIfFile(data / name)) writeFile(snapshot_ / flat(name), *bytes);
+      }
+    } else {
+      checkReplacedFiles(row);
+    }
+    ledger_->filesChecked = true;
+    ledger_->actionWordCount = ledger_->wordCount;
+    ledger_->actionSaved = ledger_->saved;
+    ledger_->actionReportLength = ledger_->reportLength;
+    if (fault == Fault::Once && ledger_->laterMatches == 0) {  // what a fault for the rest of the run would leave
+      Tree::of(data.path()).restore(afterAction_.path());
+      Tree::of(outside_.path()).restore(outsideAfterAction_.path());
+      ledger_->keptAfterAction = true;
+    }
+    if (fault == Fault::ForTheRun || fault == Fault::ForTheRunAndNextStart) return;  // it lasts as long as the process
+    plan.pass();
+    if (!isNativeInitiated) return;  // nothing to save with: the start with room saves
+    ledger_->savePending = false;
+    if (const jint status = addWord(kWordOnceFaultPassed); status == ZO_OK) {
+      known(kWordOnceFaultPassed);
+    } else {
+      ledger_->fault("once the fault passed, a save answered %#x\n", static_cast<unsigned>(status));
+    }
+    if (const ZoStatus status = row.touch ? Zo_STMFlush() : ZO_OK; status != ZO_OK) {
+      ledger_->fault("once the fault passed, the touch model's save answered %#x\n", static_cast<unsigned>(status));
+    }
   }
 
-  // In a child: the files as the operation left them, then the files and the words after a start with room again.
-  void checkRestart(const Row& row, const Tree& start, const Tree& reference, const Tree& outside) {
-    checkReplacedFiles(row, start, reference);
-    checkPrivacy(outside, "after the operation");
+  // In a child: the files as the operation left them, then the files and the words after a start with room again,
+  // and after the save that shows saving has come back.
+  void checkRestart(const Row& row, const std::optional<Target>& lasting) {
+    if (!ledger_->filesChecked) checkReplacedFiles(row);
+    checkPrivacy("after the operation");
     endProcess();
+    if (lasting) startUnder(*lasting);
+    if (!restartAndCheck("the restart")) return;
+    if (!ledger_->savePending) return;
+    if (const jint status = addWord(kWordAfterRestart); status == ZO_OK) {
+      known(kWordAfterRestart);
+    } else {
+      ledger_->fault("the first save after a start with room answered %#x\n", static_cast<unsigned>(status));
+    }
+    endProcess();
+    restartAndCheck("the start after that save");
+  }
+
+  bool restartAndCheck(const char* which) {
     if (initial() != 1) {
-      ledger_->fault("the restart failed\n");
-      return;
+      ledger_->fault("%s failed\n", which);
+      return false;
     }
     checkWords();
     checkKept();
-    checkPrivacy(outside, "after the restart");
+    checkPlanted();
+    checkPrivacy((std::string{"after "} + which).c_str());
+    return true;
   }
 
-  void checkReplacedFiles(const Row& row, const Tree& start, const Tree& reference) {
-    const Tree now = Tree::of(data.path());
-    for (const std::string& name : row.replaced) {
-      const Bytes* bytes = now.file(name);
-      const Bytes* before = start.file(name);
-      const Bytes* after = reference.file(name);
-      const auto same = [](const Bytes* one, const Bytes* other) { return one ? other && *one == *other : !other; };
-      if (ledger_->saved && !same(bytes, after))
-        ledger_->fault("%s is not what the acknowledged save wrote\n", name.c_str());
-      if (!same(bytes, before) && !same(bytes, after)) {
+  // A start under the fault that lasts, which saves a word. A file that cannot be read holds no save back.
+  void startUnder(const Target& target) {
+    const FaultPlan plan{*ledger_, target};
+    if (initial() == 1) {
+      const jint status = addWord(kWordUnderLastingFault);
+      const std::string name = relative(target.path);
+      if (status == ZO_OK) {
+        known(kWordUnderLastingFault);
+      } else if (holdsWords(name) && (target.kind == Request::OpenToRead || target.kind == Request::Read)) {
+        ledger_->fault("with %s %s refused for good, a save answered %#x\n", nameOf(target.kind), name.c_str(),
+                       static_cast<unsigned>(status));
+      }
+    }
+    endProcess();
+  }
+
+  void checkReplacedFiles(const Row& row) {
+    for (size_t index = 0; index < row.replaced.size(); ++index) {
+      const std::string& name = row.replaced[index];
+      const std::optional<Bytes> bytes = readIfFile(data / name);
+      const Bytes* before = start_.file(name);
+      const std::optional<Bytes>& after = savedWithoutFaults_[index];
+      const auto same = [](const std::optional<Bytes>& one, const Bytes* other) {
+        return one ? other && *one == *other : !other;
+      };
+      const bool asSaved = same(bytes, after ? &*after : nullptr);
+      if (ledger_->saved && !asSaved) ledger_->fault("%s is not what the acknowledged save wrote\n", name.c_str());
+      if (!same(bytes, before) && !asSaved) {
         ledger_->fault("%s is neither what it was nor what the save writes\n", name.c_str());
       }
     }
@@ -420,9 +1003,7 @@ class FaultWalk : public HostFixture {
     const std::u16string listing = u"|" + userWords() + u"|";
     const auto listed = [&](SymbView word) { return listing.find(u"|" + std::u16string{word} + u"|") != listing.npos; };
     const auto deletedLater = [&](SymbView word) {
-      return std::any_of(ledger_->words, ledger_->words + ledger_->wordCount, [&](const Ledger::Word& entry) {
-        return entry.claim != Ledger::Claim::Known && SymbView{entry.units, entry.length} == word;
-      });
+      return ledger_->has(word, Ledger::Claim::Deleted) || ledger_->has(word, Ledger::Claim::InDoubt);
     };
     for (const std::u16string& word : knownBefore_) {
       if (!deletedLater(word) && !listed(word)) ledger_->fault("lost %s, known before\n", utf8(word).c_str());
@@ -444,13 +1025,34 @@ class FaultWalk : public HostFixture {
     for (const Bytes& bytes : kept_) {
       bool found = false;
       for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data.path())) {
-        found = found || (entry.is_regular_file() && readFile(entry.path()) == bytes);
+        found = found || (entry.is_regular_file() && !entry.is_symlink() && readFile(entry.path()) == bytes);
       }
       if (!found) ledger_->fault("a damaged file of %zu bytes is gone without a copy\n", bytes.size());
     }
   }
 
-  void checkPrivacy(const Tree& outside, const char* when) {
+  // Each odd object is where it was planted, or under another name.
+  void checkPlanted() {
+    size_t fifos = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data.path())) {
+      fifos += entry.symlink_status().type() == fs::file_type::fifo;
+    }
+    for (const Planted& object : planted_) {
+      bool found = object.odd == Odd::Fifo && fifos > 0;
+      if (found) --fifos;
+      for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data.path())) {
+        if (found) break;
+        const fs::file_type type = entry.symlink_status().type();
+        found = (object.odd == Odd::Link && type == fs::file_type::symlink &&
+                 fs::read_symlink(entry.path()) == object.mark) ||
+                (object.odd == Odd::Folder && type == fs::file_type::regular && entry.path().filename() == "planted" &&
+                 readFile(entry.path()) == bytesOf(object.mark));
+      }
+      if (!found) ledger_->fault("%s planted at %s is gone\n", nameOf(object.odd), object.name.c_str());
+    }
+  }
+
+  void checkPrivacy(const char* when) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data.path())) {
       const std::string name = entry.path().lexically_relative(data.path()).string();
       if (entry.is_symlink() || name.starts_with("image")) continue;  // the languages the test opened
@@ -458,7 +1060,9 @@ class FaultWalk : public HostFixture {
       const unsigned expected = entry.is_directory() ? 0700 : 0600;
       if (mode != expected) ledger_->fault("%s: %s has mode %03o\n", when, name.c_str(), mode);
     }
-    if (!(Tree::of(outside_.path()) == outside)) ledger_->fault("%s: a file outside the data folder changed\n", when);
+    if (!(Tree::of(outside_.path()) == outsideAtStart_)) {
+      ledger_->fault("%s: a file outside the data folder changed\n", when);
+    }
     const fs::path folder{data.path()};
     for (const fs::directory_entry& entry : fs::directory_iterator(folder.parent_path())) {
       const std::string name = entry.path().filename().string();
@@ -478,141 +1082,56 @@ class FaultWalk : public HostFixture {
   Ledger* ledger_;
   std::map<uint64_t, std::string> restarts_;  // of the row, by what they went by
   ScratchFolder outside_;
+  ScratchFolder snapshot_;     // the files that the action replaces, as it left them without faults
+  ScratchFolder afterAction_;  // the files as an action failed once left them
+  ScratchFolder outsideAfterAction_;
+  Tree start_;
+  Tree outsideAtStart_;
+  std::vector<std::optional<Bytes>> savedWithoutFaults_;
   Words knownBefore_;
   std::vector<Bytes> kept_;
+  struct Planted {
+    std::string name;
+    Odd odd;
+    std::string mark;  // what tells it: a folder's file, a link's target
+  };
+  std::vector<Planted> planted_;
+  std::optional<OtherProcess> other_;
 };
 
-TEST_F(FaultWalk, NoFailureCostsAnAcknowledgedWord) {
-  const auto dumpAndExport = [&] {
-    restart();
-    addWord(u"zorp");
-    ASSERT_EQ(LUMAWDLMAddWord(&gIMEInfo.engine, u"quux", 4), LUMSTATUS_NONE);  // learned, not yet saved
-    ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
-    knownBefore({u"zorp", u"quux"});
-  };
-  const auto startAndAdd = [&] {
-    if (initial() == 1) add(u"plugh");
-  };
-  const auto typing = [&] {
-    startTyping();
-    ASSERT_EQ(Zo_STMFlush(), ZO_OK);
-  };
-  const Bytes dictionary = dictionaryOf(kDictionarySize);
-  const Bytes oldDictionary = dictionaryOf(kOldDictionarySize);
+TEST_F(FaultWalk, NoFailureAtStartUpCostsAWordOrStopsSaving) {
+  for (const Row& row : startUps()) walk(row);
+}
 
-  const Row rows[] = {
-      {"start-up with an export",
-       [&] {
-         restart();
-         addWord(u"zorp");
-         addWord(u"blorf");
-         knownBefore({u"zorp", u"blorf"});
-         endProcess();
-       },
-       startAndAdd,
-       {}},
-      {"start-up with a dump and an export",
-       [&] {
-         dumpAndExport();
-         endProcess();
-       },
-       startAndAdd,
-       {}},
-      {"start-up with a damaged export",
-       [&] {
-         restart();
-         addWord(u"zorp");
-         Bytes damaged = get(kExport);
-         damaged[20] ^= 1;
-         plant(kExport, damaged);
-         keep(damaged);
-         endProcess();
-       },
-       startAndAdd,
-       {}},
-      {"start-up with a damaged dump",
-       [&] {
-         restart();
-         addWord(u"zorp");
-         ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
-         const Bytes damaged(get(kDump).size(), 0xFF);
-         plant(kDump, damaged);
-         keep(damaged);
-         knownBefore({u"zorp"});
-         endProcess();
-       },
-       startAndAdd,
-       {}},
-      {"save",
-       [&] {
-         restart();
-         addWord(u"zorp");
-         knownBefore({u"zorp"});
-       },
-       [&] { add(u"blorf"); },
-       {kExport}},
-      {"flush",
-       [&] {
-         restart();
-         addWord(u"zorp");
-         ASSERT_EQ(LUMAWDLMAddWord(&gIMEInfo.engine, u"quux", 4), LUMSTATUS_NONE);
-         knownBefore({u"zorp"});
-       },
-       [&] {
-         if (Zo_DLMFlush() != ZO_OK) return;
-         saved();
-         known(u"quux");
-       },
-       {kDump}},
-      {"deletion",
-       [&] {
-         dumpAndExport();
-         addWord(u"blorf");
-         knownBefore({u"blorf"});
-       },
-       [&] {
-         inDoubt(u"zorp");
-         if (Zo_DLMDelWord(u"zorp", 4) == ZO_OK) deleted(u"zorp");
-       },
-       {}},
-      {"migration of a dictionary",
-       [&] {
-         plant(kDictionary, dictionary);
-         knownBefore({u"cat", u"zorp"});
-       },
-       startAndAdd,
-       {}},
-      {"migration of an old dictionary, by way of the transfer file",
-       [&] {
-         plant(kDictionary, oldDictionary);
-         knownBefore({u"cat", u"zorp"});
-       },
-       startAndAdd,
-       {}},
-      {"touch model flush",
-       [&] {
-         typing();
-         tap(u"cat");
-         Zo_NoteCandAccept(Zo_GetActiveWordIndex());
-       },
-       [&] {
-         if (Zo_STMFlush() == ZO_OK) saved();
-       },
-       {kTouchDump}},
-      {"text scan",
-       [&] {
-         typing();
-         addWord(u"blorf");
-         knownBefore({u"blorf"});
-       },
-       [&] {
-         const SymbView text = u"the zorp";
-         const int32_t taken = Zo_ScanArticleForCustomWord(text.data(), static_cast<uint16_t>(text.size()));
-         if (taken > 0 && taken < ZO_ERR_GENERAL) known(u"zorp");  // a status above any count says it was not saved
-       },
-       {kExport}},
-  };
-  for (const Row& row : rows) walk(row);
+TEST_F(FaultWalk, NoFailureOfASaveCostsAWordOrStopsSaving) {
+  for (const Row& row : saves()) walk(row);
+}
+
+TEST_F(FaultWalk, NoFailureOfTheTransferImportCostsAWordOrStopsSaving) {
+  for (const uint16_t size : {kOldDictionarySize, kDictionarySize}) walk(transferImport(size));
+}
+
+TEST_F(FaultWalk, NoFailureOfASecondEngineCostsAWordOrStopsSaving) { walk(aSecondEngine()); }
+
+// Something that is not what the host keeps at one of its names: the host moves it aside and goes on.
+TEST_F(FaultWalk, NoOddObjectAtAHostNameCostsAWordOrStopsSaving) {
+  const std::vector<Row> touch = saves();
+  const Row& touchFlush = *std::ranges::find(touch, "touch model flush", &Row::name);
+  for (const Row& row : {startWithAnExport(), aSave(), migration(kOldDictionarySize), touchFlush}) {
+    for (const std::string& name : hostNames()) {
+      if (row.touch != name.starts_with(kTouchDump)) continue;  // only the touch model's save writes its file
+      for (const Odd odd : {Odd::Folder, Odd::Fifo, Odd::Link}) {
+        if (name == kModelFolder && odd == Odd::Folder) continue;  // as it should be
+        if (name == kModelFolder && row.name == "save") continue;  // the running engine was set up inside it
+        walk(row, name, odd, {});
+      }
+    }
+  }
+  // And under every fault, where an object goes aside: from a name that a save takes, from the lock, and from a file
+  // kept aside to a kept name that is taken.
+  walk(startWithAnExport(), kDump, Odd::Fifo);
+  walk(startWithAnExport(), kLock, Odd::Folder);
+  walk(startWithAnExport(), std::string{kExport} + ".bak", Odd::Link);
 }
 
 }  // namespace

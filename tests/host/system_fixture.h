@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <utility>
 
 #include "support/system.h"
 
@@ -42,12 +43,17 @@ class OtherProcess {
     if (pipe(ready_) != 0 || pipe(end_) != 0) ADD_FAILURE() << "no pipes";
     pid_ = fork();
     if (pid_ == 0) {
+      // Only the parent writes the end: should it die, the read below ends all the same.
+      close(ready_[0]);
+      close(end_[1]);
       run();
       char signal = 'r';
       static_cast<void>(write(ready_[1], &signal, 1));
       static_cast<void>(read(end_[0], &signal, 1));
       _exit(0);
     }
+    // And only the child writes that it is ready: should it die first, the read ends.
+    close(std::exchange(ready_[1], -1));
     char signal = 0;
     EXPECT_EQ(read(ready_[0], &signal, 1), 1);
   }
@@ -57,7 +63,7 @@ class OtherProcess {
     const char signal = 'e';
     static_cast<void>(write(end_[1], &signal, 1));
     waitpid(pid_, nullptr, 0);
-    for (const int descriptor : {ready_[0], ready_[1], end_[0], end_[1]}) close(descriptor);
+    for (const int descriptor : {ready_[0], end_[0], end_[1]}) close(descriptor);
   }
 
  private:
