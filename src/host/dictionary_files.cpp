@@ -193,10 +193,11 @@ void loadDefaultRUDB() {
             loadDictionaryFile(gImage.data(), kImageSize, assetPath(kDictionaryFile).c_str()));
 }
 
-// The image is never written over a file whose words it does not hold.
+// The image is written only while it is attached, as the upgrade attaches it, and never over a file whose words it
+// does not hold: detached, it holds nothing that was read.
 ZoStatus saveUDBToFile() {
   if (const ZoStatus status = mayWrite()) return status;
-  if (owes(UserFile::Dictionary)) return ZO_ERR_FILE_IO;
+  if (!gIMEInfo.shared.stores.pRUDBInfo || owes(UserFile::Dictionary)) return ZO_ERR_FILE_IO;
   const Room room{UserFile::Dictionary};
   return room && writeFile(pathOf(UserFile::Dictionary), gImage).succeeded ? ZO_OK : ZO_ERR_FILE_IO;
 }

@@ -34,8 +34,6 @@ bool canStat(const std::string& path) { return measureFile(path.c_str()).status 
 // Unless it is certainly missing.
 bool mayExist(const char* path) { return measureFile(path).status != ZO_ERR_FILE_OPEN; }
 
-std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
-
 // A name beside the file's for a draft: "udb.tmp", then "udb.tmp.1" and on.
 std::string besideName(const std::string& path, const char* extension, int number) {
   return path + extension + (number > 0 ? "." + std::to_string(number) : std::string{});
@@ -165,6 +163,8 @@ FileIo writeFile(const std::string& path, std::span<const uint8_t> bytes) {
   return written;
 }
 
+std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
 bool syncFolderOf(const std::string& path) {
   return platform::syncFolder(folderOf(path).c_str()) || std::ranges::count(kFoldersNeverSync, errno) > 0;
 }
@@ -260,7 +260,7 @@ ZoStatus loadFile(int descriptor, int32_t offset, int32_t length, uint8_t* buffe
 
 bool IS_DB_EXIST(const char* name) { return canStat(dbPath(name)); }
 
-// A file that cannot be measured may still hold words, and the migration reads it, or leaves it for the next start.
+// A file that cannot be measured may still hold words.
 bool IS_UDB_EXIST() { return mayExist(dataPath(kDictionaryFile).c_str()); }
 
 bool file_exists(const char* path) { return access(path, F_OK) == 0; }

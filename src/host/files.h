@@ -54,6 +54,9 @@ FileIo readFileStart(const char* path, std::span<uint8_t> buffer);
 // over for the next free draft name.
 FileIo writeFile(const std::string& path, std::span<const uint8_t> bytes);
 
+// The folder that holds the file.
+std::string folderOf(const std::string& path);
+
 // Makes the last change of the folder that holds the file outlive a power cut. Where the file system cannot sync a
 // folder at all, there is nothing more to do, and that is no failure.
 bool syncFolderOf(const std::string& path);

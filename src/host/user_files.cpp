@@ -37,10 +37,13 @@ constexpr const char* suffixOf(Kind kind) { return kind == Kind::Owed ? ".owed" 
 constexpr std::array kCannotLink{EPERM, EXDEV, EMLINK, ENOTSUP, EOPNOTSUPP, ENOSYS};
 
 enum class Ownership {
-  Unknown,  // the lock could not be had, and is asked for again before each save
+  Unknown,  // the lock could not be had for a reason that may pass: nothing is saved until it can
   Owned,
-  InUse,  // by another process, until it lets the folder go
+  InUse,     // by another process, until it lets the folder go
+  Lockless,  // the file system has no locks, and the engine saves as if it owned the folder
 };
+// What a file system without locks answers to one.
+constexpr std::array kNoLocks{ENOLCK, ENOTSUP, EOPNOTSUPP, ENOSYS, EINVAL};
 
 // A file read into the model, or at a name that a save does not write, and what the next save does with it.
 struct Pending {
@@ -57,8 +60,6 @@ struct Files {
 Files gFiles;
 
 size_t indexOf(UserFile file) { return static_cast<size_t>(file); }
-
-std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
 // The number of a kept name of the file of this kind: 0 for "NAME.bak", n for "NAME.bak.n"; none for another name.
 std::optional<uint64_t> keptNumber(std::string_view name, std::string_view base, Kind kind) {
@@ -191,7 +192,7 @@ Ownership lockFolder() {
       case platform::FolderLock::Failed: break;
     }
     kLog.warning("[Zo_Init] The data folder can not be locked. (errno=%d)", errno);
-    return Ownership::Unknown;
+    return std::ranges::count(kNoLocks, errno) > 0 ? Ownership::Lockless : Ownership::Unknown;
   }
 }
 
@@ -256,15 +257,21 @@ void beginStart() {
   takeDataFolder();
   gFiles.states.fill(FileState::Absent);
   gFiles.pending.clear();
-  if (gFiles.ownership != Ownership::InUse) makeModelFolder();
+  if (holdsFolder()) makeModelFolder();
 }
 
 ZoStatus mayWrite() {
   if (gFiles.ownership != Ownership::Owned) takeDataFolder();
-  return gFiles.ownership == Ownership::InUse ? ZO_ERR_FOLDER_IN_USE : ZO_OK;
+  switch (gFiles.ownership) {
+    case Ownership::InUse: return ZO_ERR_FOLDER_IN_USE;
+    case Ownership::Unknown: return ZO_ERR_FILE_IO;
+    case Ownership::Owned:
+    case Ownership::Lockless: break;
+  }
+  return ZO_OK;
 }
 
-bool holdsFolder() { return gFiles.ownership != Ownership::InUse; }
+bool holdsFolder() { return gFiles.ownership == Ownership::Owned || gFiles.ownership == Ownership::Lockless; }
 
 std::vector<Copy> owedCopiesOf(UserFile file) {
   std::vector<Copy> copies;

@@ -48,11 +48,12 @@ inline Sight lookAt(UserFile file) { return lookAt(pathOf(file)); }
 // every file is absent until it is read.
 void beginStart();
 
-// Whether a save may write now: ZO_OK, or ZO_ERR_FOLDER_IN_USE while another process's engine holds the data folder.
-// The lock is asked for again at each save, and once this engine has it, every file is owed, since the other engine
-// may have written any of them.
+// Whether a save may write now: ZO_OK, ZO_ERR_FOLDER_IN_USE while another process's engine holds the data folder, or
+// ZO_ERR_FILE_IO while the lock cannot be had for a reason that may pass. The lock is asked for again at each save,
+// and once this engine has it, every file is owed, since another engine may have written any of them. On a file
+// system without locks, the engine saves as if it held the folder.
 ZoStatus mayWrite();
-// Whether this engine holds the data folder, or no other can: else the files may change under it.
+// Whether this engine holds the data folder, or no lock can be had: else the files may change under it.
 bool holdsFolder();
 
 // The owed copies of a file, which every start reads. A copy whose words the model took in is removed by the next save

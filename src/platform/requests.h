@@ -21,7 +21,7 @@ enum class Request {
   SyncFolder,
   LockFolder,
   Link,
-  OpenFolder,  // to list its names
+  OpenFolder,  // to list its names; the folders on the way to a file are opened within the request for the file
   MakeFolder,
 };
 

@@ -158,6 +158,7 @@ struct Ledger {
   bool saved;              // the operation's files were replaced, as the call said
   bool filesChecked;       // the files that the operation replaces were checked as it left them
   bool savePending;        // no save has been tried since the fault passed
+  bool owedCopySeen;       // a copy of a model file that owes words was there at a restart
   size_t actionWordCount;  // as the action left them, before that save
   bool actionSaved;
   size_t actionReportLength;
@@ -999,7 +1000,21 @@ class FaultWalk : public HostFixture {
     }
   }
 
+  // An owed copy of a model file joins with its words only, beneath the model that a start read: a deletion that only
+  // the copy held may come back, and a deletion is then as good as in doubt.
+  bool owedCopySeen() {
+    if (!ledger_->owedCopySeen && fs::exists(data / "app_db")) {
+      for (const fs::directory_entry& entry : fs::directory_iterator(data / "app_db")) {
+        const std::string name = entry.path().filename().string();
+        ledger_->owedCopySeen =
+            ledger_->owedCopySeen || name.starts_with("dlm_export.owed") || name.starts_with("dlm_dump.owed");
+      }
+    }
+    return ledger_->owedCopySeen;
+  }
+
   void checkWords() {
+    const bool deletionsInDoubt = owedCopySeen();
     const std::u16string listing = u"|" + userWords() + u"|";
     const auto listed = [&](SymbView word) { return listing.find(u"|" + std::u16string{word} + u"|") != listing.npos; };
     const auto deletedLater = [&](SymbView word) {
@@ -1011,7 +1026,7 @@ class FaultWalk : public HostFixture {
     for (size_t index = 0; index < ledger_->wordCount; ++index) {
       const Ledger::Word& entry = ledger_->words[index];
       const SymbView word{entry.units, entry.length};
-      if (entry.claim == Ledger::Claim::Deleted && listed(word)) {
+      if (entry.claim == Ledger::Claim::Deleted && listed(word) && !deletionsInDoubt) {
         ledger_->fault("the deletion of %s was undone\n", utf8(word).c_str());
       }
       if (entry.claim == Ledger::Claim::Known && !deletedLater(word) && !listed(word)) {
