@@ -474,7 +474,11 @@ FileState readDumpAside(const char* name, Use use) {
 // The start-up's dump, attached as the model. Gives when it was written, or none when it could not be attached.
 std::optional<std::optional<int64_t>> attachStartDump() {
   HeapBlock block = newModelBlock("DLM_loadDump");
-  if (!block) return std::nullopt;
+  if (!block) {
+    kLog.info("[DLMStart_loadDump] DLM_loadDump failed. (status=%d)", ZO_ERR_NO_MEMORY);
+    note(UserFile::Dump, FileState::Owed);
+    return std::nullopt;
+  }
   const Read read = readDump(fileName(UserFile::Dump), block.bytes());
   note(UserFile::Dump, read.state);
   if (read.status) {

@@ -1,6 +1,7 @@
 #include "host/touch_model.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "host/files.h"
@@ -14,10 +15,10 @@ namespace {
 std::span<uint8_t> touchBytes() { return {reinterpret_cast<uint8_t*>(gIMEInfo.pSTMInfo), gIMEInfo.dwSTMSize}; }
 
 // Attaching is a touch model's check: the engine empties one that is unsound. So a block is sound when attaching it
-// aside leaves it as it was; the model that was attached is attached again.
-bool isSound(std::span<uint8_t> block) {
+// aside leaves it as it was; the model that was attached is attached again. None without memory to tell.
+std::optional<bool> isSound(std::span<uint8_t> block) {
   const HeapBlock stored{{"STMStart", "check_buff"}, block.size()};
-  if (!stored) return false;
+  if (!stored) return std::nullopt;
   std::ranges::copy(block, stored.data());
   LUMSmartTouchInfo* const live = gIMEInfo.wordSymb.touch.pModel;
   LUMSmartTouchInit(kWordSymb, nullptr, 0);
@@ -35,9 +36,12 @@ bool isSound(std::span<uint8_t> block) {
 FileState readDump(const char* name, std::span<uint8_t> block, const char* function) {
   int32_t read = 0;
   const ZoStatus status = loadDB_NoDef(name, block.data(), block.size(), &read);
-  if (status == ZO_OK && std::cmp_equal(read, block.size()) && isSound(block)) return FileState::TakenIn;
+  const bool whole = status == ZO_OK && std::cmp_equal(read, block.size());
+  const std::optional<bool> sound = whole ? isSound(block) : false;
+  if (sound == true) return FileState::TakenIn;
   kLog.warning("[%s] Can not load STM dump file successfully, ignore it. (status=%d)", function, status);
   std::ranges::fill(block, uint8_t{0});
+  if (!sound) return FileState::Owed;  // no memory to tell
   if (status == ZO_OK || status == ZO_ERR_GENERAL) return FileState::Damaged;
   return status == ZO_ERR_FILE_OPEN && lookAt(dbPath(name)) == Sight::Nothing ? FileState::Absent : FileState::Owed;
 }

@@ -42,14 +42,14 @@ enum class Ownership {
   InUse,     // by another process, until it lets the folder go
   Lockless,  // the file system has no locks, and the engine saves as if it owned the folder
 };
-// What a file system without locks answers to one.
-constexpr std::array kNoLocks{ENOLCK, ENOTSUP, EOPNOTSUPP, ENOSYS, EINVAL};
 
-// A file read into the model, or at a name that a save does not write, and what the next save does with it.
+// A file read into the model, or at a name that a save does not write, and what the next save does with it. `saved`
+// once a save held its words but could not settle it: the next save tries again.
 struct Pending {
   UserFile file;
   std::string path;
   Settling settling;
+  bool saved = false;
 };
 
 struct Files {
@@ -88,6 +88,10 @@ std::optional<KeptCopies> keptCopiesOf(const std::string& base, Kind kind) {
   for (std::string& name : names) {
     const std::optional<uint64_t> number = keptNumber(name, baseName, kind);
     if (!number) continue;
+    if (*number == UINT64_MAX) {  // no number is left after it
+      errno = ENOSPC;
+      return std::nullopt;
+    }
     kept.next = std::max(kept.next, *number + 1);
     kept.names.emplace_back(*number, std::move(name));
   }
@@ -155,21 +159,23 @@ bool reportEnding(bool done, const char* function) {
   return done;
 }
 
-// Ends a file or a copy that a save settled. Gives whether it is gone from where it was.
+// Ends a file or a copy that a save settled. Gives whether it did; errno ENOENT when it was gone already.
 bool settle(const Pending& pending) {
   const bool own = pending.path == pathOf(pending.file);
   const Endings& endings = kEndings[indexOf(pending.file)];
   if (pending.settling == Settling::Remove) {
     const bool removed = removeDurably(pending.path);
     if (own) reportEnding(removed, endings.removal);
-    if (own && removed && endings.completed) kLog.info("[%s] Done", endings.completed);
-    return removed || errno == ENOENT;
+    if (own && endings.completed) kLog.info("[%s] Done", endings.completed);
+    return removed;
   }
   const bool kept =
       keepLogged(pending.path, pathOf(pending.file), Kind::Damaged, /*byLink=*/false, "A damaged file,").has_value();
   if (own) reportEnding(kept, endings.keeping);
-  return kept || errno == ENOENT;
+  return kept;
 }
+
+bool settled(const Pending& pending) { return settle(pending) || errno == ENOENT; }
 
 // The copies read into the model go only with the words that the same engine read from them.
 void forgetCopiesRead() {
@@ -189,25 +195,36 @@ Ownership lockFolder() {
         movedOddLock = true;
         continue;
       }
+      case platform::FolderLock::Unsupported: return Ownership::Lockless;
       case platform::FolderLock::Failed: break;
     }
-    kLog.warning("[Zo_Init] The data folder can not be locked. (errno=%d)", errno);
-    return std::ranges::count(kNoLocks, errno) > 0 ? Ownership::Lockless : Ownership::Unknown;
+    return Ownership::Unknown;
   }
 }
 
-void takeDataFolder() {
+bool holds(Ownership ownership) { return ownership == Ownership::Owned || ownership == Ownership::Lockless; }
+
+void makeModelFolder();
+
+// `starting` tells of the outcome even when it is the one before.
+void takeDataFolder(bool starting = false) {
   const Ownership before = gFiles.ownership;
   Ownership now = lockFolder();
+  const int error = errno;
   if (before == Ownership::InUse && now == Ownership::Unknown) now = Ownership::InUse;  // nothing said it was let go
   gFiles.ownership = now;
-  if (now == Ownership::InUse && before != Ownership::InUse) {
+  if (now == before && !starting) return;
+  if (now == Ownership::InUse) {
     kLog.error("[Zo_Init] The data folder is in use by another process: nothing is saved until it lets it go.");
+  } else if (!holds(now)) {
+    kLog.warning("[Zo_Init] The data folder can not be locked. (errno=%d)", error);
   }
-  if (now == Ownership::Owned && before != Ownership::Owned) {
+  // Another engine may have written any file meanwhile.
+  if (now == Ownership::Owned && (before == Ownership::InUse || before == Ownership::Unknown)) {
     for (const UserFile file : {UserFile::Export, UserFile::Dump, UserFile::Touch}) note(file, FileState::Owed);
     forgetCopiesRead();
   }
+  if (holds(now) && !holds(before)) makeModelFolder();
 }
 
 // app_db must be a folder of the data folder's own: anything else there, a link above all, is moved aside, and a
@@ -254,10 +271,10 @@ Sight lookAt(const std::string& path, platform::FileFacts* facts) {
 }
 
 void beginStart() {
-  takeDataFolder();
+  gFiles.ownership = Ownership::Unknown;
+  takeDataFolder(/*starting=*/true);
   gFiles.states.fill(FileState::Absent);
   gFiles.pending.clear();
-  if (holdsFolder()) makeModelFolder();
 }
 
 ZoStatus mayWrite() {
@@ -271,7 +288,7 @@ ZoStatus mayWrite() {
   return ZO_OK;
 }
 
-bool holdsFolder() { return gFiles.ownership == Ownership::Owned || gFiles.ownership == Ownership::Lockless; }
+bool holdsFolder() { return holds(gFiles.ownership); }
 
 std::vector<Copy> owedCopiesOf(UserFile file) {
   std::vector<Copy> copies;
@@ -298,12 +315,14 @@ bool awaitsSave(UserFile file) {
 }
 
 void forgetTakenIn() {
-  if (awaitsSave(UserFile::Dictionary)) {
-    std::erase_if(gFiles.pending, [](const Pending& pending) { return pending.file == UserFile::Dictionary; });
-    note(UserFile::Dictionary, FileState::Owed);
-    moveOwed(UserFile::Dictionary);
-  }
-  std::erase_if(gFiles.pending, [](const Pending& pending) { return isModelFile(pending.file); });
+  const auto unsaved = [](const Pending& pending) { return isModelFile(pending.file) && !pending.saved; };
+  const bool dictionary = std::ranges::any_of(gFiles.pending, [&](const Pending& pending) {
+    return unsaved(pending) && pending.path == pathOf(UserFile::Dictionary);
+  });
+  std::erase_if(gFiles.pending, unsaved);
+  if (!dictionary) return;
+  note(UserFile::Dictionary, FileState::Owed);
+  moveOwed(UserFile::Dictionary);
 }
 
 Room::Room(UserFile file) : file_{file} {
@@ -352,27 +371,35 @@ bool moveOwed(UserFile file) {
 }
 
 bool removeFile(UserFile file) {
-  if (!settle({file, pathOf(file), Settling::Remove})) return false;
-  note(file, FileState::Absent);
-  return true;
+  const bool removed = settle({file, pathOf(file), Settling::Remove});
+  if (removed) note(file, FileState::Absent);
+  return removed;
 }
 
 bool keepAside(UserFile file) {
-  if (!settle({file, pathOf(file), Settling::KeepAside})) return false;
-  note(file, FileState::Absent);
-  return true;
+  const bool kept = settle({file, pathOf(file), Settling::KeepAside});
+  if (kept) note(file, FileState::Absent);
+  return kept;
 }
 
 void afterSave(std::initializer_list<UserFile> saved) {
-  for (const UserFile file : saved) note(file, FileState::TakenIn);
+  // The names that the save wrote hold its own files now, whatever was to become of what was there.
+  for (const UserFile file : saved) {
+    note(file, FileState::TakenIn);
+    std::erase_if(gFiles.pending, [&](const Pending& pending) { return pending.path == pathOf(file); });
+  }
   // The export holds all that the dump held, and a dump left beside it would be read again at every start.
   if (std::ranges::count(saved, UserFile::Export) > 0) {
     if (stateOf(UserFile::Dump) == FileState::TakenIn) settleOnSave(UserFile::Dump, Settling::Remove);
     if (stateOf(UserFile::Dump) == FileState::Damaged) settleOnSave(UserFile::Dump, Settling::KeepAside);
   }
   const bool model = std::ranges::any_of(saved, isModelFile);
-  std::erase_if(gFiles.pending, [&](const Pending& pending) {
-    if (isModelFile(pending.file) != model || !settle(pending)) return false;
+  std::erase_if(gFiles.pending, [&](Pending& pending) {
+    if (isModelFile(pending.file) != model) return false;
+    if (!settled(pending)) {
+      pending.saved = true;
+      return false;
+    }
     if (pending.path == pathOf(pending.file)) note(pending.file, FileState::Absent);
     return true;
   });

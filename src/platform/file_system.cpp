@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <optional>
 #include <string_view>
@@ -28,6 +29,8 @@ constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
 // Another engine may swap the lock file between our open and our lock; after this many swaps, the folder is taken.
 constexpr int kLockAttempts = 4;
+// What a file system without locks answers to one.
+constexpr std::array kNoLocks{ENOLCK, ENOTSUP, EOPNOTSUPP, ENOSYS, EINVAL};
 
 FileFacts factsOf(const struct stat& status) {
   return {.regular = S_ISREG(status.st_mode),
@@ -155,7 +158,8 @@ FolderLock tryLock(const Descriptor& folder, Descriptor& lock, bool& swapped) {
   if (!S_ISREG(status.st_mode)) return FolderLock::NotAFile;
   fchmod(lock.get(), kPrivateMode);  // an older lock may allow more; one that is not ours still locks
   if (uninterrupted([&] { return flock(lock.get(), LOCK_EX | LOCK_NB); }) != 0) {
-    return errno == EWOULDBLOCK ? FolderLock::Taken : FolderLock::Failed;
+    if (errno == EWOULDBLOCK) return FolderLock::Taken;
+    return std::ranges::count(kNoLocks, errno) > 0 ? FolderLock::Unsupported : FolderLock::Failed;
   }
   // The lock counts only while the file is still the one at the name.
   struct stat named;

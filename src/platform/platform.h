@@ -102,9 +102,9 @@ bool listFolder(const char* folder, std::vector<std::string>& names);
 // One engine owns a data folder at a time: this takes a lock on the file "lock" in it, and holds it for the life of
 // the process. Asked again for the folder it holds, it answers at once; asked for another, it lets the first go.
 // Another process that holds the folder makes it answer Taken (errno EWOULDBLOCK); anything but a regular file at the
-// lock's name, NotAFile, for the caller to move away; any other failure is Failed. The lock file only its owner may
-// read or write, whatever an older one allowed.
-enum class FolderLock { Held, Taken, NotAFile, Failed };
+// lock's name, NotAFile, for the caller to move away; a file system that has no locks, Unsupported; any other failure
+// is Failed. The lock file only its owner may read or write, whatever an older one allowed.
+enum class FolderLock { Held, Taken, NotAFile, Unsupported, Failed };
 inline constexpr char kLockFile[] = "lock";
 FolderLock lockDataFolder(const std::string& folder);
 // Lets the folder go, as the end of the process would.
