@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -579,6 +580,26 @@ class FaultWalk : public HostFixture {
             }};
   }
 
+  // Which of the two is newer is in doubt only where both times can be had, so this row runs without faults.
+  Row filesInDoubt() {
+    return {"start-up with files that disagree on which is newer",
+            [&] {
+              restart();
+              addWord(u"zorp");
+              addWord(u"blorf");
+              const Bytes older = get(kExport);
+              ASSERT_EQ(LUMAWDLMDeleteWord(&gIMEInfo.engine, u"zorp", 4), LUMSTATUS_NONE);
+              ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+              // The export was written last, but its counter is the lower: one of the two is damaged, and neither file
+              // may delete a word that the other holds.
+              plant(kExport, older);
+              fs::last_write_time(data / kDump, fs::last_write_time(data / kExport) - std::chrono::seconds{10});
+              knownBefore({u"zorp", u"blorf"});
+              endProcess();
+            },
+            [&] { startAndAdd(); }};
+  }
+
   std::vector<Row> startUps() {
     return {
         startWithAnExport(),
@@ -588,6 +609,14 @@ class FaultWalk : public HostFixture {
            endProcess();
          },
          [&] { startAndAdd(); }},
+        {"start-up with a dump and an export, then a flush",
+         [&] {
+           dumpAndExport();
+           endProcess();
+         },
+         [&] {
+           if (initial() == 1 && Zo_DLMFlush() == ZO_OK) saved();
+         }},
         {"start-up with a damaged export",
          [&] {
            restart();
@@ -1116,6 +1145,7 @@ class FaultWalk : public HostFixture {
 
 TEST_F(FaultWalk, NoFailureAtStartUpCostsAWordOrStopsSaving) {
   for (const Row& row : startUps()) walk(row);
+  walk(filesInDoubt(), {});
 }
 
 TEST_F(FaultWalk, NoFailureOfASaveCostsAWordOrStopsSaving) {
