@@ -431,7 +431,9 @@ void tamper(Caller& caller, const std::vector<std::string>& names, Change change
     }
     if (name == kExportFile) caller.tamperedExport = world().bytesAt(name);
   }
-  std::erase_if(caller.deleted, [&](const std::u16string& word) { return held.contains(word); });
+  const bool heldWords =
+      std::ranges::any_of(names, [](const std::string& name) { return holderOf(name) != Holder::None; });
+  if (heldWords) std::erase_if(caller.deleted, [&](const std::u16string& word) { return held.contains(word); });
 }
 
 // A save that succeeded has made the model's words the user's to keep. On a system with room again, a save reads

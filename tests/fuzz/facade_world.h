@@ -1,6 +1,6 @@
-// What the facade fuzzer's calls happen in: the files of an installation with a few tiny languages and keyboards, a
-// started engine that can be put back to its first moment, with the data folder as it was then, and a system that
-// refuses the requests that the input chose.
+// What the facade fuzzer's calls happen in: the files of an installation with a few tiny languages and keyboards, an
+// engine that each input starts anew on the data folder as it was installed, a folder outside it that nothing may
+// change, and a system that refuses the requests that the input chose.
 #pragma once
 
 #include <fcntl.h>
@@ -211,30 +211,24 @@ class World {
     install();
     FakeJvm jvm;
     host::initAsset(&jvm, jvm.assetManager(folder_.path()));
-    start();
   }
   World(const World&) = delete;
   World& operator=(const World&) = delete;
   ~World() { platform::setGatekeeper(nullptr); }
 
-  // Far cheaper than a new start, whose large blocks are slow to get under the address sanitizer. The caller goes on
-  // to choose the languages, the keyboards and the word list, which sets the rest of the host's state.
+  // Each input runs in a new process on the data folder as it was installed: the host keeps what it knows of its files
+  // where only a start sets it. The caller goes on to choose the languages, the keyboards and the word list.
   void rollBack() {
     faults_.clear();
     clearFolders();
-    if (std::exchange(restarted_, false)) return start();  // the blocks that the first moment points to are gone
     Zo_PreRegCorrectDone();
     host::workaround4SmartEditor_Restore();
-    std::memcpy(&gIMEInfo, first_.get(), sizeof gIMEInfo);
-    std::memcpy(gIMEInfo.pDLMInfo, model_.data(), model_.size());
-    std::memcpy(gIMEInfo.pSTMInfo, touchModel_.data(), touchModel_.size());
-    currentMdbType = VEL_MDBTYPE_VOID;
+    require(restart() == ZO_OK, "the engine starts");
   }
 
   // The application's process ends, and with it its hold on the data folder, and a new one starts on the files that
   // the old one left.
   ZoStatus restart() {
-    restarted_ = true;
     platform::releaseDataFolder();
     return startProcess();
   }
@@ -362,13 +356,6 @@ class World {
   Faults& faults() { return faults_; }
 
  private:
-  void start() {
-    require(startProcess() == ZO_OK, "the engine starts");
-    *first_ = gIMEInfo;
-    model_ = copyOf(gIMEInfo.pDLMInfo, gIMEInfo.dwDLMSize);
-    touchModel_ = copyOf(gIMEInfo.pSTMInfo, gIMEInfo.dwSTMSize);
-  }
-
   // The data folder as it was installed, and outside it one file that a link may point to.
   void clearFolders() {
     for (const auto& entry : std::filesystem::directory_iterator{folder_.path()}) {
@@ -407,10 +394,6 @@ class World {
     stores.attachDictionary(size);
     for (const SymbView word : kOldUserWords) stores.addWord(word);
     return stores.dictionary.image;
-  }
-
-  static Input copyOf(const void* block, size_t size) {
-    return {static_cast<const uint8_t*>(block), static_cast<const uint8_t*>(block) + size};
   }
 
   // So many words that read alike that the list overflows and has to evict. Each of them costs every build that
@@ -491,10 +474,6 @@ Key,11,2,320,240,479,319,3,30|34|32)";
   std::map<std::string, Input> outsideSeen_;
   std::vector<std::string> installed_;
   const Input oldDictionaries_[2] = {dictionaryOfSize(sizeof IMEInfo::abRUDBImage), dictionaryOfSize(20480)};
-  bool restarted_ = false;
-  std::unique_ptr<IMEInfo> first_ = std::make_unique<IMEInfo>();
-  Input model_;
-  Input touchModel_;
 };
 
 }  // namespace zo::fuzz
