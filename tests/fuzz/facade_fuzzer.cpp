@@ -145,8 +145,9 @@ struct Caller : Dealer {
   // What the call lets go: set by each call that is not Judged.
   Leave leave = Leave::Judged;
   std::set<std::u16string> taken;  // by a Kept call, in lower case
-  // Whether "udb" could not be read by the last start that had to read it, and is still at its name.
-  bool dictionaryOwed = false;
+  // The words of a "udb" that the last start that had to read it could not read, while it is still at its name and the
+  // model lacks them.
+  std::optional<std::set<std::u16string>> owedDictionary;
   std::map<std::string, Input> keptFiles;  // older copies, by name
   std::optional<Input> tamperedExport;     // what the export file held when it was last tampered with
 };
@@ -450,6 +451,7 @@ void acknowledgeSave(Caller& caller, bool whole) {
   }
   caller.known.insert(words.begin(), words.end());
   for (const std::u16string& word : words) caller.deleted.erase(word);
+  if (caller.owedDictionary && std::ranges::includes(words, *caller.owedDictionary)) caller.owedDictionary.reset();
 }
 
 // The model's export reads every file first, and a dump replaces only its own.
@@ -564,7 +566,7 @@ void importTransfer(Caller& caller) {
   const std::optional<Input> dictionary = world().bytesAt(kDictionaryFile);
   const ZoStatus status = Zo_ImportUDB();
   const std::optional<Input> written = world().bytesAt(kDictionaryFile);
-  if (status != ZO_OK || (caller.dictionaryOwed && dictionary)) {
+  if (status != ZO_OK || (caller.owedDictionary && dictionary)) {
     require(written == dictionary, "an import that fails, or over a udb not read, leaves udb as it was");
   }
   if (status != ZO_OK || !transfer) return;
@@ -710,12 +712,15 @@ struct OldDictionaries {
     });
   }
 
-  // Gives whether the dictionary at "udb" is still owed.
-  bool requireWordsKept(Caller& caller, bool clean) const {
-    bool owed = false;
+  // Notes the words of a "udb" that is still owed.
+  void requireWordsKept(Caller& caller, bool clean) const {
+    caller.owedDictionary.reset();
     for (const Old& old : found) {
       const bool stays = isAt(old, /*backup=*/false);
-      owed = owed || (old.name == kDictionaryFile && stays && world().bytesAt(kDictionaryFile) == old.bytes && !clean);
+      if (old.name == kDictionaryFile && !clean && world().bytesAt(kDictionaryFile) == old.bytes) {
+        caller.owedDictionary =
+            old.words ? std::set<std::u16string>{old.words->begin(), old.words->end()} : std::set<std::u16string>{};
+      }
       if (!old.words) {
         require(stays || isAt(old, /*backup=*/true), "a damaged user dictionary is kept");
         continue;
@@ -727,7 +732,6 @@ struct OldDictionaries {
       }
       caller.known.insert(old.words->begin(), old.words->end());
     }
-    return owed;
   }
 };
 
@@ -761,7 +765,7 @@ void startAgain(Caller& caller) {
   // Every word that a save acknowledged is found, unless the user took it back since or the rule let it go, and no
   // word whose deletion a save acknowledged; an old dictionary's words are found once a start took it in.
   caller.shown = countedWordsOfModel();
-  caller.dictionaryOwed = dictionaries.requireWordsKept(caller, clean);
+  dictionaries.requireWordsKept(caller, clean);
   if (!clean) return;
   requireSoundLock();
   if (caller.crowded) return;
