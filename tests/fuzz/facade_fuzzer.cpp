@@ -323,6 +323,8 @@ constexpr char kTransferFile[] = "tudb.dat";
 struct HeldWords {
   std::set<std::u16string> words;
   std::set<std::u16string> deletions;  // in lower case
+  uint32_t updates = 0;                // the model's update counter, which tells the newer of two files
+  std::filesystem::file_time_type modified{};
 };
 
 enum class Holder : uint8_t { None, Export, Dump, Dictionary };
@@ -344,7 +346,7 @@ test::TestModel& reader() {
 }
 
 HeldWords wordsOfReader() {
-  HeldWords held;
+  HeldWords held{.updates = reader().block.updateCounter};
   for (const auto& [word, count] : wordsOfBlock(reader().block)) held.words.insert(word);
   for (const auto& [word, count] : wordsOfBlock(reader().block, /*deletions=*/true)) {
     held.deletions.insert(lowerCase(word));
@@ -403,15 +405,18 @@ std::map<std::string, HeldWords> holdersNow() {
     const Holder holder = holderOf(name);
     if (holder == Holder::None || (name == kDictionaryFile && modelFile)) continue;
     holders[name] = wordsOfFile(holder, *world().bytesAt(name));
+    holders[name].modified = std::filesystem::last_write_time(world().pathOf(name));
   }
   return holders;
 }
 
 // The files at these names change as `change` does, while the application is not looking. A word that a save
 // acknowledged may go with them only where they alone held it and the change spoiled it, or where a changed file now
-// holds its deletion. A deletion may come undone wherever a file that is read holds the word: a join whose files
-// disagree on which is newer withholds every deletion, a file put back brings its words back, and a dictionary that is
-// read again brings back its own.
+// holds its deletion and is the newest both by its update counter and by its time: where the two disagree, a join
+// withholds every deletion. A
+// deletion may come undone wherever a file that is read holds the word: a join whose files disagree on which is newer
+// withholds every deletion, a file put back brings its words back, and a dictionary that is read again brings back its
+// own.
 template <typename Change>
 void tamper(Caller& caller, const std::vector<std::string>& names, Change change) {
   caller.leave = Leave::Kept;
@@ -426,7 +431,12 @@ void tamper(Caller& caller, const std::vector<std::string>& names, Change change
         if (!held.contains(word)) caller.known.erase(word);
       }
     }
-    if (const auto is = after.find(name); is != after.end()) {
+    const auto is = after.find(name);
+    const auto isNewer = [&](const auto& other) {
+      return holderOf(other.first) == Holder::Dictionary ||
+             (other.second.updates <= is->second.updates && other.second.modified <= is->second.modified);
+    };
+    if (is != after.end() && std::ranges::all_of(after, isNewer)) {
       std::erase_if(caller.known,
                     [&](const std::u16string& word) { return is->second.deletions.contains(lowerCase(word)); });
     }
@@ -474,7 +484,9 @@ bool isInModel(SymbView word) {
 
 // A word that was deleted comes back when it is learned again, whatever became of the save.
 void learnAgain(Caller& caller, SymbView text) {
-  std::erase_if(caller.deleted, [&](const std::u16string& word) { return occursIn(text, word) && isInModel(word); });
+  const std::set<std::u16string> words = wordsOfModel();
+  std::erase_if(caller.deleted,
+                [&](const std::u16string& word) { return occursIn(text, word) && words.contains(word); });
 }
 
 void addWord(Caller& caller) {
@@ -579,9 +591,10 @@ void importTransfer(Caller& caller) {
   }
 }
 
-// What may happen to the files while the application is not running: a byte goes bad, a write is cut short, a file is
-// lost, or an older copy comes back. A change that gives false loses the file.
-template <bool (*kChange)(Caller&, Input&)>
+// What may happen to the files while the application is not running: a byte goes bad, which leaves the time of the
+// file's last change as it was, a write is cut short, a file is lost, or an older copy comes back. A change that gives
+// false loses the file.
+template <bool (*kChange)(Caller&, Input&), bool kWrites = true>
 void changeFile(Caller& caller) {
   caller.leave = Leave::Kept;
   const std::vector<std::string> names = world().userFiles();
@@ -590,8 +603,10 @@ void changeFile(Caller& caller) {
   const std::string path = world().pathOf(name);
   Input bytes = *world().bytesAt(name);
   tamper(caller, world().namesOf(name), [&] {
+    const auto modified = std::filesystem::last_write_time(path);
     if (kChange(caller, bytes)) {
       writeFile(path, bytes);
+      if (!kWrites) std::filesystem::last_write_time(path, modified);
     } else {
       std::filesystem::remove(path);
     }
@@ -600,6 +615,14 @@ void changeFile(Caller& caller) {
 
 bool damageByte(Caller& caller, Input& bytes) {
   if (!bytes.empty()) bytes[caller.u16() % bytes.size()] ^= static_cast<uint8_t>(1 + caller.u8() % UINT8_MAX);
+  return true;
+}
+
+// Anywhere in a file of any size.
+bool damageAnyByte(Caller& caller, Input& bytes) {
+  const uint32_t position = caller.u32();
+  const auto change = static_cast<uint8_t>(1 + caller.u8() % UINT8_MAX);
+  if (!bytes.empty()) bytes[position % bytes.size()] ^= change;
   return true;
 }
 
@@ -943,7 +966,7 @@ constexpr Call kCalls[] = {
     with<Zo_EnableAutoAppend, &C::flag>,
     with<Zo_SetNextWordPD, &C::flag>,
     with<Zo_SetContextBasedPD, &C::flag>,
-    changeFile<damageByte>,
+    changeFile<damageByte, /*kWrites=*/false>,
     changeFile<cutShort>,
     changeFile<lose>,
     keepFile,
@@ -964,6 +987,7 @@ constexpr Call kCalls[] = {
     restartOnLongFailingSystem,
     plantOddity,
     takeKeptNames,
+    changeFile<damageAnyByte, /*kWrites=*/false>,
 };
 
 void setUp(Caller& caller) {
@@ -1064,6 +1088,13 @@ std::vector<Input> seeds() {
   inputs.push_back({0, 0, kPlant, kExportName, kFifo, kOldDictionary, 0, kRestart, kAdd, kBlorf, kRestart});
   inputs.push_back({0, 0, kAdd, kZorp, kPlant, kAppDb, kLink, kAdd, kBlorf, kRestart});
   inputs.push_back({0, 0, kAdd, kZorp, kTakeKeptNames, 2, kEmptyFolder, kLose, 0, kAdd, kBlorf, kRestart});
+  // A dump with one word damaged; a dump whose counter says that it is newer than the export, whose time says that
+  // it is older, and which holds the deletion of a word added again since.
+  constexpr uint8_t kDelete = 32, kKeep = 76, kPutBack = 77, kDamageAnywhere = 91;
+  inputs.push_back(
+      {0, 0, kWrite, 0, kWrite, 10, kWrite, 2, kFlush, kDamageAnywhere, 0, 0x00, 0x0F, 0x4A, 0x32, 0x00, kRestart});
+  inputs.push_back({0,        0, kAdd,     kBlorf, kDelete,         kBlorf, kFlush, kKeep, 0, kAdd, kBlorf, kKeep,   0,
+                    kPutBack, 0, kPutBack, 1,      kDamageAnywhere, 0,      0,      0,     0, 0x14, 0x7F,   kRestart});
   // Long sessions, since mutation makes inputs grow only slowly.
   std::minstd_rand random;
   for (const size_t size : {150, 150, 150, 150, 600, 600, 2000, 4000}) {
