@@ -1081,8 +1081,8 @@ std::vector<Input> seeds() {
       {0, 0, kOldDictionary, 1, kLongFault, kOpen, 0, kEACCES, kIntoNextStart, kRestart, kAdd, kBlorf, kRestart});
   // Every open of a new file interrupted twice.
   inputs.push_back({0, 0, kLongFault, kCreateLong, 0, kInterrupted, kTwice, kAdd, kBlorf, kRestart});
-  // Typed words in the dump only, then a reload and a save.
-  inputs.push_back({0, 0, kWrite, 0, kWrite, 10, kFlush, kReload, kExport, kRestart});
+  // Typed words in the dump only, then a reload of the export and a save.
+  inputs.push_back({0, 0, kExport, kWrite, 0, kWrite, 10, kFlush, kReload, kExport, kRestart});
   // A folder at the transfer file, a FIFO at the export, a link at app_db, the kept names of the export all taken.
   inputs.push_back({0, 0, kPlant, kTransferName, kEmptyFolder, kOldDictionary, 1, kRestart, kAdd, kBlorf, kRestart});
   inputs.push_back({0, 0, kPlant, kExportName, kFifo, kOldDictionary, 0, kRestart, kAdd, kBlorf, kRestart});
