@@ -1095,6 +1095,12 @@ std::vector<Input> seeds() {
       {0, 0, kWrite, 0, kWrite, 10, kWrite, 2, kFlush, kDamageAnywhere, 0, 0x00, 0x0F, 0x4A, 0x32, 0x00, kRestart});
   inputs.push_back({0,        0, kAdd,     kBlorf, kDelete,         kBlorf, kFlush, kKeep, 0, kAdd, kBlorf, kKeep,   0,
                     kPutBack, 0, kPutBack, 1,      kDamageAnywhere, 0,      0,      0,     0, 0x14, 0x7F,   kRestart});
+  // An old dictionary whose first two looks fail at a start; typed words in a dump that a start cannot open, then a
+  // flush.
+  constexpr uint8_t kInspectLong = 7;
+  inputs.push_back(
+      {0, 0, kOldDictionary, 0, kLongFailingStart, 0, kInspectLong, 2, kEIO, kTwice, kAdd, kBlorf, kRestart});
+  inputs.push_back({0, 0, kWrite, 0, kWrite, 10, kFlush, kFailingStart, 0, kOpen, 0, kEIO, kOnce, kFlush, kRestart});
   // Long sessions, since mutation makes inputs grow only slowly.
   std::minstd_rand random;
   for (const size_t size : {150, 150, 150, 150, 600, 600, 2000, 4000}) {
