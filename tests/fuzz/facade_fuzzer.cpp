@@ -1101,6 +1101,8 @@ std::vector<Input> seeds() {
   inputs.push_back(
       {0, 0, kOldDictionary, 0, kLongFailingStart, 0, kInspectLong, 2, kEIO, kTwice, kAdd, kBlorf, kRestart});
   inputs.push_back({0, 0, kWrite, 0, kWrite, 10, kFlush, kFailingStart, 0, kOpen, 0, kEIO, kOnce, kFlush, kRestart});
+  // A deletion whose save could not create its file.
+  inputs.push_back({0, 0, kAdd, kBlorf, kArm, kCreate, 0, kEIO, kOnce, kDelete, kBlorf, kRestart});
   // Long sessions, since mutation makes inputs grow only slowly.
   std::minstd_rand random;
   for (const size_t size : {150, 150, 150, 150, 600, 600, 2000, 4000}) {
