@@ -5,7 +5,9 @@
 //   | languages:1 | keyboard:1 | call:1 arguments ... | call:1 arguments ... | ...
 //
 // Whatever was refused, a restart on a system with room again brings back every word that a save acknowledged, and
-// no word whose deletion was acknowledged.
+// no word whose deletion was acknowledged; and once the system has room again, the next save succeeds and holds them
+// all. A word may go only where the rule for the user's files lets it: with a file that alone held it and that the
+// input damaged, lost or put back, with a model too full to keep every word, and with the user's own changes.
 #include <algorithm>
 #include <ctime>
 #include <map>
@@ -15,11 +17,14 @@
 #include <tuple>
 #include <utility>
 
+#include "base/language_id.h"
+#include "base/symbols.h"
 #include "fuzz/facade_world.h"
 #include "fuzz/sound_model.h"
 #include "host/user_words.h"
 #include "lum/learned_model.h"
 #include "lum/word_engine.h"
+#include "support/model_fixture.h"
 
 namespace zo::fuzz {
 namespace {
@@ -52,6 +57,13 @@ class Text {
  private:
   std::unique_ptr<LUMSYMB[]> units_;
   int32_t size_;
+};
+
+// How a call may take words from the model.
+enum class Leave : uint8_t {
+  Judged,  // as the user's changes and the model's own judgement take them: a word that goes is no longer owed
+  Kept,    // none goes but those that the call names
+  Held,    // a word may leave the model for a while, but not its file: it is still owed, and comes back
 };
 
 // The application: it takes its arguments from the input, and remembers what it has written.
@@ -120,33 +132,43 @@ struct Caller : Dealer {
   std::u16string lastWord;
   Text checked;  // by the smart editor
 
-  // The words of the model when a save reported success, less those that the user took back or that left the model
-  // since. A word that a start on a failing system did not read stays here, since its file still holds it.
+  // The words of the model when a save reported success, and those of an old user dictionary that a start found,
+  // less those that the user took back or that the rule lets go since. A word that a start on a failing system did not
+  // read stays here, since its file still holds it.
   std::set<std::u16string> known;
   // The words whose deletion a save acknowledged, until they are learned again.
   std::set<std::u16string> deleted;
-  // The words of the model after the last call.
-  std::set<std::u16string> shown;
+  // The words of the model after the last call, with their counts.
+  std::map<std::u16string, uint16_t> shown;
   // A full model makes room by dropping its oldest words, and from then on no word is sure to last.
   bool crowded = false;
-  // Set by a call that must not take any word from the model.
-  bool keepsWords = false;
+  // What the call lets go: set by each call that is not Judged.
+  Leave leave = Leave::Judged;
+  std::set<std::u16string> taken;  // by a Kept call, in lower case
+  // The words of a "udb" that the last start that had to read it could not read, while it is still at its name and the
+  // model lacks them.
+  std::optional<std::set<std::u16string>> owedDictionary;
   std::map<std::string, Input> keptFiles;  // older copies, by name
   std::optional<Input> tamperedExport;     // what the export file held when it was last tampered with
 };
 
-// Whatever the word's case, since deleting and unlearning may ignore it.
-void forget(Caller& caller, SymbView text) {
-  const auto lower = [](LUMSYMB unit) {
-    return unit >= u'A' && unit <= u'Z' ? static_cast<LUMSYMB>(unit | 0x20) : unit;
-  };
+// Deleting and unlearning may ignore the case of a word.
+std::u16string lowerCase(SymbView text) {
   std::u16string lowered{text};
-  std::ranges::transform(lowered, lowered.begin(), lower);
-  std::erase_if(caller.known, [&](std::u16string word) {
-    std::ranges::transform(word, word.begin(), lower);
-    return lowered.find(word) != lowered.npos;
-  });
+  for (LUMSYMB& unit : lowered) unit = _LUM_SymToLower(unit, language::kNone);
+  return lowered;
 }
+
+bool occursIn(SymbView text, SymbView word) { return lowerCase(text).find(lowerCase(word)) != std::u16string::npos; }
+
+bool isSaveFailure(ZoStatus status) {
+  constexpr ZoStatus kFailures[] = {ZO_ERR_FILE_OPEN, ZO_ERR_FILE_IO,   ZO_ERR_FILE_STAT,
+                                    ZO_ERR_ENGINE,    ZO_ERR_NO_MEMORY, ZO_ERR_FOLDER_IN_USE};
+  return std::ranges::count(kFailures, status) > 0;
+}
+
+// Once nothing but an interruption may be refused, the system has room again.
+bool onSoundSystem() { return !world().faults().armed(); }
 
 LUMTracePoint_s placeOf(LUMSYMB letter) {
   constexpr SymbView kRows[] = {u"qwertyuiop", u"asdfghjkl", u"zxcvbnm"};
@@ -206,7 +228,7 @@ std::u16string readCandidate(int32_t index) {
 }
 
 void readList(Caller& caller) {
-  caller.keepsWords = true;
+  caller.leave = Leave::Kept;
   const int32_t count = Zo_GetCandWordCount();
   require(count <= int32_t{kMaxListSize}, "the list keeps to its size");
   require(count == 0 || Zo_GetActiveWordIndex() < count, "the default is in the list");
@@ -236,7 +258,6 @@ void replaceInText(Caller& caller) {
   const int32_t length = caller.number(16);
   const Text word{caller.word()};
   Zo_NoteWordChanged(text.data(), text.size(), start, length, word.data(), word.size());
-  forget(caller, {text.data(), static_cast<size_t>(text.size())});
 }
 
 template <auto kNote>
@@ -244,7 +265,6 @@ void noteRange(Caller& caller) {
   const Text text{caller.phrase()};
   const int32_t start = caller.number(text.size() + 1);
   kNote(text.data(), text.size(), start, caller.number(16));
-  forget(caller, {text.data(), static_cast<size_t>(text.size())});
 }
 
 void startCheck(Caller& caller) {
@@ -267,7 +287,9 @@ void findError(Caller& caller) {
   }
 }
 
+// A language that comes or goes changes what the model shows, not what it holds.
 void setLanguages(Caller& caller) {
+  caller.leave = Leave::Held;
   const uint32_t first = caller.language();
   const uint32_t second = caller.language();
   world().setLanguages(first, second, caller.number(1));
@@ -287,126 +309,49 @@ void addSubstitution(Caller& caller) {
 }
 
 void listWords(Caller& caller) {
-  caller.keepsWords = true;
+  caller.leave = Leave::Kept;
   const Text listing{std::u16string(std::max(Zo_DLMGetWordCount(), 0) * host::kListedWordRoom, 0)};
   Zo_DLMGetWordAll(listing.data(), listing.size());
 }
 
 constexpr char kExportFile[] = "app_db/dlm_export";
 constexpr char kDumpFile[] = "app_db/dlm_dump";
+constexpr char kDictionaryFile[] = "udb";
+constexpr char kTransferFile[] = "tudb.dat";
 
-// Tampering with a file of the model may take back any save, and any deletion.
-void forgetFile(Caller& caller, const std::string& name) {
-  if (name != kExportFile && name != kDumpFile) return;
-  caller.known.clear();
-  caller.deleted.clear();
-  if (name == kExportFile) caller.tamperedExport = readFile(world().pathOf(name));
-}
+// What a file of the user's words holds, as a start would read it.
+struct HeldWords {
+  std::set<std::u16string> words;
+  std::set<std::u16string> deletions;  // in lower case
+  uint32_t updates = 0;                // the model's update counter, which tells the newer of two files
+  std::filesystem::file_time_type modified{};
+};
 
-// A save that succeeded has made the model's words the user's to keep.
-void acknowledgeSave(Caller& caller) {
-  const std::set<std::u16string> words = wordsOfModel();
-  caller.known.insert(words.begin(), words.end());
-}
+enum class Holder : uint8_t { None, Export, Dump, Dictionary };
 
-template <ZoStatus (*kSave)()>
-void save(Caller& caller) {
-  caller.keepsWords = true;
-  if (kSave() == ZO_OK) acknowledgeSave(caller);
-}
-
-bool exportTamperedWith(const Caller& caller) {
-  const std::string path = world().pathOf(kExportFile);
-  return caller.tamperedExport && std::filesystem::exists(path) && readFile(path) == *caller.tamperedExport;
-}
-
-bool isInModel(SymbView word) {
-  return LUMAWDLMFindWord(&gIMEInfo.engine, word.data(), static_cast<uint16_t>(word.size())) == LUMSTATUS_NONE;
-}
-
-void addWord(Caller& caller) {
-  const Text word{caller.word()};
-  if (Zo_DLMAddWord(word.data(), static_cast<uint16_t>(word.size())) == ZO_OK) acknowledgeSave(caller);
-}
-
-void deleteWord(Caller& caller) {
-  const Text word{caller.word()};
-  const SymbView text{word.data(), static_cast<size_t>(word.size())};
-  const ZoStatus status = Zo_DLMDelWord(word.data(), static_cast<uint16_t>(word.size()));
-  forget(caller, text);
-  if (status != ZO_OK) return;
-  if (!text.empty() && text.size() <= kMaxWordLength) caller.deleted.emplace(text);
-  acknowledgeSave(caller);
-}
-
-void reload(Caller& caller) {
-  require(Zo_DLMReload() != ZO_ERR_ENGINE || exportTamperedWith(caller), "what was saved can be loaded");
-}
-
-// What may happen to the files while the application is not running: a byte goes bad, a write is cut short, a file is
-// lost, or an older copy comes back. Only the export file holds the words that were reported as saved.
-// A change that gives false loses the file.
-template <bool (*kChange)(Caller&, Input&)>
-void changeFile(Caller& caller) {
-  caller.keepsWords = true;
-  const std::vector<std::string> names = world().userFiles();
-  if (names.empty()) return;
-  const std::string& name = names[caller.u8() % names.size()];
-  const std::string path = world().pathOf(name);
-  Input bytes = readFile(path);
-  if (kChange(caller, bytes)) {
-    writeFile(path, bytes);
-  } else {
-    std::filesystem::remove(path);
+// A file at its own name, or at a name that says that its words are still owed.
+Holder holderOf(const std::string& name) {
+  constexpr std::pair<const char*, Holder> kStems[] = {
+      {kExportFile, Holder::Export}, {kDumpFile, Holder::Dump}, {kDictionaryFile, Holder::Dictionary}};
+  for (const auto& [stem, holder] : kStems) {
+    if (name == stem || name.starts_with(std::string{stem} + ".owed")) return holder;
   }
-  forgetFile(caller, name);
+  return Holder::None;
 }
 
-bool damageByte(Caller& caller, Input& bytes) {
-  if (!bytes.empty()) bytes[caller.u16() % bytes.size()] ^= static_cast<uint8_t>(1 + caller.u8() % UINT8_MAX);
-  return true;
+// A model of its own, beside the engine's, in which the files are read.
+test::TestModel& reader() {
+  static const std::unique_ptr<test::TestModel> model = std::make_unique<test::TestModel>();
+  return *model;
 }
 
-bool cutShort(Caller& caller, Input& bytes) {
-  bytes.resize(bytes.empty() ? 0 : caller.u16() % bytes.size());
-  return true;
-}
-
-bool lose(Caller& /*caller*/, Input& /*bytes*/) { return false; }
-
-void keepFile(Caller& caller) {
-  caller.keepsWords = true;
-  const std::vector<std::string> names = world().userFiles();
-  if (!names.empty()) {
-    const std::string& name = names[caller.u8() % names.size()];
-    caller.keptFiles[name] = readFile(world().pathOf(name));
+HeldWords wordsOfReader() {
+  HeldWords held{.updates = reader().block.updateCounter};
+  for (const auto& [word, count] : wordsOfBlock(reader().block)) held.words.insert(word);
+  for (const auto& [word, count] : wordsOfBlock(reader().block, /*deletions=*/true)) {
+    held.deletions.insert(lowerCase(word));
   }
-}
-
-void putBackFile(Caller& caller) {
-  caller.keepsWords = true;
-  if (caller.keptFiles.empty()) return;
-  const auto kept = std::next(caller.keptFiles.begin(), caller.u8() % caller.keptFiles.size());
-  writeFile(world().pathOf(kept->first), kept->second);
-  forgetFile(caller, kept->first);
-}
-
-// Its words may come back through the start-up, deleted or not.
-void placeOldDictionary(Caller& caller) {
-  caller.keepsWords = true;
-  caller.deleted.clear();
-  writeFile(world().pathOf("udb"), world().oldDictionary(caller.flag()));
-}
-
-void chooseInputs(const Caller& caller) {
-  const uint32_t keyboard = pick(kKeyboards, caller.firstKeyboard);
-  const uint32_t twin = keyboard == kKeyboards[1] ? kKeyboards[0] : VEL_KIDNone;
-  const uint32_t first = pick(kLanguages, caller.firstLanguages & 0xF);
-  require(world().setLanguages(
-              first, caller.firstLanguages >> 4 ? pick(kLanguages, caller.firstLanguages >> 4) : VEL_LIDNone) == ZO_OK,
-          "the languages load");
-  require(Zo_SetKdb(keyboard, twin, 1, 0.5f) == ZO_OK, "the keyboards load");
-  Zo_SetMDB(VEL_MDBTYPE_NORMAL);
+  return held;
 }
 
 // The user words of a dictionary file as the start-up reads it, or none when the engine would not take it as it
@@ -423,65 +368,436 @@ std::optional<Words> wordsOfSoundDictionary(const Input& file) {
   return stores.userWords();
 }
 
-// Start-up moves the words of an old user dictionary into the model when there is no model file yet. Only one that
-// the engine would not take as it stands may go aside instead, whatever the system refused meanwhile.
-struct Migration {
-  std::optional<Input> dictionary;
-  std::optional<Words> words;  // of a sound dictionary
-
-  Migration() {
-    if (std::filesystem::exists(world().pathOf(kExportFile)) || std::filesystem::exists(world().pathOf(kDumpFile))) {
-      return;
+// The sound words of a file: all of an export that the engine takes, none of one that it refuses; those of a dump of
+// the block's size that attaching keeps; all of a sound user dictionary.
+HeldWords wordsOfFile(Holder holder, const Input& bytes) {
+  test::TestModel& model = reader();
+  switch (holder) {
+    case Holder::None: return {};
+    case Holder::Export:
+      std::memset(&model.block, 0, sizeof model.block);
+      model.attach();
+      return model.import(bytes) == LUMSTATUS_NONE ? wordsOfReader() : HeldWords{};
+    case Holder::Dump:
+      if (bytes.size() != sizeof model.block) return {};
+      model.detach();
+      std::memcpy(&model.block, bytes.data(), bytes.size());
+      return model.attach() == LUMSTATUS_NONE ? wordsOfReader() : HeldWords{};
+    case Holder::Dictionary: {
+      const std::optional<Words> words = wordsOfSoundDictionary(bytes);
+      return words ? HeldWords{.words = {words->begin(), words->end()}} : HeldWords{};
     }
-    if (!std::filesystem::exists(world().pathOf("udb"))) return;
-    dictionary = readFile(world().pathOf("udb"));
-    words = wordsOfSoundDictionary(*dictionary);
+  }
+  return {};
+}
+
+bool hasModelFile() {
+  return std::ranges::any_of(world().userFiles(), [](const std::string& name) {
+    return holderOf(name) == Holder::Export || holderOf(name) == Holder::Dump;
+  });
+}
+
+// The files that a start reads, by name, with what they hold: "udb" only while the model has no file.
+std::map<std::string, HeldWords> holdersNow() {
+  const bool modelFile = hasModelFile();
+  std::map<std::string, HeldWords> holders;
+  for (const std::string& name : world().userFiles()) {
+    const Holder holder = holderOf(name);
+    if (holder == Holder::None || (name == kDictionaryFile && modelFile)) continue;
+    holders[name] = wordsOfFile(holder, *world().bytesAt(name));
+    holders[name].modified = std::filesystem::last_write_time(world().pathOf(name));
+  }
+  return holders;
+}
+
+// The files at these names change as `change` does, while the application is not looking. A word that a save
+// acknowledged may go with them only where they alone held it and the change spoiled it, or where a changed file now
+// holds its deletion and is the newest both by its update counter and by its time: where the two disagree, a join
+// withholds every deletion. A
+// deletion may come undone wherever a file that is read holds the word: a join whose files disagree on which is newer
+// withholds every deletion, a file put back brings its words back, and a dictionary that is read again brings back its
+// own.
+template <typename Change>
+void tamper(Caller& caller, const std::vector<std::string>& names, Change change) {
+  caller.leave = Leave::Kept;
+  const std::map<std::string, HeldWords> before = holdersNow();
+  change();
+  const std::map<std::string, HeldWords> after = holdersNow();
+  std::set<std::u16string> held;
+  for (const auto& [name, words] : after) held.insert(words.words.begin(), words.words.end());
+  for (const std::string& name : names) {
+    if (const auto was = before.find(name); was != before.end()) {
+      for (const std::u16string& word : was->second.words) {
+        if (!held.contains(word)) caller.known.erase(word);
+      }
+    }
+    const auto is = after.find(name);
+    const auto isNewer = [&](const auto& other) {
+      return holderOf(other.first) == Holder::Dictionary ||
+             (other.second.updates <= is->second.updates && other.second.modified <= is->second.modified);
+    };
+    if (is != after.end() && std::ranges::all_of(after, isNewer)) {
+      std::erase_if(caller.known,
+                    [&](const std::u16string& word) { return is->second.deletions.contains(lowerCase(word)); });
+    }
+    if (name == kExportFile) caller.tamperedExport = world().bytesAt(name);
+  }
+  const bool heldWords =
+      std::ranges::any_of(names, [](const std::string& name) { return holderOf(name) != Holder::None; });
+  if (heldWords) std::erase_if(caller.deleted, [&](const std::u16string& word) { return held.contains(word); });
+}
+
+// A save that succeeded has made the model's words the user's to keep. On a system with room again, a save reads
+// every file that it could not read before, so that the model holds every acknowledged word and no deleted one.
+void acknowledgeSave(Caller& caller, bool whole) {
+  const std::set<std::u16string> words = wordsOfModel();
+  if (whole && !caller.crowded && !modelIsCrowded()) {
+    for (const std::u16string& word : caller.known) {
+      require(words.contains(word), "a save on a sound system holds every acknowledged word");
+    }
+    for (const std::u16string& word : caller.deleted) {
+      require(!words.contains(word), "a save on a sound system keeps every deletion");
+    }
+  }
+  caller.known.insert(words.begin(), words.end());
+  for (const std::u16string& word : words) caller.deleted.erase(word);
+  if (caller.owedDictionary && std::ranges::includes(words, *caller.owedDictionary)) caller.owedDictionary.reset();
+}
+
+// The model's export reads every file first, and a dump replaces only its own.
+template <ZoStatus (*kSave)()>
+void save(Caller& caller) {
+  caller.leave = Leave::Kept;
+  const bool sound = onSoundSystem();
+  const ZoStatus status = kSave();
+  if (sound) require(status == ZO_OK, "a save on a sound system succeeds");
+  if (status == ZO_OK) acknowledgeSave(caller, sound && kSave == Zo_DLMExport);
+}
+
+bool exportTamperedWith(const Caller& caller) {
+  return caller.tamperedExport && world().bytesAt(kExportFile) == *caller.tamperedExport;
+}
+
+bool isInModel(SymbView word) {
+  return LUMAWDLMFindWord(&gIMEInfo.engine, word.data(), static_cast<uint16_t>(word.size())) == LUMSTATUS_NONE;
+}
+
+// A word that was deleted comes back when it is learned again, whatever became of the save.
+void learnAgain(Caller& caller, SymbView text) {
+  const std::set<std::u16string> words = wordsOfModel();
+  std::erase_if(caller.deleted,
+                [&](const std::u16string& word) { return occursIn(text, word) && words.contains(word); });
+}
+
+void addWord(Caller& caller) {
+  caller.leave = Leave::Kept;
+  const Text word{caller.word()};
+  const SymbView text{word.data(), static_cast<size_t>(word.size())};
+  const bool sound = onSoundSystem();
+  const ZoStatus status = Zo_DLMAddWord(word.data(), static_cast<uint16_t>(word.size()));
+  if (sound) require(!isSaveFailure(status), "an addition on a sound system is saved");
+  if (status == ZO_OK || isSaveFailure(status)) learnAgain(caller, text);
+  if (status == ZO_OK) acknowledgeSave(caller, sound);
+}
+
+// Only the word goes, in whatever case.
+void deleteWord(Caller& caller) {
+  caller.leave = Leave::Kept;
+  const Text word{caller.word()};
+  const SymbView text{word.data(), static_cast<size_t>(word.size())};
+  const bool sound = onSoundSystem();
+  const ZoStatus status = Zo_DLMDelWord(word.data(), static_cast<uint16_t>(word.size()));
+  if (sound) require(!isSaveFailure(status), "a deletion on a sound system is saved");
+  if (status != ZO_OK && !isSaveFailure(status)) return;
+  const std::u16string lowered = lowerCase(text);
+  caller.taken.insert(lowered);
+  std::erase_if(caller.known, [&](const std::u16string& known) { return lowerCase(known) == lowered; });
+  if (status != ZO_OK) return;
+  acknowledgeSave(caller, sound);
+  if (!text.empty() && text.size() <= kMaxWordLength) caller.deleted.emplace(text);
+}
+
+// The words that a scan takes are saved before it counts them; one that takes none changes nothing.
+void scan(Caller& caller) {
+  caller.leave = Leave::Held;
+  const Text text{caller.phrase()};
+  const SymbView units{text.data(), static_cast<size_t>(text.size())};
+  const bool sound = onSoundSystem();
+  const int32_t taken = Zo_ScanArticleForCustomWord(text.data(), static_cast<uint16_t>(text.size()));
+  require(taken >= 0, "a scan gives a count or a status");
+  if (taken == 0) {
+    for (const auto& [word, count] : countedWordsOfModel()) {
+      require(caller.shown.contains(word), "a scan that takes no word adds none");
+    }
+    return;
+  }
+  learnAgain(caller, units);
+  if (taken >= ZO_ERR_GENERAL) return require(!sound, "a scan on a sound system saves the words that it takes");
+  acknowledgeSave(caller, sound);
+}
+
+// Reading the export again leaves the dump's words owed, to come back at the next save.
+void reload(Caller& caller) {
+  caller.leave = Leave::Held;
+  require(Zo_DLMReload() != ZO_ERR_ENGINE || exportTamperedWith(caller), "what was saved can be loaded");
+}
+
+// The transfer file changes only when the transfer succeeds, and never a "udb" that could not be read.
+void exportTransfer(Caller& caller) {
+  caller.leave = Leave::Kept;
+  const std::optional<Input> transfer = world().bytesAt(kTransferFile);
+  const std::optional<Input> dictionary = world().bytesAt(kDictionaryFile);
+  if (Zo_ExportUDB() == ZO_OK) {
+    require(world().isRegularFile(kTransferFile), "a transfer that succeeds writes its file");
+  } else {
+    require(world().bytesAt(kTransferFile) == transfer, "a transfer that fails leaves its file as it was");
+  }
+  require(world().bytesAt(kDictionaryFile) == dictionary, "a transfer export leaves udb as it is");
+}
+
+// The words of a transfer file as an empty dictionary takes them, or none when it refuses any.
+std::optional<Words> wordsOfTransfer(Input stream) {
+  stream.resize(std::min(stream.size(), sizeof IMEInfo::abRUDBImage));
+  test::TestStores stores;
+  stores.attachDictionary(sizeof IMEInfo::abRUDBImage);
+  uint16_t accepted = 0;
+  uint16_t rejected = 0;
+  if (LUMAWTUDBImport(&stores.engine, stream.data(), static_cast<uint32_t>(stream.size()), nullptr, &accepted,
+                      &rejected) != LUMSTATUS_NONE ||
+      rejected > 0) {
+    return std::nullopt;
+  }
+  return stores.userWords();
+}
+
+// An import that succeeds writes a sound "udb" with every word of the transfer file; any other leaves "udb" as it was,
+// and so does every import over a "udb" that could not be read.
+void importTransfer(Caller& caller) {
+  caller.leave = Leave::Held;
+  const std::optional<Input> transfer = world().bytesAt(kTransferFile);
+  const std::optional<Input> dictionary = world().bytesAt(kDictionaryFile);
+  const ZoStatus status = Zo_ImportUDB();
+  const std::optional<Input> written = world().bytesAt(kDictionaryFile);
+  if (status != ZO_OK || (caller.owedDictionary && dictionary)) {
+    require(written == dictionary, "an import that fails, or over a udb not read, leaves udb as it was");
+  }
+  if (status != ZO_OK || !transfer) return;
+  const std::optional<Words> carried = wordsOfTransfer(*transfer);
+  if (!carried) return;
+  const std::optional<Words> words = written ? wordsOfSoundDictionary(*written) : std::nullopt;
+  require(words.has_value(), "an import writes a sound udb");
+  for (const std::u16string& word : *carried) {
+    require(std::ranges::count(*words, word) > 0, "an import writes every word that it carried");
+  }
+}
+
+// What may happen to the files while the application is not running: a byte goes bad, which leaves the time of the
+// file's last change as it was, a write is cut short, a file is lost, or an older copy comes back. A change that gives
+// false loses the file.
+template <bool (*kChange)(Caller&, Input&), bool kWrites = true>
+void changeFile(Caller& caller) {
+  caller.leave = Leave::Kept;
+  const std::vector<std::string> names = world().userFiles();
+  if (names.empty()) return;
+  const std::string& name = names[caller.u8() % names.size()];
+  const std::string path = world().pathOf(name);
+  Input bytes = *world().bytesAt(name);
+  tamper(caller, world().namesOf(name), [&] {
+    const auto modified = std::filesystem::last_write_time(path);
+    if (kChange(caller, bytes)) {
+      writeFile(path, bytes);
+      if (!kWrites) std::filesystem::last_write_time(path, modified);
+    } else {
+      std::filesystem::remove(path);
+    }
+  });
+}
+
+bool damageByte(Caller& caller, Input& bytes) {
+  if (!bytes.empty()) bytes[caller.u16() % bytes.size()] ^= static_cast<uint8_t>(1 + caller.u8() % UINT8_MAX);
+  return true;
+}
+
+// Anywhere in a file of any size.
+bool damageAnyByte(Caller& caller, Input& bytes) {
+  const uint32_t position = caller.u32();
+  const auto change = static_cast<uint8_t>(1 + caller.u8() % UINT8_MAX);
+  if (!bytes.empty()) bytes[position % bytes.size()] ^= change;
+  return true;
+}
+
+bool cutShort(Caller& caller, Input& bytes) {
+  bytes.resize(bytes.empty() ? 0 : caller.u16() % bytes.size());
+  return true;
+}
+
+bool lose(Caller& /*caller*/, Input& /*bytes*/) { return false; }
+
+void keepFile(Caller& caller) {
+  caller.leave = Leave::Kept;
+  const std::vector<std::string> names = world().userFiles();
+  if (!names.empty()) {
+    const std::string& name = names[caller.u8() % names.size()];
+    caller.keptFiles[name] = *world().bytesAt(name);
+  }
+}
+
+// Whatever is at the name makes way for the copy.
+void putBackFile(Caller& caller) {
+  caller.leave = Leave::Kept;
+  if (caller.keptFiles.empty()) return;
+  const auto kept = std::next(caller.keptFiles.begin(), caller.u8() % caller.keptFiles.size());
+  if (kept->first.starts_with("app_db/") && !std::filesystem::is_directory(world().pathOf("app_db"))) return;
+  tamper(caller, {kept->first}, [&] {
+    world().clearName(kept->first);
+    writeFile(world().pathOf(kept->first), kept->second);
+  });
+}
+
+// Its words may come back through the start-up, deleted or not.
+void placeOldDictionary(Caller& caller) {
+  const Input& dictionary = world().oldDictionary(caller.flag());
+  tamper(caller, {kDictionaryFile}, [&] {
+    world().clearName(kDictionaryFile);
+    writeFile(world().pathOf(kDictionaryFile), dictionary);
+  });
+}
+
+// Something that is not a regular file at one of the user's names, at a name that the host keeps a copy under or
+// writes a draft at, or at app_db itself. What was at the name is lost.
+void plantOddity(Caller& caller) {
+  constexpr const char* kNames[] = {"udb", "tudb.dat", kExportFile, kDumpFile, "app_db/stm_dump", "lock"};
+  constexpr const char* kSuffixes[] = {"", ".bak", ".bak.1", ".owed", ".owed.1", ".tmp"};
+  const size_t choice = caller.u8() % (std::size(kNames) * std::size(kSuffixes) + 1);
+  const auto oddity = static_cast<World::Oddity>(caller.u8() % 4);
+  if (choice == std::size(kNames) * std::size(kSuffixes)) {
+    std::vector<std::string> inside;
+    for (const std::string& name : world().userFiles()) {
+      if (name.starts_with("app_db/")) inside.push_back(name);
+    }
+    return tamper(caller, inside, [&] { world().plant("app_db", oddity); });
+  }
+  const std::string name =
+      std::string{kNames[choice / std::size(kSuffixes)]} + kSuffixes[choice % std::size(kSuffixes)];
+  tamper(caller, {name}, [&] { world().plant(name, oddity); });
+}
+
+// Every one of the ten first names for kept copies of a file is taken.
+void takeKeptNames(Caller& caller) {
+  constexpr const char* kNames[] = {"udb", "tudb.dat", kExportFile, kDumpFile, "app_db/stm_dump", "lock"};
+  const std::string stem = pick(kNames, caller.u8());
+  const auto oddity = static_cast<World::Oddity>(caller.u8() % 4);
+  std::vector<std::string> names{stem + ".bak"};
+  for (int number = 1; number < 10; ++number) names.push_back(stem + ".bak." + std::to_string(number));
+  tamper(caller, names, [&] {
+    for (const std::string& name : names) world().plant(name, oddity);
+  });
+}
+
+void chooseInputs(const Caller& caller) {
+  const uint32_t keyboard = pick(kKeyboards, caller.firstKeyboard);
+  const uint32_t twin = keyboard == kKeyboards[1] ? kKeyboards[0] : VEL_KIDNone;
+  const uint32_t first = pick(kLanguages, caller.firstLanguages & 0xF);
+  require(world().setLanguages(
+              first, caller.firstLanguages >> 4 ? pick(kLanguages, caller.firstLanguages >> 4) : VEL_LIDNone) == ZO_OK,
+          "the languages load");
+  require(Zo_SetKdb(keyboard, twin, 1, 0.5f) == ZO_OK, "the keyboards load");
+  Zo_SetMDB(VEL_MDBTYPE_NORMAL);
+}
+
+// The old user dictionaries that a start must read: "udb" while the model has no file, and every copy whose words are
+// owed. Each goes only with all its words, and a damaged one only under its backup name, whatever the system refused
+// meanwhile; a start that was refused nothing takes them all in.
+struct OldDictionaries {
+  struct Old {
+    std::string name;
+    Input bytes;
+    std::optional<Words> words;  // of a sound dictionary
+  };
+  std::vector<Old> found;
+
+  OldDictionaries() {
+    const bool modelFile = hasModelFile();
+    for (const std::string& name : world().userFiles()) {
+      if (holderOf(name) != Holder::Dictionary || (name == kDictionaryFile && modelFile)) continue;
+      Input bytes = *world().bytesAt(name);
+      std::optional<Words> words = wordsOfSoundDictionary(bytes);
+      found.push_back({name, std::move(bytes), std::move(words)});
+    }
   }
 
-  // Whether the start-up took the dictionary away, into the model or aside.
-  bool tookAway() const { return dictionary && !std::filesystem::exists(world().pathOf("udb")); }
-
-  bool isKeptAside() const {
+  // Whether a copy with the same bytes is at a name that a start reads, or at a backup name.
+  static bool isAt(const Old& old, bool backup) {
     const std::vector<std::string> names = world().userFiles();
     return std::ranges::any_of(names, [&](const std::string& name) {
-      return name.starts_with("udb.bak") && readFile(world().pathOf(name)) == *dictionary;
+      const bool named = backup ? name.starts_with("udb.bak") : holderOf(name) == Holder::Dictionary;
+      return named && world().bytesAt(name) == old.bytes;
     });
   }
 
-  void requireWordsKept() const {
-    if (!tookAway()) return;
-    if (!words) return require(isKeptAside(), "a damaged user dictionary is kept");
-    for (const std::u16string& word : *words) {
-      require(isInModel(word), "a sound user dictionary goes only with all its words");
+  // Notes the words of a "udb" that is still owed.
+  void requireWordsKept(Caller& caller, bool clean) const {
+    caller.owedDictionary.reset();
+    for (const Old& old : found) {
+      const bool stays = isAt(old, /*backup=*/false);
+      if (old.name == kDictionaryFile && !clean && world().bytesAt(kDictionaryFile) == old.bytes) {
+        caller.owedDictionary =
+            old.words ? std::set<std::u16string>{old.words->begin(), old.words->end()} : std::set<std::u16string>{};
+      }
+      if (!old.words) {
+        require(stays || isAt(old, /*backup=*/true), "a damaged user dictionary is kept");
+        continue;
+      }
+      if ((clean || !stays) && !caller.crowded) {
+        for (const std::u16string& word : *old.words) {
+          require(isInModel(word), "a sound user dictionary goes only with all its words, and a start takes them in");
+        }
+      }
+      caller.known.insert(old.words->begin(), old.words->end());
     }
   }
 };
 
-// The application's process ends, and a new one starts with the faults that are armed. When that start fails, or any
-// request of it was refused, the application is started again once the system has room.
+// The lock is a regular file that only the user may read and write, whatever lay at its name.
+void requireSoundLock() {
+  struct stat status {};
+  require(
+      lstat(world().pathOf("lock").c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0777) == 0600,
+      "the data folder's lock is a private regular file");
+}
+
+// The application's process ends, and a new one starts with the faults that are armed. When that start fails, the
+// application is started again once the system has room.
 void startAgain(Caller& caller) {
-  const Migration migration;
+  caller.leave = Leave::Held;
+  const OldDictionaries dictionaries;
   const bool starts = world().restart() == ZO_OK;
   const bool faulted = world().faults().refused();
-  world().faults().clear();
+  world().faults().endStart();
   require(starts || faulted, "the engine starts whatever its files hold");
-  if (!starts) require(world().restart() == ZO_OK, "the engine starts again once the system has room");
+  if (!starts) {
+    world().faults().clear();
+    require(world().restart() == ZO_OK, "the engine starts again once the system has room");
+  }
+  const bool clean = !starts || !faulted;
+  world().faults().pause(true);
   chooseInputs(caller);
+  world().faults().pause(false);
   requireSoundModel(gIMEInfo.engine);
-  // Every word that a save acknowledged is found, unless the user took it back since or its file was tampered with,
-  // and no word whose deletion a save acknowledged; a user dictionary that the start-up moved away went only once all
-  // its words had arrived, a damaged one never but under its backup name.
-  caller.shown = wordsOfModel();
-  migration.requireWordsKept();
-  // Taking a sound dictionary away acknowledges that its words are saved in the model's files.
-  if (migration.tookAway() && migration.words) caller.known.insert(migration.words->begin(), migration.words->end());
-  if ((starts && faulted) || caller.crowded) return;
+  caller.crowded = caller.crowded || modelIsCrowded();
+  // Every word that a save acknowledged is found, unless the user took it back since or the rule let it go, and no
+  // word whose deletion a save acknowledged; an old dictionary's words are found once a start took it in.
+  caller.shown = countedWordsOfModel();
+  dictionaries.requireWordsKept(caller, clean);
+  if (!clean) return;
+  requireSoundLock();
+  if (caller.crowded) return;
   for (const std::u16string& word : caller.known) require(caller.shown.contains(word), "a saved word is kept");
   for (const std::u16string& word : caller.deleted) require(!caller.shown.contains(word), "a deletion is kept");
 }
 
 void restart(Caller& caller) {
-  world().faults().clear();
+  world().faults().endRun();
   startAgain(caller);
 }
 
@@ -492,20 +808,56 @@ Faults::Fault drawFault(Caller& caller) {
   return {.kind = kind, .countdown = countdown, .error = error, .lasting = caller.flag() != 0};
 }
 
+// Of any kind, and refused twice, for the rest of the run, or for that and the next start. An interruption is refused
+// twice at most, and only where the system may give it.
+Faults::Fault drawLongFault(Caller& caller) {
+  constexpr int kErrors[] = {ENOSPC, EIO, EACCES, EROFS, EWOULDBLOCK, Faults::kInterrupted};
+  const platform::Request kind = Faults::kAllKinds[caller.u8() % Faults::kAllKinds.size()];
+  const auto countdown = static_cast<uint32_t>(caller.number(24));
+  int error = pick(kErrors, caller.u8());
+  const uint8_t length = caller.u8() % 3;
+  if (error == Faults::kInterrupted && !Faults::canBeInterrupted(kind)) error = EIO;
+  const bool twice = length == 0 || error == Faults::kInterrupted;
+  return {.kind = kind,
+          .countdown = countdown,
+          .error = error,
+          .lasting = !twice,
+          .refusals = 2,
+          .life = length == 2 && !twice ? Faults::Life::RunAndNextStart : Faults::Life::Run};
+}
+
 void armFault(Caller& caller) {
-  caller.keepsWords = true;
+  caller.leave = Leave::Kept;
   world().faults().arm(drawFault(caller));
 }
 
+void armLongFault(Caller& caller) {
+  caller.leave = Leave::Kept;
+  world().faults().arm(drawLongFault(caller));
+}
+
+// The faults last for the start alone.
 void restartOnFailingSystem(Caller& caller) {
   world().faults().clear();
-  for (int count = 1 + caller.u8() % 2; count > 0; --count) world().faults().arm(drawFault(caller));
+  for (int count = 1 + caller.u8() % 2; count > 0; --count) {
+    Faults::Fault fault = drawFault(caller);
+    fault.life = Faults::Life::Start;
+    world().faults().arm(fault);
+  }
+  startAgain(caller);
+}
+
+// The faults go on after the start.
+void restartOnLongFailingSystem(Caller& caller) {
+  world().faults().clear();
+  for (int count = 1 + caller.u8() % 2; count > 0; --count) world().faults().arm(drawLongFault(caller));
   startAgain(caller);
 }
 
 // Two of the installed languages, one of them with a few bytes changed or cut short, so that both the search with the
 // index that the host builds and the one beside it meet a damaged image.
 void setDamagedLanguages(Caller& caller) {
+  caller.leave = Leave::Held;
   const uint32_t first = pick(kLanguages, caller.u8());
   const uint32_t second = pick(kLanguages, caller.u8());
   const uint32_t ids[] = {first, second == first ? VEL_LIDNone : second};
@@ -574,7 +926,7 @@ constexpr Call kCalls[] = {
     withText<Zo_ReselectWord, &C::word>,
     addWord,
     deleteWord,
-    withText<Zo_ScanArticleForCustomWord, &C::phrase>,
+    scan,
     with<Zo_ProcessTap, &C::x, &C::y>,
     with<Zo_ProcessTapOnly, &C::x, &C::y>,
     with<Zo_PreRegCorrect, &C::x, &C::y>,
@@ -614,7 +966,7 @@ constexpr Call kCalls[] = {
     with<Zo_EnableAutoAppend, &C::flag>,
     with<Zo_SetNextWordPD, &C::flag>,
     with<Zo_SetContextBasedPD, &C::flag>,
-    changeFile<damageByte>,
+    changeFile<damageByte, /*kWrites=*/false>,
     changeFile<cutShort>,
     changeFile<lose>,
     keepFile,
@@ -624,41 +976,53 @@ constexpr Call kCalls[] = {
     restart,
     armFault,
     [](Caller& caller) {
-      caller.keepsWords = true;
+      caller.leave = Leave::Kept;
       world().faults().clear();
     },
     restartOnFailingSystem,
-    [](Caller& caller) {
-      caller.keepsWords = true;
-      Zo_ExportUDB();
-    },
-    with<Zo_ImportUDB>,
+    exportTransfer,
+    importTransfer,
     setDamagedLanguages,
+    armLongFault,
+    restartOnLongFailingSystem,
+    plantOddity,
+    takeKeptNames,
+    changeFile<damageAnyByte, /*kWrites=*/false>,
 };
 
 void setUp(Caller& caller) {
   caller.firstLanguages = caller.u8();
   caller.firstKeyboard = caller.u8();
   chooseInputs(caller);
-  caller.shown = wordsOfModel();
+  caller.shown = countedWordsOfModel();
 }
 
 // What a call did to the model's words. A word that left it in a session, as the user's changes and the model's own
-// judgement may take it, is no longer owed; a deleted word that came back was learned again.
+// judgement may take it, is no longer owed; a deleted word that such a call brought back or counted was learned again.
+// Nothing outside the data folder ever changes.
 void observe(Caller& caller) {
-  std::set<std::u16string> words = wordsOfModel();
+  std::map<std::u16string, uint16_t> words = countedWordsOfModel();
   caller.crowded = caller.crowded || modelIsCrowded();
   for (auto word = caller.known.begin(); word != caller.known.end();) {
-    if (caller.shown.contains(*word) && !words.contains(*word)) {
-      require(!caller.keepsWords || caller.crowded, "a save, a look or a change of files keeps the model's words");
-      word = caller.known.erase(word);
-    } else {
+    if (caller.leave == Leave::Held || !caller.shown.contains(*word) || words.contains(*word)) {
       ++word;
+      continue;
     }
+    require(caller.leave == Leave::Judged || caller.taken.contains(lowerCase(*word)) || caller.crowded,
+            "a save, a look or a change of files keeps the model's words");
+    word = caller.known.erase(word);
   }
-  std::erase_if(caller.deleted, [&](const std::u16string& word) { return words.contains(word); });
+  if (caller.leave == Leave::Judged) {
+    std::erase_if(caller.deleted, [&](const std::u16string& word) {
+      const auto now = words.find(word);
+      const auto before = caller.shown.find(word);
+      return now != words.end() && (before == caller.shown.end() || before->second != now->second);
+    });
+  }
+  require(world().outsideIsIntact(), "nothing outside the data folder changes");
   caller.shown = std::move(words);
-  caller.keepsWords = false;
+  caller.leave = Leave::Judged;
+  caller.taken.clear();
 }
 
 }  // namespace
@@ -702,6 +1066,43 @@ std::vector<Input> seeds() {
   for (const Input& part : {damagedFrench, {kWrite, 2, kDraw, 4, kTap, 0, kWrite, 10}, damagedGerman, {kWrite, 2}}) {
     damaged.insert(damaged.end(), part.begin(), part.end());
   }
+  // Faults that outlast a start, odd objects in the files' places, and the dump read back from behind a reload.
+  constexpr uint8_t kReload = 17, kLongFault = 87, kLongFailingStart = 88, kPlant = 89, kTakeKeptNames = 90;
+  constexpr uint8_t kCreateLong = 2, kEACCES = 2, kInterrupted = 5, kTwice = 0, kForTheRun = 1, kIntoNextStart = 2;
+  constexpr uint8_t kEmptyFolder = 0, kFifo = 2, kLink = 3, kTransferName = 6, kExportName = 12, kAppDb = 36;
+  constexpr uint8_t kZorp = 26, kBlorf = 27, kTeh = 28;
+  // Two words; a start whose first two opens are refused; a third word.
+  inputs.push_back(
+      {0, 0, kAdd, kBlorf, kAdd, kZorp, kLongFailingStart, 0, kOpen, 0, kEIO, kTwice, kAdd, kTeh, kRestart});
+  // An old dictionary that cannot be read for a whole run, and for the next start too.
+  inputs.push_back(
+      {0, 0, kOldDictionary, 0, kLongFailingStart, 0, kOpen, 0, kEACCES, kForTheRun, kAdd, kBlorf, kRestart});
+  inputs.push_back(
+      {0, 0, kOldDictionary, 1, kLongFault, kOpen, 0, kEACCES, kIntoNextStart, kRestart, kAdd, kBlorf, kRestart});
+  // Every open of a new file interrupted twice.
+  inputs.push_back({0, 0, kLongFault, kCreateLong, 0, kInterrupted, kTwice, kAdd, kBlorf, kRestart});
+  // Typed words in the dump only, then a reload of the export and a save.
+  inputs.push_back({0, 0, kExport, kWrite, 0, kWrite, 10, kFlush, kReload, kExport, kRestart});
+  // A folder at the transfer file, a FIFO at the export, a link at app_db, the kept names of the export all taken.
+  inputs.push_back({0, 0, kPlant, kTransferName, kEmptyFolder, kOldDictionary, 1, kRestart, kAdd, kBlorf, kRestart});
+  inputs.push_back({0, 0, kPlant, kExportName, kFifo, kOldDictionary, 0, kRestart, kAdd, kBlorf, kRestart});
+  inputs.push_back({0, 0, kAdd, kZorp, kPlant, kAppDb, kLink, kAdd, kBlorf, kRestart});
+  inputs.push_back({0, 0, kAdd, kZorp, kTakeKeptNames, 2, kEmptyFolder, kLose, 0, kAdd, kBlorf, kRestart});
+  // A dump with one word damaged; a dump whose counter says that it is newer than the export, whose time says that
+  // it is older, and which holds the deletion of a word added again since.
+  constexpr uint8_t kDelete = 32, kKeep = 76, kPutBack = 77, kDamageAnywhere = 91;
+  inputs.push_back(
+      {0, 0, kWrite, 0, kWrite, 10, kWrite, 2, kFlush, kDamageAnywhere, 0, 0x00, 0x0F, 0x4A, 0x32, 0x00, kRestart});
+  inputs.push_back({0,        0, kAdd,     kBlorf, kDelete,         kBlorf, kFlush, kKeep, 0, kAdd, kBlorf, kKeep,   0,
+                    kPutBack, 0, kPutBack, 1,      kDamageAnywhere, 0,      0,      0,     0, 0x14, 0x7F,   kRestart});
+  // An old dictionary whose first two looks fail at a start; typed words in a dump that a start cannot open, then a
+  // flush.
+  constexpr uint8_t kInspectLong = 7;
+  inputs.push_back(
+      {0, 0, kOldDictionary, 0, kLongFailingStart, 0, kInspectLong, 2, kEIO, kTwice, kAdd, kBlorf, kRestart});
+  inputs.push_back({0, 0, kWrite, 0, kWrite, 10, kFlush, kFailingStart, 0, kOpen, 0, kEIO, kOnce, kFlush, kRestart});
+  // A deletion whose save could not create its file.
+  inputs.push_back({0, 0, kAdd, kBlorf, kArm, kCreate, 0, kEIO, kOnce, kDelete, kBlorf, kRestart});
   // Long sessions, since mutation makes inputs grow only slowly.
   std::minstd_rand random;
   for (const size_t size : {150, 150, 150, 150, 600, 600, 2000, 4000}) {

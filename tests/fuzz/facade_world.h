@@ -1,17 +1,21 @@
-// What the facade fuzzer's calls happen in: the files of an installation with a few tiny languages and keyboards, a
-// started engine that can be put back to its first moment, with the data folder as it was then, and a system that
-// refuses the requests that the input chose.
+// What the facade fuzzer's calls happen in: the files of an installation with a few tiny languages and keyboards, an
+// engine that each input starts anew on the data folder as it was installed, a folder outside it that nothing may
+// change, and a system that refuses the requests that the input chose.
 #pragma once
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -24,6 +28,7 @@
 #include "ldb_writer/language.h"
 #include "learning/model/block.h"
 #include "platform/desktop.h"
+#include "platform/platform.h"
 #include "support/keyboard_files.h"
 #include "support/store_fixture.h"
 #include "zo/state.h"
@@ -51,24 +56,60 @@ inline constexpr SymbView kOldUserWords[] = {u"fnord", u"Quux", u"the", u"e-mail
 // QWERTY, its French twin, a phone pad and a text keyboard of two pages. Only the first two make a pair.
 inline constexpr uint32_t kKeyboards[] = {0x0109, 0x010C, 0x0409, kExampleTextKeyboard};
 
+// Every kind of request that the platform knows, for the later calls. The folder requests are there once the
+// platform has them.
+template <typename Request = platform::Request>
+constexpr auto allRequestKinds() {
+  if constexpr (requires {
+                  Request::OpenFolder;
+                  Request::MakeFolder;
+                }) {
+    return std::array{Request::Allocate, Request::OpenToRead, Request::Create,     Request::Read,
+                      Request::Write,    Request::SyncFile,   Request::Close,      Request::Inspect,
+                      Request::Rename,   Request::Remove,     Request::SyncFolder, Request::LockFolder,
+                      Request::Link,     Request::OpenFolder, Request::MakeFolder};
+  } else {
+    return std::array{Request::Allocate,   Request::OpenToRead, Request::Create,  Request::Read,   Request::Write,
+                      Request::SyncFile,   Request::Close,      Request::Inspect, Request::Rename, Request::Remove,
+                      Request::SyncFolder, Request::LockFolder, Request::Link};
+  }
+}
+
 // The requests of the host that the input has chosen to fail: the `countdown`th next one of a kind, with an error,
-// once or from then on.
+// once, twice or from then on, and for the start that follows, for the rest of the run, or for that and the next start.
 class Faults : public platform::Gatekeeper {
  public:
+  enum class Life : uint8_t {
+    Start,            // ends once the start that follows is over
+    Run,              // ends with the application's process
+    RunAndNextStart,  // goes on into the start of the next process
+  };
   struct Fault {
     platform::Request kind;
     uint32_t countdown;  // requests of the kind to let through first
     int error;
-    bool lasting;
+    bool lasting;           // refuses every request of the kind from then on
+    uint32_t refusals = 1;  // else, how many in a row
+    Life life = Life::Run;
   };
 
-  // The kinds that the input picks from, and the errors of a full, failing, read-only or busy system.
+  // The kinds that the first calls pick from, and the errors of a full, failing, read-only or busy system.
   static constexpr platform::Request kKinds[] = {
       platform::Request::Allocate, platform::Request::OpenToRead, platform::Request::Create,
       platform::Request::Read,     platform::Request::Write,      platform::Request::SyncFile,
       platform::Request::Close,    platform::Request::Inspect,    platform::Request::Rename,
       platform::Request::Remove,   platform::Request::SyncFolder, platform::Request::LockFolder};
   static constexpr int kErrors[] = {ENOSPC, EIO, EACCES, EROFS, EWOULDBLOCK};
+
+  static constexpr auto kAllKinds = allRequestKinds();
+  // An interruption, which the host has to try again: only a request that a signal can cut short gives it.
+  static constexpr int kInterrupted = EINTR;
+  static bool canBeInterrupted(platform::Request kind) {
+    using enum platform::Request;
+    return kind == OpenToRead || kind == Create || kind == Read || kind == Write || kind == SyncFile ||
+           kind == SyncFolder || kind == LockFolder || opensFolder(kind);
+  }
+
   static constexpr size_t kMaxArmed = 4;
   static constexpr uint32_t kSpent = UINT32_MAX;
 
@@ -80,12 +121,29 @@ class Faults : public platform::Gatekeeper {
     armed_.clear();
     refused_ = false;
   }
-  bool armed() const { return !armed_.empty(); }
-  // Whether a request was refused since the last clear.
+  // The application's process ends: what lasts into the next start is all that is left.
+  void endRun() {
+    std::erase_if(armed_, [](const Fault& fault) { return fault.life != Life::RunAndNextStart; });
+    for (Fault& fault : armed_) fault.life = Life::Start;
+    refused_ = false;
+  }
+  // The start is over.
+  void endStart() {
+    std::erase_if(armed_, [](const Fault& fault) { return fault.life == Life::Start; });
+    refused_ = false;
+  }
+  // Whether a request may yet be refused for another reason than an interruption.
+  bool armed() const {
+    return std::ranges::any_of(armed_, [](const Fault& fault) { return fault.error != kInterrupted; });
+  }
+  // Whether a request was refused, other than by an interruption, since the last clear.
   bool refused() const { return refused_; }
+  // While the application chooses its inputs after a start, as the fuzzer's own setting up, nothing is refused.
+  void pause(bool paused) { paused_ = paused; }
 
   int admit(const platform::SystemRequest& request) override {
     int refusal = platform::kAdmit;
+    if (paused_) return refusal;
     for (Fault& fault : armed_) {
       if (fault.kind != request.kind) continue;
       if (fault.countdown > 0) {
@@ -93,30 +151,46 @@ class Faults : public platform::Gatekeeper {
         continue;
       }
       refusal = fault.error;
-      if (!fault.lasting) fault.countdown = kSpent;
+      if (!fault.lasting && --fault.refusals == 0) fault.countdown = kSpent;
     }
     std::erase_if(armed_, [](const Fault& fault) { return fault.countdown == kSpent; });
-    refused_ = refused_ || refusal != platform::kAdmit;
+    refused_ = refused_ || (refusal != platform::kAdmit && refusal != kInterrupted);
     return refusal;
   }
 
  private:
+  template <typename Request = platform::Request>
+  static bool opensFolder(Request kind) {
+    if constexpr (requires { Request::OpenFolder; }) return kind == Request::OpenFolder;
+    return false;
+  }
+
   std::vector<Fault> armed_;
   bool refused_ = false;
+  bool paused_ = false;
 };
 
-// The words that the learned model has learned, in whatever language and at whatever trust: the user's own, and the
-// words of the databases that the user wrote. Deleted-word markers and the host's categories are left out.
-inline std::set<std::u16string> wordsOfModel() {
-  std::set<std::u16string> words;
-  if (!gIMEInfo.pDLMInfo) return words;
-  const LUMAWDLMInfo& block = *gIMEInfo.pDLMInfo;
+// The words that a learned model's block has learned, in whatever language and at whatever trust: the user's own, and
+// the words of the databases that the user wrote, each with its count. Deleted-word markers and the host's categories
+// are left out, or are all that is given.
+inline std::map<std::u16string, uint16_t> wordsOfBlock(const LUMAWDLMInfo& block, bool deletions = false) {
+  std::map<std::u16string, uint16_t> words;
   for (const LUMAWDLMWordRecord& record : dlm::wordsOf(block)) {
-    if (record.source == dlm::kLevelDeleted || dlm::isHostCategory(record.category)) continue;
+    if ((record.source == dlm::kLevelDeleted) != deletions || dlm::isHostCategory(record.category)) continue;
     std::u16string word;
     for (const dlm::Unit unit : dlm::unitsOf(block, record)) word.push_back(unit);
-    words.insert(std::move(word));
+    words.emplace(std::move(word), record.count);
   }
+  return words;
+}
+
+inline std::map<std::u16string, uint16_t> countedWordsOfModel() {
+  return gIMEInfo.pDLMInfo ? wordsOfBlock(*gIMEInfo.pDLMInfo) : std::map<std::u16string, uint16_t>{};
+}
+
+inline std::set<std::u16string> wordsOfModel() {
+  std::set<std::u16string> words;
+  for (const auto& [word, count] : countedWordsOfModel()) words.insert(word);
   return words;
 }
 
@@ -137,45 +211,113 @@ class World {
     install();
     FakeJvm jvm;
     host::initAsset(&jvm, jvm.assetManager(folder_.path()));
-    start();
   }
   World(const World&) = delete;
   World& operator=(const World&) = delete;
   ~World() { platform::setGatekeeper(nullptr); }
 
-  // Far cheaper than a new start, whose large blocks are slow to get under the address sanitizer. The caller goes on
-  // to choose the languages, the keyboards and the word list, which sets the rest of the host's state.
+  // Each input runs in a new process on the data folder as it was installed: the host keeps what it knows of its files
+  // where only a start sets it. The caller goes on to choose the languages, the keyboards and the word list.
   void rollBack() {
     faults_.clear();
-    for (const std::string& name : userFiles()) std::filesystem::remove(folder_ / name);
-    if (std::exchange(restarted_, false)) return start();  // the blocks that the first moment points to are gone
+    clearFolders();
     Zo_PreRegCorrectDone();
     host::workaround4SmartEditor_Restore();
-    std::memcpy(&gIMEInfo, first_.get(), sizeof gIMEInfo);
-    std::memcpy(gIMEInfo.pDLMInfo, model_.data(), model_.size());
-    std::memcpy(gIMEInfo.pSTMInfo, touchModel_.data(), touchModel_.size());
-    currentMdbType = VEL_MDBTYPE_VOID;
+    require(restart() == ZO_OK, "the engine starts");
   }
 
-  // The application's process ends and a new one starts on the files that the old one left.
+  // The application's process ends, and with it its hold on the data folder, and a new one starts on the files that
+  // the old one left.
   ZoStatus restart() {
-    restarted_ = true;
+    platform::releaseDataFolder();
     return startProcess();
   }
 
-  // The files that the host has written, or that were put in its place, as paths within the data folder, in order.
+  // The regular files that the host has written, or that were put in its place, as paths within the data folder, in
+  // order. A link is never one of them, nor what lies behind a link at app_db.
   std::vector<std::string> userFiles() const {
     std::vector<std::string> names;
     for (const std::string folder : {"", "app_db/"}) {
+      if (!folder.empty() && !std::filesystem::is_directory(std::filesystem::symlink_status(folder_ / "app_db")))
+        continue;
       for (const auto& entry : std::filesystem::directory_iterator{folder_ / folder}) {
         const std::string name = folder + entry.path().filename().string();
-        if (entry.is_regular_file() && std::ranges::find(installed_, name) == installed_.end()) names.push_back(name);
+        if (entry.symlink_status().type() == std::filesystem::file_type::regular &&
+            std::ranges::find(installed_, name) == installed_.end()) {
+          names.push_back(name);
+        }
       }
     }
     std::ranges::sort(names);
     return names;
   }
   std::string pathOf(const std::string& name) const { return folder_ / name; }
+
+  // What lies at the name: none unless it is a regular file, which is never read through a link or from a FIFO.
+  std::optional<Input> bytesAt(const std::string& name) const {
+    const std::string path = pathOf(name);
+    std::error_code error;
+    if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::regular) {
+      return std::nullopt;
+    }
+    if (name.starts_with("app_db/") &&
+        !std::filesystem::is_directory(std::filesystem::symlink_status(folder_ / "app_db"))) {
+      return std::nullopt;
+    }
+    return readFile(path);
+  }
+  bool isRegularFile(const std::string& name) const { return bytesAt(name).has_value(); }
+
+  // The names of the file, itself among them: a change to its bytes is a change to each.
+  std::vector<std::string> namesOf(const std::string& name) const {
+    struct stat file {};
+    std::vector<std::string> names;
+    if (lstat(pathOf(name).c_str(), &file) != 0) return {name};
+    for (const std::string& other : userFiles()) {
+      struct stat status {};
+      if (lstat(pathOf(other).c_str(), &status) == 0 && status.st_dev == file.st_dev && status.st_ino == file.st_ino) {
+        names.push_back(other);
+      }
+    }
+    return names;
+  }
+
+  // Whatever lies at the name goes, without a link being followed, and a FIFO never blocks.
+  void clearName(const std::string& name) const {
+    std::error_code error;
+    std::filesystem::remove_all(pathOf(name), error);
+  }
+
+  // Something that is not a regular file takes the name: a folder, empty or not, a FIFO, or a link to a file outside
+  // the data folder. At app_db, the link leads to a folder outside that holds what app_db held.
+  enum class Oddity : uint8_t { EmptyFolder, FullFolder, Fifo, Link };
+  void plant(const std::string& name, Oddity oddity) {
+    const std::string path = pathOf(name);
+    if (name == "app_db" && oddity == Oddity::Link) {
+      clearName(outside_ / "app_db");
+      std::filesystem::rename(path, outside_ / "app_db");
+      std::filesystem::create_directory_symlink(outside_ / "app_db", path);
+      outsideSeen_ = outsideNow();
+      return;
+    }
+    if (name.starts_with("app_db/") &&
+        !std::filesystem::is_directory(std::filesystem::symlink_status(folder_ / "app_db"))) {
+      return;
+    }
+    clearName(name);
+    switch (oddity) {
+      case Oddity::EmptyFolder: std::filesystem::create_directory(path); break;
+      case Oddity::FullFolder:
+        std::filesystem::create_directory(path);
+        writeFile(path + "/inside", bytesOf("inside"));
+        break;
+      case Oddity::Fifo: mkfifo(path.c_str(), 0600); break;
+      case Oddity::Link: std::filesystem::create_symlink(outside_ / "target", path); break;
+    }
+  }
+
+  // Whether everything outside the data folder is as it was: no link there was ever followed to change it.
+  bool outsideIsIntact() const { return outsideNow() == outsideSeen_; }
 
   // A sound user dictionary with kOldUserWords, of the present size or of the old one that has to be upgraded.
   const Input& oldDictionary(bool oldFormat) const { return oldDictionaries_[oldFormat]; }
@@ -214,11 +356,28 @@ class World {
   Faults& faults() { return faults_; }
 
  private:
-  void start() {
-    require(startProcess() == ZO_OK, "the engine starts");
-    *first_ = gIMEInfo;
-    model_ = bytesAt(gIMEInfo.pDLMInfo, gIMEInfo.dwDLMSize);
-    touchModel_ = bytesAt(gIMEInfo.pSTMInfo, gIMEInfo.dwSTMSize);
+  // The data folder as it was installed, and outside it one file that a link may point to.
+  void clearFolders() {
+    for (const auto& entry : std::filesystem::directory_iterator{folder_.path()}) {
+      const std::string name = entry.path().filename().string();
+      if (std::ranges::find(installed_, name) == installed_.end() || name == "app_db") clearName(name);
+    }
+    std::filesystem::create_directory(folder_ / "app_db");
+    for (const auto& entry : std::filesystem::directory_iterator{outside_.path()}) {
+      std::filesystem::remove_all(entry.path());
+    }
+    writeFile(outside_ / "target", bytesOf("outside the data folder"));
+    outsideSeen_ = outsideNow();
+  }
+
+  // Each file and folder below the folder outside, with what the files hold.
+  std::map<std::string, Input> outsideNow() const {
+    std::map<std::string, Input> seen;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator{outside_.path()}) {
+      const auto type = entry.symlink_status().type();
+      seen[entry.path().string()] = type == std::filesystem::file_type::regular ? readFile(entry.path()) : Input{};
+    }
+    return seen;
   }
 
   // What a new process holds before its start-up.
@@ -235,10 +394,6 @@ class World {
     stores.attachDictionary(size);
     for (const SymbView word : kOldUserWords) stores.addWord(word);
     return stores.dictionary.image;
-  }
-
-  static Input bytesAt(const void* block, size_t size) {
-    return {static_cast<const uint8_t*>(block), static_cast<const uint8_t*>(block) + size};
   }
 
   // So many words that read alike that the list overflows and has to evict. Each of them costs every build that
@@ -289,6 +444,7 @@ class World {
     for (const auto& entry : std::filesystem::directory_iterator{folder_.path()}) {
       installed_.push_back(entry.path().filename().string());
     }
+    clearFolders();
   }
 
   std::string imagePath(uint32_t id) const { return folder_ / std::to_string(id & 0xFF); }
@@ -314,12 +470,10 @@ Key,11,2,320,240,479,319,3,30|34|32)";
 
   Faults faults_;
   ScratchFolder folder_;
+  ScratchFolder outside_;
+  std::map<std::string, Input> outsideSeen_;
   std::vector<std::string> installed_;
   const Input oldDictionaries_[2] = {dictionaryOfSize(sizeof IMEInfo::abRUDBImage), dictionaryOfSize(20480)};
-  bool restarted_ = false;
-  std::unique_ptr<IMEInfo> first_ = std::make_unique<IMEInfo>();
-  Input model_;
-  Input touchModel_;
 };
 
 }  // namespace zo::fuzz
