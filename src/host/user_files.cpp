@@ -224,7 +224,6 @@ void takeDataFolder(bool starting = false) {
     for (const UserFile file : {UserFile::Export, UserFile::Dump, UserFile::Touch}) note(file, FileState::Owed);
     forgetCopiesRead();
   }
-  if (holds(now) && !holds(before)) makeModelFolder();
 }
 
 // app_db must be a folder of the data folder's own: anything else there, a link above all, is moved aside, and a
@@ -285,6 +284,7 @@ ZoStatus mayWrite() {
     case Ownership::Owned:
     case Ownership::Lockless: break;
   }
+  makeModelFolder();  // whatever took its place since
   return ZO_OK;
 }
 
