@@ -20,10 +20,12 @@ namespace zo::test {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::IsSupersetOf;
 using testing::UnorderedElementsAre;
 
 constexpr char kExport[] = "app_db/dlm_export";
 constexpr char kDump[] = "app_db/dlm_dump";
+constexpr char kTouch[] = "app_db/stm_dump";
 constexpr uint16_t kOldDictionarySize = 20480;
 constexpr uint16_t kDictionarySize = 64512;
 constexpr int kEvery = -1;
@@ -33,19 +35,25 @@ bool names(std::string_view path, std::string_view name) {
   return path == name || (path.ends_with(name) && path[path.size() - name.size() - 1] == '/');
 }
 
-// Refuses the requests of one kind on one file, or allocations of one size, the first `times` times or all of them.
+// Refuses the requests of one kind on one file, or allocations of one size, the first `times` times or all of them,
+// after admitting the first `skip`.
 struct Refusal {
   Request kind;
   std::string file;  // none: any
   int error = EIO;
   int times = kEvery;
   size_t size = 0;  // of an allocation
+  int skip = 0;
   int refused = 0;
 
   int operator()(const SystemRequest& request) {
     if (request.kind != kind || (times != kEvery && refused >= times)) return platform::kAdmit;
     const bool matches = kind == Request::Allocate ? request.size == size : file.empty() || names(request.path, file);
     if (!matches) return platform::kAdmit;
+    if (skip > 0) {
+      --skip;
+      return platform::kAdmit;
+    }
     ++refused;
     return error;
   }
@@ -90,6 +98,30 @@ class UserFiles : public HostFixture {
 
   // Once the old dictionary's words are saved, none of its copies is left.
   void expectDictionarySettled() const { EXPECT_FALSE(exists("udb") || exists("udb.owed") || exists("udb.bak")); }
+
+  void clearAppDb() const {
+    for (const auto& entry : fs::directory_iterator{data / "app_db"}) fs::remove_all(entry.path());
+  }
+
+  // An export that holds only zorp, beside a fresh one that holds only blorf.
+  void planOwedExportCopy() {
+    restart();
+    ASSERT_EQ(addWord(u"zorp"), ZO_OK);
+    const Bytes onlyZorp = get(kExport);
+    clearAppDb();
+    restart();
+    ASSERT_EQ(addWord(u"blorf"), ZO_OK);
+    put(kExport + std::string{".owed"}, onlyZorp);
+  }
+
+  // A trained touch model, saved.
+  Bytes trainTouch() {
+    startTyping();
+    tap(u"cat");
+    Zo_NoteCandAccept(Zo_GetActiveWordIndex());
+    EXPECT_EQ(Zo_STMFlush(), ZO_OK);
+    return get(kTouch);
+  }
 
   ScratchFolder outside;  // where a planted link leads
 };
@@ -463,6 +495,212 @@ TEST_F(UserFiles, AnInterruptedCallIsMadeAgain) {
     EXPECT_EQ(refusal.refused, 1);
     restart();
     EXPECT_THAT(listed(), testing::IsSupersetOf({before, word}));
+  }
+}
+
+// A copy's words stay owed through a reload, until a save holds them.
+TEST_F(UserFiles, AReloadBeforeTheSaveKeepsAnOwedCopysWords) {
+  planOwedExportCopy();
+  restart();
+  ASSERT_THAT(listed(), UnorderedElementsAre(u"zorp", u"blorf"));
+  ASSERT_EQ(Zo_DLMReload(), ZO_OK);
+  ASSERT_EQ(addWord(u"quux"), ZO_OK);
+  restart();
+  EXPECT_THAT(listed(), UnorderedElementsAre(u"zorp", u"blorf", u"quux"));
+}
+
+// The dump could not be read at start-up nor moved by the save of the export that outdates it: a deletion that save
+// answered ZO_OK for stays made.
+TEST_F(UserFiles, AnOwedDumpLeftAtItsNameDoesNotUndoADeletion) {
+  restart();
+  ASSERT_EQ(addWord(u"zorp"), ZO_OK);
+  ASSERT_EQ(addWord(u"blorf"), ZO_OK);
+  addToModel(u"plugh");
+  ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+  Refusal unreadable{.kind = Request::OpenToRead, .file = "dlm_dump"};
+  Refusal unmovable{.kind = Request::Rename, .file = "dlm_dump"};
+  ZoStatus deleted = ZO_OK;
+  {
+    System system;
+    system.refuses = [&](const SystemRequest& request) {
+      return request.kind == Request::Rename ? unmovable(request) : unreadable(request);
+    };
+    restart();
+    deleted = Zo_DLMDelWord(u"zorp", 4);
+  }
+  EXPECT_GT(unmovable.refused, 0);
+  restart();
+  const Words words = listed();
+  EXPECT_THAT(words, IsSupersetOf({u"blorf", u"plugh"}));
+  if (deleted == ZO_OK) {
+    EXPECT_THAT(words, testing::Not(testing::Contains(u"zorp")));
+  }
+}
+
+// A start-up whose touch dump cannot be judged sound leaves the trained model as it was saved.
+TEST_F(UserFiles, TheTrainedTouchModelOutlastsADumpItCannotJudge) {
+  struct Row {
+    const char* fault;
+    bool damaged;  // else owed: no memory to check it
+  };
+  for (const auto& [fault, damaged] : {Row{"a damaged copy beside it", true}, Row{"no memory to check it", false}}) {
+    SCOPED_TRACE(fault);
+    clearAppDb();
+    const Bytes trained = trainTouch();
+    const Bytes garbage(trained.size(), 0xFF);
+    if (damaged) {
+      put(kTouch + std::string{".owed"}, garbage);
+      startTyping();
+    } else {
+      // The first block of that size is the model, the second the check's copy.
+      Refusal refusal{.kind = Request::Allocate, .error = ENOMEM, .times = 1, .size = trained.size(), .skip = 1};
+      refusing(refusal, [&] { startTyping(); });
+      EXPECT_EQ(refusal.refused, 1);
+    }
+    EXPECT_EQ(Zo_STMFlush(), ZO_OK);
+    startTyping();
+    EXPECT_EQ(Zo_STMFlush(), ZO_OK);
+    EXPECT_TRUE(get(kTouch) == trained);
+    if (damaged) {
+      EXPECT_TRUE(get(kTouch + std::string{".bak"}) == garbage);
+    } else {
+      EXPECT_FALSE(exists(kTouch + std::string{".bak"}));
+    }
+  }
+}
+
+// The second engine read the owed copy at its start; since then others removed it and made a new one by that name,
+// which the second engine never read: its save leaves it.
+TEST_F(UserFiles, ASecondEngineRemovesOnlyTheCopyItRead) {
+  planOwedExportCopy();
+  platform::releaseDataFolder();
+  {
+    std::optional<OtherProcess> first;
+    first.emplace([&] { restart(); });
+    restart();
+    ASSERT_THAT(listed(), UnorderedElementsAre(u"zorp", u"blorf"));
+    first.reset();
+    {
+      const OtherProcess third{[&] {
+        restart();
+        addWord(u"xyzzy");
+      }};
+    }
+    {
+      const OtherProcess fourth{[&] {
+        Refusal refusal{.kind = Request::OpenToRead, .file = "dlm_export"};
+        refusing(refusal, [&] {
+          restart();
+          addWord(u"plugh");
+        });
+      }};
+    }
+    ASSERT_TRUE(exists(kExport + std::string{".owed"}));
+    EXPECT_EQ(addWord(u"quux"), ZO_OK);
+  }
+  restart();
+  EXPECT_THAT(listed(), UnorderedElementsAre(u"zorp", u"blorf", u"xyzzy", u"plugh", u"quux"));
+}
+
+// The dump deleted zorp, which the export still holds; whichever look at the dump in the start-up is refused, zorp
+// stays deleted.
+TEST_F(UserFiles, OneRefusedLookAtTheDumpBringsNoDeletedWordBack) {
+  int looks = 0;
+  for (int skip = 0; skip < 16; ++skip, ++looks) {
+    SCOPED_TRACE(skip);
+    clearAppDb();
+    restart();
+    ASSERT_EQ(addWord(u"zorp"), ZO_OK);
+    ASSERT_EQ(addWord(u"blorf"), ZO_OK);
+    ASSERT_EQ(LUMAWDLMDeleteWord(&gIMEInfo.engine, u"zorp", 4), LUMSTATUS_NONE);
+    ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+    Refusal refusal{.kind = Request::Inspect, .file = "dlm_dump", .times = 1, .skip = skip};
+    refusing(refusal, [&] { restart(); });
+    if (refusal.refused == 0) break;  // the start looks no more often
+    ASSERT_EQ(addWord(u"quux"), ZO_OK);
+    restart();
+    EXPECT_THAT(listed(), UnorderedElementsAre(u"blorf", u"quux"));
+  }
+  EXPECT_GT(looks, 0);
+}
+
+// An ask for the lock that fails tells nothing of whether the other engine let the folder go.
+TEST_F(UserFiles, AFailedAskForTheLockDoesNotLetASecondEngineIn) {
+  const OtherProcess first{[&] {
+    restart();
+    addWord(u"zorp");
+  }};
+  restart();
+  ASSERT_EQ(addWord(u"blorf"), ZO_ERR_FOLDER_IN_USE);
+  Refusal refusal{.kind = Request::LockFolder, .times = 1};
+  refusing(refusal, [&] { EXPECT_EQ(addWord(u"quux"), ZO_ERR_FOLDER_IN_USE); });
+  EXPECT_EQ(refusal.refused, 1);
+}
+
+// A dump that start-up had no memory to read is owed: the flush reads it before it writes its own.
+TEST_F(UserFiles, ADumpUnreadForWantOfMemoryOutlastsAFlush) {
+  restart();
+  ASSERT_EQ(addWord(u"zorp"), ZO_OK);
+  addToModel(u"blorf");
+  ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+  Refusal refusal{.kind = Request::Allocate, .error = ENOMEM, .times = 1, .size = get(kDump).size()};
+  refusing(refusal, [&] { restart(); });
+  EXPECT_EQ(refusal.refused, 1);
+  EXPECT_EQ(Zo_DLMFlush(), ZO_OK);
+  restart();
+  EXPECT_THAT(listed(), UnorderedElementsAre(u"zorp", u"blorf"));
+}
+
+// The old dictionary's words are in the export, and only its removal failed: a reload does not read it again.
+TEST_F(UserFiles, AReloadAfterAFailedRemovalOfTheOldDictionaryBringsNoDeletedWordBack) {
+  put("udb", dictionaryOf(kDictionarySize));
+  Refusal refusal{.kind = Request::Remove, .file = "udb"};
+  refusing(refusal, [&] {
+    restart();
+    EXPECT_TRUE(exists("udb"));
+    EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
+    EXPECT_EQ(Zo_DLMReload(), ZO_OK);
+  });
+  EXPECT_GT(refusal.refused, 0);
+  restart();
+  EXPECT_THAT(listed(), UnorderedElementsAre(u"cat"));
+}
+
+// The lock was refused for a reason that may pass at a first start: app_db is made once the folder is had.
+TEST_F(UserFiles, AFolderLockedLateStillGetsItsAppDb) {
+  fs::remove_all(data / "app_db");
+  Refusal refusal{.kind = Request::LockFolder};
+  refusing(refusal, [&] { restart(); });
+  EXPECT_GT(refusal.refused, 0);
+  EXPECT_EQ(addWord(u"zorp"), ZO_OK);
+  EXPECT_TRUE(isPrivate("app_db", S_IFDIR, 0700));
+  restart();
+  EXPECT_THAT(listed(), UnorderedElementsAre(u"zorp"));
+}
+
+// The export's save could not settle the dump; the flush after it writes a dump of its own, which stays.
+TEST_F(UserFiles, AFlushAfterAFailedSettlingOfTheDumpKeepsItsDump) {
+  struct Row {
+    const char* dump;
+    bool damaged;  // else taken in, and so removed
+  };
+  for (const auto& [dump, damaged] : {Row{"taken in", false}, Row{"damaged", true}}) {
+    SCOPED_TRACE(dump);
+    clearAppDb();
+    restart();
+    addToModel(u"blorf");
+    ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+    if (damaged) {
+      put(kDump, Bytes(get(kDump).size(), 0xFF));
+      restart();
+    }
+    Refusal refusal{.kind = damaged ? Request::Rename : Request::Remove, .file = "dlm_dump"};
+    refusing(refusal, [&] { EXPECT_EQ(addWord(u"zorp"), ZO_OK); });
+    EXPECT_GT(refusal.refused, 0);
+    addToModel(u"quux");
+    EXPECT_EQ(Zo_DLMFlush(), ZO_OK);
+    restart();
+    EXPECT_THAT(listed(), IsSupersetOf({u"zorp", u"quux"}));
   }
 }
 
