@@ -13,8 +13,6 @@
 namespace zo::host {
 namespace {
 
-constexpr char SD_IME_TUDB_FILE[] = "tudb.dat";
-
 constexpr auto& gImage = gIMEInfo.abRUDBImage;
 constexpr uint16_t kImageSize = sizeof gImage;
 constexpr uint16_t kOldImageSize = 20480;

@@ -14,7 +14,8 @@
 namespace zo::host {
 namespace {
 
-constexpr std::array kFileNames{"udb", "tudb.dat", "dlm_export", "dlm_dump", "stm_dump"};
+constexpr char SD_IME_TUDB_FILE[] = "tudb.dat";
+constexpr std::array kFileNames{"udb", SD_IME_TUDB_FILE, "dlm_export", "dlm_dump", "stm_dump"};
 constexpr char kModelFolder[] = "app_db";
 
 // How the log names the end of a file at its own name: removed, or kept aside, and what a removal completes.
