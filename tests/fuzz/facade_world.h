@@ -294,9 +294,12 @@ class World {
   void plant(const std::string& name, Oddity oddity) {
     const std::string path = pathOf(name);
     if (name == "app_db" && oddity == Oddity::Link) {
-      clearName(outside_ / "app_db");
-      std::filesystem::rename(path, outside_ / "app_db");
-      std::filesystem::create_directory_symlink(outside_ / "app_db", path);
+      std::error_code error;
+      std::filesystem::remove_all(outside_ / "app_db", error);
+      std::filesystem::rename(path, outside_ / "app_db", error);
+      if (error) std::filesystem::create_directory(outside_ / "app_db", error);
+      clearName(name);
+      std::filesystem::create_directory_symlink(outside_ / "app_db", path, error);
       outsideSeen_ = outsideNow();
       return;
     }
