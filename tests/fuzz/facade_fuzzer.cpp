@@ -1093,6 +1093,9 @@ std::vector<Input> seeds() {
   constexpr uint8_t kDelete = 32, kKeep = 76, kPutBack = 77, kDamageAnywhere = 91;
   inputs.push_back(
       {0, 0, kWrite, 0, kWrite, 10, kWrite, 2, kFlush, kDamageAnywhere, 0, 0x00, 0x0F, 0x4A, 0x32, 0x00, kRestart});
+  // The same damage to a dump that holds words the export lacks: they are joined, not replaced by the export's.
+  inputs.push_back({0, 0, kWrite, 0, kExport, kWrite, 10, kWrite, 2, kFlush, kDamageAnywhere, 0, 0x00, 0x0F, 0x4A, 0x32,
+                    0x00, kRestart});
   inputs.push_back({0,        0, kAdd,     kBlorf, kDelete,         kBlorf, kFlush, kKeep, 0, kAdd, kBlorf, kKeep,   0,
                     kPutBack, 0, kPutBack, 1,      kDamageAnywhere, 0,      0,      0,     0, 0x14, 0x7F,   kRestart});
   // An old dictionary whose first two looks fail at a start; typed words in a dump that a start cannot open, then a
@@ -1100,7 +1103,14 @@ std::vector<Input> seeds() {
   constexpr uint8_t kInspectLong = 7;
   inputs.push_back(
       {0, 0, kOldDictionary, 0, kLongFailingStart, 0, kInspectLong, 2, kEIO, kTwice, kAdd, kBlorf, kRestart});
+  // The same with the very first look, at the dictionary itself, failing twice or for the whole run.
+  for (const uint8_t length : {kTwice, kForTheRun}) {
+    inputs.push_back(
+        {0, 0, kOldDictionary, 0, kLongFailingStart, 0, kInspectLong, 0, kEIO, length, kAdd, kBlorf, kRestart});
+  }
   inputs.push_back({0, 0, kWrite, 0, kWrite, 10, kFlush, kFailingStart, 0, kOpen, 0, kEIO, kOnce, kFlush, kRestart});
+  // An addition whose save could not create its file.
+  inputs.push_back({0, 0, kArm, kCreate, 0, kEIO, kOnce, kAdd, kBlorf, kRestart});
   // A deletion whose save could not create its file.
   inputs.push_back({0, 0, kAdd, kBlorf, kArm, kCreate, 0, kEIO, kOnce, kDelete, kBlorf, kRestart});
   // Long sessions, since mutation makes inputs grow only slowly.
