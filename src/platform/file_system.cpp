@@ -1,6 +1,10 @@
 // The data files on a phone and on a desktop alike: POSIX descriptors, with every call first shown to admitted() so
 // that a desktop's test may refuse it. Each file is named from its folder's descriptor, and each folder below the data
 // folder is opened without following a link, so that nothing planted in the data folder leads outside it.
+// Offsets and inode numbers of 64 bits on a 32-bit target too: else a folder of a file system whose entries need them
+// cannot be listed.
+#define _FILE_OFFSET_BITS 64
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
