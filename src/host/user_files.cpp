@@ -88,15 +88,15 @@ std::optional<KeptCopies> keptCopiesOf(const std::string& base, Kind kind) {
   KeptCopies kept;
   for (std::string& name : names) {
     const std::optional<uint64_t> number = keptNumber(name, baseName, kind);
-    if (!number) continue;
-    if (*number == UINT64_MAX) {  // no number is left after it
-      errno = ENOSPC;
-      return std::nullopt;
-    }
-    kept.next = std::max(kept.next, *number + 1);
-    kept.names.emplace_back(*number, std::move(name));
+    if (number) kept.names.emplace_back(*number, std::move(name));
   }
   std::ranges::sort(kept.names);
+  if (kept.names.empty()) return kept;
+  kept.next = kept.names.back().first + 1;
+  // Past the highest number there is none, and the lowest that is free is taken instead: a finite folder leaves one.
+  if (kept.next == 0) {
+    while (kept.next < kept.names.size() && kept.names[kept.next].first == kept.next) ++kept.next;
+  }
   return kept;
 }
 

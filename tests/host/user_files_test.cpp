@@ -286,6 +286,7 @@ TEST_F(UserFiles, KeptNamesNeverRunOut) {
     const std::string file = row.file;
     std::vector<std::string> taken{file + ".bak"};
     for (int number = 1; number < kTaken; ++number) taken.push_back(file + ".bak." + std::to_string(number));
+    taken.push_back(file + ".bak." + std::to_string(UINT64_MAX));  // no number comes after it
     for (const std::string& name : taken) put(name, bytesOf(name));
     restart();
     const Bytes damaged = row.damage();
