@@ -95,7 +95,9 @@ std::optional<KeptCopies> keptCopiesOf(const std::string& base, Kind kind) {
   kept.next = kept.names.back().first + 1;
   // Past the highest number there is none, and the lowest that is free is taken instead: a finite folder leaves one.
   if (kept.next == 0) {
-    while (kept.next < kept.names.size() && kept.names[kept.next].first == kept.next) ++kept.next;
+    size_t free = 0;
+    while (free < kept.names.size() && kept.names[free].first == free) ++free;
+    kept.next = free;
   }
   return kept;
 }
