@@ -22,6 +22,11 @@ namespace {
 // model, and an export carries it, so of two files of one model the one with the higher counter is the newer.
 constexpr size_t kUpdateCounterOffset = 1;
 
+// An event is known by a 64-bit FNV-1a hash of its bytes, which tells this run's changes from what the model started
+// from.
+constexpr uint64_t kEventHashStart = 0xCBF29CE484222325;
+constexpr uint64_t kEventHashFactor = 0x100000001B3;
+
 // No stream is longer than the block that it is made from: it leaves out the slots, links and pool offsets, and
 // spends fewer bytes on every record than the block does. So a longer export file is no stream of any model.
 size_t largestExport() { return LUMAWDLMGetDataSize(); }
@@ -186,8 +191,8 @@ std::optional<uint64_t> deletedWord(std::span<const uint8_t> event) {
 
 // An event whole, so that two equal events share it; two unequal ones are most unlikely to.
 std::optional<uint64_t> eventKey(std::span<const uint8_t> event) {
-  uint64_t hash = 0xCBF29CE484222325;
-  for (const uint8_t byte : event) hash = (hash ^ byte) * 0x100000001B3;
+  uint64_t hash = kEventHashStart;
+  for (const uint8_t byte : event) hash = (hash ^ byte) * kEventHashFactor;
   return hash;
 }
 
