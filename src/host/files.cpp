@@ -24,8 +24,6 @@ struct CloseFile {
 };
 using Stream = std::unique_ptr<FILE, CloseFile>;
 
-// A draft takes the first of these names where it can be created.
-constexpr int kDraftNames = 10;
 // What a file system answers that cannot sync a folder at all. The two last are one on some systems.
 constexpr std::array kFoldersNeverSync{EINVAL, ENOTSUP, EOPNOTSUPP};
 
@@ -35,26 +33,23 @@ bool canStat(const std::string& path) { return measureFile(path.c_str()).status 
 bool mayExist(const char* path) { return measureFile(path).status != ZO_ERR_FILE_OPEN; }
 
 // A name beside the file's for a draft: "udb.tmp", then "udb.tmp.1" and on.
-std::string besideName(const std::string& path, const char* extension, int number) {
+std::string besideName(const std::string& path, const char* extension, uint64_t number) {
   return path + extension + (number > 0 ? "." + std::to_string(number) : std::string{});
 }
 
-// Removes a stale draft, or a link or an empty folder planted at its name, rather than writing through it. A folder
-// that holds files cannot be removed, and is passed over.
+// Takes the first draft name that is free or can be freed. What lies at a taken name is removed rather than written
+// through: a stale draft, a link, a FIFO, an empty folder. What cannot be removed, for whatever reason, is passed over
+// for the next name, so no object in the way stops the saves for good: the folder holds only so many names.
 platform::File createDraft(const std::string& path) {
-  for (int number = 0; number < kDraftNames; ++number) {
+  for (uint64_t number = 0;; ++number) {
     const std::string name = besideName(path, ".tmp", number);
     platform::File draft = platform::File::createPrivate(name);
     if (draft || errno != EEXIST) return draft;
     if (platform::removeFile(name.c_str())) {
       draft = platform::File::createPrivate(name);
       if (draft || errno != EEXIST) return draft;
-    } else if (errno != ENOTEMPTY && errno != EEXIST) {
-      return {};
     }
   }
-  errno = EEXIST;
-  return {};
 }
 
 // Writes, syncs and closes the draft, and gives it the file's name. The first failure is the one reported.

@@ -34,6 +34,11 @@ constexpr std::array<Endings, kFileNames.size()> kEndings{{{"UDB_remove", "UDB_b
 enum class Kind { Owed, Damaged };
 constexpr const char* suffixOf(Kind kind) { return kind == Kind::Owed ? ".owed" : ".bak"; }
 
+// How many damaged copies of a file stay: enough to show a fault that repeats and the one before it, and few enough
+// that a fault at every save cannot fill the disk, a model's copy at a time. Nothing reads them, so fewer cost no
+// words.
+constexpr size_t kDamagedCopiesKept = 3;
+
 // What cannot be given a second name, so that it is moved instead: a folder, or a file on a file system without them.
 constexpr std::array kCannotLink{EPERM, EXDEV, EMLINK, ENOTSUP, EOPNOTSUPP, ENOSYS};
 
@@ -106,6 +111,31 @@ bool isSameFile(const platform::FileFacts& one, const platform::FileFacts& other
   return one.device == other.device && one.inode == other.inode;
 }
 
+// After a damaged copy of the file at `base` was made, removes the oldest of those made before it, so that no more than
+// kDamagedCopiesKept stay. Only regular files go, never a second name of the file at its own name; a removal that
+// fails leaves the copy for the next keep to try.
+void pruneDamaged(const KeptCopies& older, const std::string& base) {
+  if (older.names.size() < kDamagedCopiesKept) return;
+  platform::FileFacts live;
+  const Sight file = lookAt(base, &live);
+  if (file == Sight::Unknown) return;  // every copy may be a second name of it
+  std::vector<std::string> copies;
+  for (const auto& [number, name] : older.names) {
+    const std::string copy = folderOf(base) + "/" + name;
+    platform::FileFacts facts;
+    if (lookAt(copy, &facts) == Sight::File && (file != Sight::File || !isSameFile(facts, live))) {
+      copies.push_back(copy);
+    }
+  }
+  for (size_t index = 0; index + kDamagedCopiesKept <= copies.size(); ++index) {
+    if (platform::removeFile(copies[index].c_str())) {
+      kLog.info("[UserFiles] The damaged copy %s is removed, as newer ones are kept", copies[index].c_str());
+    } else {
+      kLog.warning("[UserFiles] The damaged copy %s can not be removed. (errno=%d)", copies[index].c_str(), errno);
+    }
+  }
+}
+
 struct Keeping {
   std::string name;
   bool moved;  // else the name is a second one, and the file is still at its own
@@ -126,16 +156,23 @@ std::optional<Keeping> keep(const std::string& path, const std::string& base, Ki
     }
   }
   const std::string name = base + suffixOf(kind) + (kept->next > 0 ? "." + std::to_string(kept->next) : "");
+  std::optional<Keeping> keeping;
   if (byLink) {
     if (platform::linkFile(path.c_str(), name.c_str())) {
-      syncFolderOf(name);  // if this fails, so does the sync after the save that follows
-      return Keeping{name, false};
+      keeping = Keeping{name, false};
+    } else if (std::ranges::count(kCannotLink, errno) == 0) {
+      return std::nullopt;
     }
-    if (std::ranges::count(kCannotLink, errno) == 0) return std::nullopt;
   }
-  if (!platform::renameFile(path.c_str(), name.c_str())) return std::nullopt;
+  if (!keeping) {
+    if (!platform::renameFile(path.c_str(), name.c_str())) return std::nullopt;
+    keeping = Keeping{name, true};
+  }
+  if (kind == Kind::Damaged) pruneDamaged(*kept, base);
+  // A removal that a power cut takes back costs nothing. If this sync fails, so does the one after the save that
+  // follows a second name.
   syncFolderOf(name);
-  return Keeping{name, true};
+  return keeping;
 }
 
 std::optional<Keeping> keepLogged(const std::string& path, const std::string& base, Kind kind, bool byLink,

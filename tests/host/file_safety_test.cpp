@@ -9,7 +9,9 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "host/files.h"
 #include "host/host_fixture.h"
@@ -124,6 +126,72 @@ TEST_F(FileSafety, WhatLiesAtADraftsNameIsNeverWrittenThrough) {
         EXPECT_TRUE(isPrivateFile(save.written));
         EXPECT_EQ(statusOf(save.draft).type(),
                   planted == Planted::FullFolder ? fs::file_type::directory : fs::file_type::not_found);
+      }
+    }
+  }
+}
+
+// More objects in the way than any fixed count of draft names would pass: each save still finds a draft name, writes
+// through none of them, and its word is there after a restart.
+TEST_F(FileSafety, NoObjectAtTheDraftsNamesStopsASave) {
+  constexpr int kInTheWay = 12;
+  enum class Object { FullFolder, Fifo, Link, ForeignFile, StaleDraft };
+  struct Row {
+    const char* what;
+    std::function<Object(int)> objectAt;  // by the draft name's number
+    bool removalRefused;                  // for the run and the next start
+  };
+  const Row rows[] = {
+      {"folders that hold files", [](int) { return Object::FullFolder; }, false},
+      {"FIFOs", [](int) { return Object::Fifo; }, false},
+      {"links", [](int) { return Object::Link; }, false},
+      {"second names of a file not the host's", [](int) { return Object::ForeignFile; }, false},
+      {"stale drafts", [](int) { return Object::StaleDraft; }, false},
+      {"stale drafts that can not be removed", [](int) { return Object::StaleDraft; }, true},
+      {"folders, then a stale draft", [](int n) { return n < kInTheWay - 1 ? Object::FullFolder : Object::StaleDraft; },
+       false},
+      {"a mix", [](int n) { return static_cast<Object>(n % 4); }, true},
+  };
+  const Bytes secret = bytesOf("the user's own file elsewhere");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    emptyDataFolder();
+    writeFile(outside / "secret", secret);
+    restart();
+    ASSERT_EQ(addWord(u"zorp"), ZO_OK);
+    std::vector<std::string> drafts;
+    for (int number = 0; number < kInTheWay; ++number) {
+      const std::string draft = kExport + std::string{".tmp"} + (number > 0 ? "." + std::to_string(number) : "");
+      drafts.push_back(draft);
+      const std::string path = data / draft;
+      switch (row.objectAt(number)) {
+        case Object::FullFolder:
+          fs::create_directory(path);
+          put(draft + "/inside", secret);
+          break;
+        case Object::Fifo: ASSERT_EQ(mkfifo(path.c_str(), kPrivateFile), 0); break;
+        case Object::Link: fs::create_symlink(outside / "secret", path); break;
+        case Object::ForeignFile: fs::create_hard_link(outside / "secret", path); break;
+        case Object::StaleDraft: put(draft, bytesOf("a draft of a save that was cut short")); break;
+      }
+    }
+    {
+      System system;
+      system.refuses = [&](const SystemRequest& request) {
+        return row.removalRefused && request.kind == Request::Remove && request.path.find(".tmp") != std::string::npos
+                   ? EACCES
+                   : platform::kAdmit;
+      };
+      EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+      EXPECT_EQ(addWord(u"quux"), ZO_OK);
+      restart();
+      EXPECT_EQ(userWords(), u"quux|blorf|zorp");  // the newest first
+    }
+    EXPECT_EQ(readFile(outside / "secret"), secret);
+    EXPECT_TRUE(isPrivateFile(kExport));
+    for (int number = 0; number < kInTheWay; ++number) {
+      if (row.objectAt(number) == Object::FullFolder) {
+        EXPECT_EQ(readFile(data / (drafts[number] + "/inside")), secret);
       }
     }
   }

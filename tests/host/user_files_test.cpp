@@ -316,6 +316,52 @@ TEST_F(UserFiles, KeptNamesNeverRunOut) {
   }
 }
 
+// A damaged copy of the export is read at each start and kept aside by the save after it: only the newest few copies
+// stay, and nothing else goes, neither an owed copy, nor a second name of the export, nor a name that is not one of its
+// damaged copies. A removal that fails fails no save.
+TEST_F(UserFiles, OnlyTheNewestDamagedCopiesStay) {
+  constexpr int kRounds = 6;
+  constexpr int kRemovalRefused = 3;  // the round
+  restart();
+  ASSERT_EQ(addWord(u"zorp"), ZO_OK);
+  const std::string file = kExport;
+  const Bytes sound = get(file);
+  fs::create_hard_link(data / file, data / (file + ".bak"));
+  const std::string untouched[] = {file + ".owed.7", file + ".bak.7x", file + ".bak.01", file + ".baker",
+                                   kDump + std::string{".bak.1"}};
+  for (const std::string& name : untouched) put(name, bytesOf(name));
+
+  std::vector<Bytes> damaged;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    damaged.push_back(sound);
+    damaged.back()[20] ^= static_cast<uint8_t>(round + 1);
+    put(file + ".owed", damaged.back());
+    Refusal unreadable{.kind = Request::OpenToRead, .file = "dlm_export.owed.7", .error = EACCES};
+    System system;
+    system.refuses = [&](const SystemRequest& request) {
+      const bool removal = request.kind == Request::Remove && request.path.find(".bak") != std::string::npos;
+      return removal && round == kRemovalRefused ? EACCES : unreadable(request);
+    };
+    restart();
+    EXPECT_EQ(Zo_DLMFlush(), ZO_OK);
+    EXPECT_FALSE(exists(file + ".owed"));
+  }
+
+  std::vector<long> keptRounds;  // -1 for a copy of none
+  for (const auto& entry : fs::directory_iterator{data / "app_db"}) {
+    const std::string name = "app_db/" + entry.path().filename().string();
+    if (name.starts_with(file + ".bak.") && std::ranges::find(untouched, name) == std::end(untouched)) {
+      const auto round = std::ranges::find(damaged, readFile(entry.path()));
+      keptRounds.push_back(round == damaged.end() ? -1 : round - damaged.begin());
+    }
+  }
+  EXPECT_THAT(keptRounds, UnorderedElementsAre(kRounds - 3, kRounds - 2, kRounds - 1));
+  EXPECT_TRUE(fs::equivalent(data / file, data / (file + ".bak")));
+  EXPECT_TRUE(get(file) == sound);
+  for (const std::string& name : untouched) EXPECT_TRUE(exists(name) && get(name) == bytesOf(name)) << name;
+}
+
 // What an older version or anything else left at the lock's name: a fresh private lock takes its place, and keeps a
 // second engine out.
 TEST_F(UserFiles, TheLockIsAPrivateFileWhateverLayAtItsName) {
