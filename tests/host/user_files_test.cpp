@@ -316,50 +316,67 @@ TEST_F(UserFiles, KeptNamesNeverRunOut) {
   }
 }
 
-// A damaged copy of the export is read at each start and kept aside by the save after it: only the newest few copies
-// stay, and nothing else goes, neither an owed copy, nor a second name of the export, nor a name that is not one of its
-// damaged copies. A removal that fails fails no save.
+// The export is damaged before each of many saves, at its own name or in an owed copy: only the newest few damaged
+// copies stay, and nothing else goes, neither an owed copy, nor a second name of the export, nor a name that is not
+// one of its damaged copies. A removal that fails fails no save.
 TEST_F(UserFiles, OnlyTheNewestDamagedCopiesStay) {
   constexpr int kRounds = 6;
   constexpr int kRemovalRefused = 3;  // the round
-  restart();
-  ASSERT_EQ(addWord(u"zorp"), ZO_OK);
   const std::string file = kExport;
-  const Bytes sound = get(file);
-  fs::create_hard_link(data / file, data / (file + ".bak"));
-  const std::string untouched[] = {file + ".owed.7", file + ".bak.7x", file + ".bak.01", file + ".baker",
-                                   kDump + std::string{".bak.1"}};
-  for (const std::string& name : untouched) put(name, bytesOf(name));
-
-  std::vector<Bytes> damaged;
-  for (int round = 0; round < kRounds; ++round) {
-    SCOPED_TRACE(round);
-    damaged.push_back(sound);
-    damaged.back()[20] ^= static_cast<uint8_t>(round + 1);
-    put(file + ".owed", damaged.back());
-    Refusal unreadable{.kind = Request::OpenToRead, .file = "dlm_export.owed.7", .error = EACCES};
-    System system;
-    system.refuses = [&](const SystemRequest& request) {
-      const bool removal = request.kind == Request::Remove && request.path.find(".bak") != std::string::npos;
-      return removal && round == kRemovalRefused ? EACCES : unreadable(request);
-    };
+  struct Row {
+    const char* where;
+    std::string damagedName;
+    std::function<ZoStatus(int round)> save;
+  };
+  const Row rows[] = {
+      {"owed copies, kept aside once a flush holds the model", file + ".owed", [](int) { return Zo_DLMFlush(); }},
+      {"the export itself, replaced by the save of a word", file,
+       [this](int round) { return addWord(u"word" + std::u16string(round + 1, u'x')); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.where);
+    clearAppDb();
     restart();
-    EXPECT_EQ(Zo_DLMFlush(), ZO_OK);
-    EXPECT_FALSE(exists(file + ".owed"));
-  }
+    ASSERT_EQ(addWord(u"zorp"), ZO_OK);
+    const Bytes sound = get(file);
+    const bool atItsName = row.damagedName == file;
+    if (!atItsName) fs::create_hard_link(data / file, data / (file + ".bak"));
+    const std::string untouched[] = {file + ".owed.7", file + ".bak.7x", file + ".bak.01", file + ".baker",
+                                     kDump + std::string{".bak.1"}};
+    for (const std::string& name : untouched) put(name, bytesOf(name));
 
-  std::vector<long> keptRounds;  // -1 for a copy of none
-  for (const auto& entry : fs::directory_iterator{data / "app_db"}) {
-    const std::string name = "app_db/" + entry.path().filename().string();
-    if (name.starts_with(file + ".bak.") && std::ranges::find(untouched, name) == std::end(untouched)) {
-      const auto round = std::ranges::find(damaged, readFile(entry.path()));
-      keptRounds.push_back(round == damaged.end() ? -1 : round - damaged.begin());
+    std::vector<Bytes> damaged;
+    for (int round = 0; round < kRounds; ++round) {
+      SCOPED_TRACE(round);
+      damaged.push_back(get(file));
+      damaged.back()[20] ^= static_cast<uint8_t>(round + 1);
+      put(row.damagedName, damaged.back());
+      Refusal unreadable{.kind = Request::OpenToRead, .file = "dlm_export.owed.7", .error = EACCES};
+      System system;
+      system.refuses = [&](const SystemRequest& request) {
+        const bool removal = request.kind == Request::Remove && request.path.find(".bak") != std::string::npos;
+        return removal && round == kRemovalRefused ? EACCES : unreadable(request);
+      };
+      restart();
+      EXPECT_EQ(row.save(round), ZO_OK);
     }
+
+    std::vector<long> keptRounds;  // -1 for a copy of none
+    for (const auto& entry : fs::directory_iterator{data / "app_db"}) {
+      const std::string name = "app_db/" + entry.path().filename().string();
+      if (name.starts_with(file + ".bak") && std::ranges::find(untouched, name) == std::end(untouched) &&
+          (atItsName || name != file + ".bak")) {
+        const auto round = std::ranges::find(damaged, readFile(entry.path()));
+        keptRounds.push_back(round == damaged.end() ? -1 : round - damaged.begin());
+      }
+    }
+    EXPECT_THAT(keptRounds, UnorderedElementsAre(kRounds - 3, kRounds - 2, kRounds - 1));
+    if (!atItsName) {
+      EXPECT_TRUE(fs::equivalent(data / file, data / (file + ".bak")));
+      EXPECT_TRUE(get(file) == sound);
+    }
+    for (const std::string& name : untouched) EXPECT_TRUE(exists(name) && get(name) == bytesOf(name)) << name;
   }
-  EXPECT_THAT(keptRounds, UnorderedElementsAre(kRounds - 3, kRounds - 2, kRounds - 1));
-  EXPECT_TRUE(fs::equivalent(data / file, data / (file + ".bak")));
-  EXPECT_TRUE(get(file) == sound);
-  for (const std::string& name : untouched) EXPECT_TRUE(exists(name) && get(name) == bytesOf(name)) << name;
 }
 
 // What an older version or anything else left at the lock's name: a fresh private lock takes its place, and keeps a
