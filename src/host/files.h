@@ -50,8 +50,8 @@ FileIo readFileStart(const char* path, std::span<uint8_t> buffer);
 
 // Replaces the file in one step: after a failure, a kill or a power cut it has either its old content or the new. The
 // new content goes to a new draft beside it, which only the user may read or write, and then takes the file's name.
-// Whatever lies at the draft's name is removed first, never written through; a folder there that holds files is passed
-// over for the next free draft name.
+// Whatever lies at the draft's name is removed first, never written through; what cannot be removed, as a folder that
+// holds files, is passed over for the next draft name, NAME.tmp.1 and on, which never run out.
 FileIo writeFile(const std::string& path, std::span<const uint8_t> bytes);
 
 // The folder that holds the file.

@@ -34,9 +34,9 @@ constexpr std::array<Endings, kFileNames.size()> kEndings{{{"UDB_remove", "UDB_b
 enum class Kind { Owed, Damaged };
 constexpr const char* suffixOf(Kind kind) { return kind == Kind::Owed ? ".owed" : ".bak"; }
 
-// How many damaged copies of a file stay: enough to show a fault that repeats and the one before it, and few enough
-// that a fault at every save cannot fill the disk, a model's copy at a time. Nothing reads them, so fewer cost no
-// words.
+// How many damaged copies of a file stay. Three show whether a fault repeats and what the file held before it; with no
+// bound, a fault at every save would fill the disk, a model's 1.25 MB at a time. Nothing reads them, so fewer lose no
+// word.
 constexpr size_t kDamagedCopiesKept = 3;
 
 // What cannot be given a second name, so that it is moved instead: a folder, or a file on a file system without them.

@@ -9,7 +9,9 @@
 //   NAME.bak, NAME.bak.1, ...     damaged, or not the user's to read: kept, never read
 //
 // Each keep takes the number after the highest there, so no kept copy ever replaces another; a file that is kept
-// already by a second name keeps that one.
+// already by a second name keeps that one. Owed copies are never removed but by a save that holds their words; of the
+// damaged copies, only the newest few of each file stay, so that a fault that repeats cannot fill the disk. A draft
+// takes no kept name: whatever is in its way is removed or passed over (see writeFile).
 #pragma once
 
 #include <cstdint>
