@@ -12,7 +12,7 @@
 namespace zo::host {
 
 // Whether the old dictionary is to move into the model: only while no model file was ever saved beside it. None when
-// a look at the model's files failed, and so cannot tell.
+// neither a look at the model's files nor the listing of their folder can tell.
 std::optional<bool> dictionaryIsDue();
 
 // Ends with a model attached, filled or not. It fails only if not even an empty one can be had. Start-up only: the
