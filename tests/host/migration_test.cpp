@@ -403,7 +403,7 @@ TEST_F(Migration, RefusesATransferImportWithoutADictionary) {
 }
 
 // The dictionary could not be read at the start, so its words are in no model yet: an import into the dictionary that
-// is attached, as during an upgrade, must not write over them.
+// is attached, as during an upgrade, writes nothing over them, nor beside them.
 TEST_F(Migration, ATransferImportLeavesADictionaryNotYetRead) {
   const Bytes image = dictionaryOf(kNewSize);
   put("udb", image);
@@ -423,8 +423,9 @@ TEST_F(Migration, ATransferImportLeavesADictionaryNotYetRead) {
   const LUMStatus attached =
       LUMAWRUDBInit(&gIMEInfo.engine, reinterpret_cast<LUMAWRUDBInfo*>(gIMEInfo.abRUDBImage.data()), kNewSize, nullptr);
   ASSERT_TRUE(attached == LUMSTATUS_NONE || attached == LUMSTATUS_DB_REINIT);
-  static_cast<void>(Zo_ImportUDB());
-  EXPECT_TRUE(get(exists("udb.owed") ? "udb.owed" : "udb") == image);
+  EXPECT_EQ(Zo_ImportUDB(), ZO_ERR_FILE_IO);
+  EXPECT_TRUE(get("udb") == image);
+  EXPECT_FALSE(exists("udb.owed") || exists("udb.tmp"));
   restart();
   EXPECT_EQ(userWords(), u"zorp|cat");
 }
