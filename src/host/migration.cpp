@@ -166,6 +166,8 @@ ZoStatus DLMStart_UDB() {
   const ScopeExit release{[&] { releaseBlock({"DLMStart_UDB", "udbWords"}, udbWords); }};
   const OldWords old = readOldWords(pathOf(UserFile::Dictionary), udbWords);
   const ZoStatus status = DLM_UDB_DLMStart_Empty();
+  // The model's copies that earlier runs could not read are the model too, so the old words join beneath them.
+  if (status == ZO_OK) readModelCopies();
   noteEnding(moveIntoModel(old, status, udbWords));
   return status;
 }

@@ -15,8 +15,8 @@ namespace zo::host {
 // neither a look at the model's files nor the listing of their folder can tell.
 std::optional<bool> dictionaryIsDue();
 
-// Ends with a model attached, filled or not. It fails only if not even an empty one can be had. Start-up only: the
-// start saves the model once it is over.
+// Ends with a model attached, filled or not, with the model's owed copies read before the old words. It fails only if
+// not even an empty one can be had. Start-up only: the start saves the model once it is over.
 LUM_API ZoStatus DLMStart_UDB();
 
 // The dictionary that could not be read is read again, once the model is attached, and its words join the model.

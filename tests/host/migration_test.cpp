@@ -329,6 +329,17 @@ TEST_F(Migration, OldWordsNeverUndoADeletion) {
   EXPECT_FALSE(exists("udb") || exists("udb.owed") || exists("udb.bak"));
   restart();
   EXPECT_EQ(userWords(), u"cat");
+
+  // A dictionary that the start moves, beside an owed copy of the model that holds the deletion.
+  clear();
+  restart();
+  EXPECT_EQ(addWord(u"zorp"), ZO_OK);
+  EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
+  std::filesystem::rename(data / kExport, data / "app_db/dlm_export.owed");
+  put("udb", image);
+  restart();
+  EXPECT_EQ(userWords(), u"cat");
+  EXPECT_FALSE(exists("udb"));
 }
 
 // Anything but a regular file in a model file's place is no model: it is owed, and the dictionary moves all the same.
