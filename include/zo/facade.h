@@ -12,8 +12,8 @@
 using ZoStatus = int32_t;
 
 inline constexpr ZoStatus ZO_OK = 0;
-inline constexpr ZoStatus ZO_FAILED = -1;  // where a result is a count, or says no more than "failed"
-inline constexpr ZoStatus ZO_ERR_GENERAL = 0x10000;
+inline constexpr ZoStatus ZO_FAILED = -1;            // where a result is a count, or says no more than "failed"
+inline constexpr ZoStatus ZO_ERR_GENERAL = 0x10000;  // a request refused: wrong usage, or a word known already
 inline constexpr ZoStatus ZO_ERR_WORD_TOO_LONG = 0x10001;
 inline constexpr ZoStatus ZO_ERR_ARRAY_PIN = 0x10002;  // a Java array is missing or cannot be pinned
 inline constexpr ZoStatus ZO_ERR_FILE_OPEN = 0x10003;
@@ -151,8 +151,9 @@ LUM_API ZoStatus Zo_DLMReload();
 LUM_API ZoStatus Zo_DLMFlush();
 
 // The user dictionary of earlier versions, while it is attached for its migration. The first two may give a LUMStatus.
-// An import that refused a record gives ZO_ERR_ENGINE, and leaves "udb" as it was. A file that could not be written
-// keeps its content before, and the call gives ZO_ERR_FILE_IO.
+// An import with no dictionary attached is refused with ZO_ERR_GENERAL, and writes nothing. An import that refused a
+// record gives ZO_ERR_ENGINE, and leaves "udb" as it was. A file that could not be written keeps its content before,
+// and the call gives ZO_ERR_FILE_IO.
 LUM_API ZoStatus Zo_ExportUDB();
 LUM_API ZoStatus Zo_ImportUDB();
 LUM_API ZoStatus Zo_UDBGetWordAll(LUMSYMB* buffer, int32_t capacity, int32_t* written);

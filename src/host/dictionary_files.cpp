@@ -217,7 +217,10 @@ ZoStatus Zo_ExportUDB() {
   return owes(UserFile::Dictionary) ? ZO_ERR_FILE_IO : exportTransfer().status;
 }
 
+// Without a dictionary attached there is nothing to import into: the request is refused, and nothing is read or
+// written.
 ZoStatus Zo_ImportUDB() {
   if (const ZoStatus status = mayWrite()) return status;
+  if (!gIMEInfo.shared.stores.pRUDBInfo) return ZO_ERR_GENERAL;
   return owes(UserFile::Dictionary) ? ZO_ERR_FILE_IO : importTransfer(std::nullopt, /*saves=*/true).status;
 }

@@ -1,6 +1,8 @@
 #include "host/migration.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "base/scoped.h"
 #include "host/dictionary_files.h"
@@ -11,6 +13,7 @@
 #include "host/state.h"
 #include "host/user_files.h"
 #include "host/user_words.h"
+#include "learning/model/word_search.h"
 #include "platform/platform.h"
 
 namespace zo::host {
@@ -112,6 +115,25 @@ Ending readOldWordsAgain(const std::string& path) {
   return moveIntoModel(old, ZO_OK, udbWords);
 }
 
+// Whether the model holds the word as deleted: an explicit addition would turn the marker back into the word, whatever
+// the case of its letters.
+bool holdsAsDeleted(SymbView word) {
+  const LUMAWDLMInfo* block = gIMEInfo.shared.model.pDLM;
+  if (!block || word.empty()) return false;
+  return dlm::findRecord(*block, dlm::WordPattern::anyCase(word, language::kNone),
+                         [](const LUMAWDLMWordRecord& record) { return record.source == dlm::kLevelDeleted; });
+}
+
+// What lies at a model file's name. Where a look at it fails, the listing of its folder still tells whether the name
+// is taken; only a saved model takes it, or something that the next save moves aside.
+Sight modelFileAt(UserFile file) {
+  const Sight sight = lookAt(file);
+  if (sight != Sight::Unknown) return sight;
+  std::vector<std::string> names;
+  if (!platform::listFolder(folderOf(pathOf(file)).c_str(), names)) return Sight::Unknown;
+  return std::ranges::count(names, fileName(file)) > 0 ? Sight::File : Sight::Nothing;
+}
+
 // The pieces between the separators, even empty ones, and the last one unless it is empty.
 template <typename Use>
 void forEachListedWord(SymbView rest, Use use) {
@@ -127,7 +149,7 @@ void forEachListedWord(SymbView rest, Use use) {
 std::optional<bool> dictionaryIsDue() {
   std::optional<bool> due = true;
   for (const UserFile file : {UserFile::Export, UserFile::Dump}) {
-    switch (lookAt(file)) {
+    switch (modelFileAt(file)) {
       case Sight::File: return false;
       case Sight::Unknown: due.reset(); break;
       // Something at a model file's name that is not a regular file is no model: it is owed, and moved aside once the
@@ -144,6 +166,8 @@ ZoStatus DLMStart_UDB() {
   const ScopeExit release{[&] { releaseBlock({"DLMStart_UDB", "udbWords"}, udbWords); }};
   const OldWords old = readOldWords(pathOf(UserFile::Dictionary), udbWords);
   const ZoStatus status = DLM_UDB_DLMStart_Empty();
+  // The model's copies that earlier runs could not read are the model too, so the old words join beneath them.
+  if (status == ZO_OK) readModelCopies();
   noteEnding(moveIntoModel(old, status, udbWords));
   return status;
 }
@@ -180,14 +204,21 @@ ZoStatus DLM_UDB_DLMStart_Empty() {
   return DLMStart_Empty();
 }
 
+// Every old word enters the model here, whatever name its dictionary lay under and whenever it is read. The words join
+// beneath the model, as an older source's do: where the model holds a word, in use or deleted, the model wins, since
+// nothing wrote the dictionary after the model began.
 int32_t DLM_UDB_addWordsToDLM(const LUMSYMB* list, int32_t length) {
   const SymbView listing{list, static_cast<size_t>(length)};
-  forEachListedWord(listing, [](SymbView word) { addUnknownWord(word.data(), static_cast<int32_t>(word.size())); });
+  forEachListedWord(listing, [](SymbView word) {
+    if (!holdsAsDeleted(word)) addUnknownWord(word.data(), static_cast<int32_t>(word.size()));
+  });
   // A full model makes room by dropping its oldest words, so they are looked for only once all are in. A word that
-  // could not be listed is an empty one, and is never found.
+  // could not be listed is an empty one, and is never found. One that the model holds as deleted is not missing: the
+  // deletion is the later event.
   int32_t missing = 0;
   forEachListedWord(listing, [&](SymbView word) {
-    missing += !Zo_isKnownWord(word.data(), static_cast<int32_t>(word.size() * sizeof(LUMSYMB)));
+    missing +=
+        !Zo_isKnownWord(word.data(), static_cast<int32_t>(word.size() * sizeof(LUMSYMB))) && !holdsAsDeleted(word);
   });
   if (missing > 0) kLog.info("[DLM_UDB_addWordsToDLM] %d words can not be added.", missing);
   return missing;

@@ -12,11 +12,11 @@
 namespace zo::host {
 
 // Whether the old dictionary is to move into the model: only while no model file was ever saved beside it. None when
-// a look at the model's files failed, and so cannot tell.
+// neither a look at the model's files nor the listing of their folder can tell.
 std::optional<bool> dictionaryIsDue();
 
-// Ends with a model attached, filled or not. It fails only if not even an empty one can be had. Start-up only: the
-// start saves the model once it is over.
+// Ends with a model attached, filled or not, with the model's owed copies read before the old words. It fails only if
+// not even an empty one can be had. Start-up only: the start saves the model once it is over.
 LUM_API ZoStatus DLMStart_UDB();
 
 // The dictionary that could not be read is read again, once the model is attached, and its words join the model.

@@ -61,8 +61,8 @@ ZoStatus DLMStart() {
     // Left for the engine that owns the folder, or until a look tells whether it is to move.
     if (dictionary != Sight::Nothing) note(UserFile::Dictionary, due == false ? FileState::TakenIn : FileState::Owed);
     if (readModelFiles() != ZO_OK) return ZO_ERR_GENERAL;
+    readModelCopies();
   }
-  readModelCopies();
   readOwedDictionaryCopies();
   rememberStart();
   // Only now, since the next start takes a saved model to mean that the old dictionary moved into it.

@@ -642,6 +642,20 @@ class FaultWalk : public HostFixture {
          [&] { startAndAdd(); }},
         migration(kDictionarySize),
         migration(kOldDictionarySize),
+        {"start-up with an owed copy of the old dictionary, then a deletion of one of its words",
+         [&] {
+           restart();
+           addWord(u"zorp");
+           addWord(u"blorf");
+           plant(std::string{kDictionary} + ".owed", dictionaryOf(kDictionarySize));
+           knownBefore({u"blorf"});
+           endProcess();
+         },
+         [&] {
+           if (initial() != 1) return;
+           inDoubt(u"zorp");
+           if (Zo_DLMDelWord(u"zorp", 4) == ZO_OK) deleted(u"zorp");
+         }},
     };
   }
 

@@ -269,6 +269,79 @@ TEST_F(Migration, AFileThatCouldNotBeMeasuredIsNotTakenForNone) {
   }
 }
 
+// A dictionary beside a model file was moved into the model already, and the user may have deleted its words since.
+// A start that cannot look at the model's files still finds their names in its folder, and leaves it where it is.
+TEST_F(Migration, LeavesADictionaryBesideTheModelThoughNoLookCanTell) {
+  restart();
+  EXPECT_EQ(addWord(u"zorp"), ZO_OK);
+  EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+  EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
+  const Bytes image = dictionaryOf(kNewSize);
+  put("udb", image);
+  {
+    System system;
+    system.refuses = [](const SystemRequest& request) {
+      return request.kind == Request::Inspect ? EIO : platform::kAdmit;
+    };
+    restart();
+    EXPECT_EQ(addWord(u"quux"), ZO_OK);
+  }
+  restart();
+  EXPECT_EQ(addWord(u"plugh"), ZO_OK);
+  restart();
+  const std::u16string words = u"|" + userWords() + u"|";
+  for (const SymbView word : {u"|blorf|", u"|quux|", u"|plugh|"}) EXPECT_NE(words.find(word), words.npos);
+  EXPECT_EQ(words.find(u"|zorp|"), words.npos);
+  EXPECT_TRUE(get("udb") == image);
+  EXPECT_FALSE(exists("udb.owed") || exists("udb.bak"));
+}
+
+// Whatever name they lie under and whenever they are read, old words join beneath the model: a word that the model
+// holds as deleted stays deleted, and the dictionary counts as moved.
+TEST_F(Migration, OldWordsNeverUndoADeletion) {
+  const Bytes image = dictionaryOf(kNewSize);
+  const auto clear = [&] {
+    for (const auto& entry : std::filesystem::directory_iterator{data.path()}) std::filesystem::remove_all(entry);
+    std::filesystem::create_directory(data / "app_db");
+  };
+  // A copy that an earlier run could not read, read at a start.
+  clear();
+  restart();
+  EXPECT_EQ(addWord(u"zorp"), ZO_OK);
+  EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
+  put("udb.owed", image);
+  restart();
+  EXPECT_EQ(userWords(), u"cat");
+  EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+  EXPECT_FALSE(exists("udb.owed") || exists("udb.bak"));
+  restart();
+  EXPECT_EQ(userWords(), u"blorf|cat");
+
+  // A dictionary that the start could not read, read at the save of a deletion made since.
+  clear();
+  put("udb", image);
+  {
+    System system;
+    system.refuses = [](const SystemRequest& request) { return opensToRead(request, "/udb") ? EIO : platform::kAdmit; };
+    restart();
+  }
+  EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
+  EXPECT_FALSE(exists("udb") || exists("udb.owed") || exists("udb.bak"));
+  restart();
+  EXPECT_EQ(userWords(), u"cat");
+
+  // A dictionary that the start moves, beside an owed copy of the model that holds the deletion.
+  clear();
+  restart();
+  EXPECT_EQ(addWord(u"zorp"), ZO_OK);
+  EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
+  std::filesystem::rename(data / kExport, data / "app_db/dlm_export.owed");
+  put("udb", image);
+  restart();
+  EXPECT_EQ(userWords(), u"cat");
+  EXPECT_FALSE(exists("udb"));
+}
+
 // Anything but a regular file in a model file's place is no model: it is owed, and the dictionary moves all the same.
 TEST_F(Migration, RunsWhatLiesInAModelFilesPlaceIfItIsNoFile) {
   const Bytes image = dictionaryOf(kOldSize);
@@ -323,6 +396,49 @@ TEST_F(Migration, AFailedWriteOfTheTransferOrTheDictionaryKeepsTheFileBeforeAndS
   EXPECT_EQ(withFileSizeLimit(20, host::saveUDBToFile), ZO_ERR_FILE_IO);
   EXPECT_TRUE(get("udb") == image);
   EXPECT_FALSE(exists("udb.tmp") || exists("tudb.dat.tmp"));
+}
+
+// A transfer with no dictionary attached has nothing to import into: the request is refused, and nothing is written.
+TEST_F(Migration, RefusesATransferImportWithoutADictionary) {
+  // An empty transfer file, and the one that an upgrade leaves.
+  for (const uint16_t size : {kNewSize, kOldSize}) {
+    std::filesystem::remove(data / kExport);
+    put("udb", dictionaryOf(size));
+    restart();
+    if (size == kNewSize) put("tudb.dat", {});
+    const Bytes stream = get("tudb.dat");
+    EXPECT_EQ(Zo_ImportUDB(), ZO_ERR_GENERAL);
+    EXPECT_FALSE(exists("udb") || exists("udb.tmp"));
+    EXPECT_TRUE(get("tudb.dat") == stream);
+  }
+}
+
+// The dictionary could not be read at the start, so its words are in no model yet: an import into the dictionary that
+// is attached, as during an upgrade, writes nothing over them, nor beside them.
+TEST_F(Migration, ATransferImportLeavesADictionaryNotYetRead) {
+  const Bytes image = dictionaryOf(kNewSize);
+  put("udb", image);
+  {
+    TestStores other;
+    other.attachDictionary(kNewSize);
+    other.addWord(u"blorf");
+    put("tudb.dat", other.exported());
+  }
+  {
+    System system;
+    system.refuses = [](const SystemRequest& request) { return opensToRead(request, "/udb") ? EIO : platform::kAdmit; };
+    restart();
+  }
+  ASSERT_EQ(host::DLM_UDB_ReZoInit(), LUMSTATUS_NONE);
+  gIMEInfo.abRUDBImage.fill(0);
+  const LUMStatus attached =
+      LUMAWRUDBInit(&gIMEInfo.engine, reinterpret_cast<LUMAWRUDBInfo*>(gIMEInfo.abRUDBImage.data()), kNewSize, nullptr);
+  ASSERT_TRUE(attached == LUMSTATUS_NONE || attached == LUMSTATUS_DB_REINIT);
+  EXPECT_EQ(Zo_ImportUDB(), ZO_ERR_FILE_IO);
+  EXPECT_TRUE(get("udb") == image);
+  EXPECT_FALSE(exists("udb.owed") || exists("udb.tmp"));
+  restart();
+  EXPECT_EQ(userWords(), u"zorp|cat");
 }
 
 TEST_F(Migration, IsLeftToTheEngineThatOwnsTheFolder) {
