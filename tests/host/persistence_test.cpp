@@ -448,6 +448,26 @@ TEST_F(Persistence, ADeletionSavedAfterAJoinOfFilesStaysDeleted) {
         EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
         EXPECT_TRUE(exists(kDump));
       },
+      // The export, unreadable at the start, is read before the save of the deletion, after a flush of many changes;
+      // that save cannot remove the flushed dump.
+      [&] {
+        restart();
+        addWord(u"zorp");
+        ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+        backdate(data / kExport);
+        System system;
+        system.refuses = [](const SystemRequest& request) {
+          return opensToRead(request, "/dlm_export") ? EIO : platform::kAdmit;
+        };
+        restart();
+        learnOften(u"quux");
+        ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+        system.refuses = [](const SystemRequest& request) {
+          return request.kind == Request::Remove && request.path.ends_with("/dlm_dump") ? EIO : platform::kAdmit;
+        };
+        EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
+        EXPECT_TRUE(exists(kDump));
+      },
       // An owed copy of an early export joins beneath the export; a flush saves the deletion, with no fault.
       [&] {
         restart();
