@@ -688,7 +688,7 @@ class FaultWalk : public HostFixture {
         {"deletion, with the dump read before the save",
          [&] {
            dumpAndExport();
-           // The start cannot read the dump, so the save reads it and joins it beneath this run's deletion.
+           // The start cannot read the dump, so the save reads it and lays this run's deletion on what it joins.
            System system;
            system.refuses = [](const SystemRequest& request) {
              return opensToRead(request, "/dlm_dump") ? EIO : platform::kAdmit;

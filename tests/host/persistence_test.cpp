@@ -15,7 +15,24 @@
 namespace zo::test {
 namespace {
 
-using Persistence = HostFixture;
+class Persistence : public HostFixture {
+ protected:
+  // Starts while another engine holds the folder, and does `meanwhile`; then that one ends, and the next to hold the
+  // folder does `next` and ends too, so that this one takes the folder over at its next save.
+  template <typename Meanwhile, typename Next>
+  void startBesideOthers(Meanwhile meanwhile, Next next) {
+    platform::releaseDataFolder();
+    {
+      const OtherProcess first{[&] { restart(); }};
+      restart();
+      meanwhile();
+    }
+    const OtherProcess second{[&] {
+      restart();
+      next();
+    }};
+  }
+};
 
 constexpr char kExport[] = "app_db/dlm_export";
 constexpr char kDump[] = "app_db/dlm_dump";
@@ -432,6 +449,13 @@ bool offers(const std::u16string& listing, SymbView word) {
 // A join counts as written after every file that it joined, so that a save after it never leaves a pair of files
 // that disagree on which is newer, whose deletions the next start would withhold.
 TEST_F(Persistence, ADeletionSavedAfterAJoinOfFilesStaysDeleted) {
+  const auto deleteLeavingTheDump = [&](System& system) {
+    system.refuses = [](const SystemRequest& request) {
+      return request.kind == Request::Remove && request.path.ends_with("/dlm_dump") ? EIO : platform::kAdmit;
+    };
+    EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
+    EXPECT_TRUE(exists(kDump));
+  };
   const std::function<void()> joinsThenDeletions[] = {
       // The dump outdates the export; the export's save after the deletion cannot remove the dump.
       [&] {
@@ -442,11 +466,7 @@ TEST_F(Persistence, ADeletionSavedAfterAJoinOfFilesStaysDeleted) {
         ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
         restart();
         System system;
-        system.refuses = [](const SystemRequest& request) {
-          return request.kind == Request::Remove && request.path.ends_with("/dlm_dump") ? EIO : platform::kAdmit;
-        };
-        EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
-        EXPECT_TRUE(exists(kDump));
+        deleteLeavingTheDump(system);
       },
       // The export, unreadable at the start, is read before the save of the deletion, after a flush of many changes;
       // that save cannot remove the flushed dump.
@@ -462,11 +482,7 @@ TEST_F(Persistence, ADeletionSavedAfterAJoinOfFilesStaysDeleted) {
         restart();
         learnOften(u"quux");
         ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
-        system.refuses = [](const SystemRequest& request) {
-          return request.kind == Request::Remove && request.path.ends_with("/dlm_dump") ? EIO : platform::kAdmit;
-        };
-        EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
-        EXPECT_TRUE(exists(kDump));
+        deleteLeavingTheDump(system);
       },
       // An owed copy of an early export joins beneath the export; a flush saves the deletion, with no fault.
       [&] {
@@ -486,18 +502,11 @@ TEST_F(Persistence, ADeletionSavedAfterAJoinOfFilesStaysDeleted) {
       [&] {
         restart();
         addWord(u"zorp");
-        platform::releaseDataFolder();
-        std::optional<OtherProcess> first;
-        first.emplace([&] { restart(); });
-        restart();
-        first.reset();
-        {
-          const OtherProcess next{[&] {
-            restart();
-            learnOften(u"quux");
-            ASSERT_EQ(Zo_DLMExport(), ZO_OK);
-          }};
-        }
+        startBesideOthers([] {},
+                          [&] {
+                            learnOften(u"quux");
+                            ASSERT_EQ(Zo_DLMExport(), ZO_OK);
+                          });
         backdate(data / kExport);
         ASSERT_EQ(LUMAWDLMDeleteWord(&gIMEInfo.engine, u"zorp", 4), LUMSTATUS_NONE);
         ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
@@ -532,19 +541,11 @@ TEST_F(Persistence, AJoinThatCannotTellWhichChangeCameLaterTakesASide) {
   EXPECT_EQ(userWords(), u"zorp");
 
   // This engine deletes zorp while another holds the folder; the next to hold it learns zorp again after that.
-  platform::releaseDataFolder();
-  std::optional<OtherProcess> first;
-  first.emplace([&] { restart(); });
-  restart();
-  EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_ERR_FOLDER_IN_USE);
-  first.reset();
-  {
-    const OtherProcess next{[&] {
-      restart();
-      addToModel(u"zorp");
-      ASSERT_EQ(Zo_DLMExport(), ZO_OK);
-    }};
-  }
+  startBesideOthers([] { EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_ERR_FOLDER_IN_USE); },
+                    [] {
+                      addToModel(u"zorp");
+                      ASSERT_EQ(Zo_DLMExport(), ZO_OK);
+                    });
   EXPECT_EQ(addWord(u"quux"), ZO_OK);
   restart();
   EXPECT_EQ(userWords(), u"quux");
