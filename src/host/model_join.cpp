@@ -159,8 +159,9 @@ class EventKeys {
       const std::optional<uint64_t> key = keyOf(event);
       if (key && count < keys.size()) keys[count++] = *key;
     });
-    std::ranges::sort(keys.first(count));
-    sorted_ = keys.first(static_cast<size_t>(std::ranges::unique(keys.first(count)).begin() - keys.begin()));
+    const std::span<uint64_t> gathered = keys.first(count);
+    std::ranges::sort(gathered);
+    sorted_ = gathered.first(static_cast<size_t>(std::unique(gathered.begin(), gathered.end()) - gathered.begin()));
   }
   template <typename KeyOf>
   EventKeys(const ModelEvents& events, KeyOf keyOf)
