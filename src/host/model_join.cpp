@@ -62,25 +62,20 @@ class ModelBackup {
   ModelState state_;
 };
 
-// Where the model's change events go while they are gathered. Counting needs no room.
-struct EventSink {
-  std::span<uint8_t> room;
-  size_t size = 0;
-};
-
-uint32_t gatherEvent(uintptr_t sink, const LUM_SYNC_Event* event, uint32_t size) {
+template <typename Use>
+uint32_t handOn(uintptr_t use, const LUM_SYNC_Event* event, uint32_t size) {
   // NOLINTNEXTLINE(performance-no-int-to-ptr): the engine hands back the address that sendModelTo gave it
-  EventSink& events = *reinterpret_cast<EventSink*>(sink);
-  if (events.size + size <= events.room.size()) std::memcpy(events.room.data() + events.size, event, size);
-  events.size += size;
+  (*reinterpret_cast<Use*>(use))(std::span<const uint8_t>{event, size});
   return 0;
 }
 
-// The whole model goes to the sink, with the events of anyone listening held back meanwhile.
-void sendModelTo(EventSink& events) {
+// The whole model goes to `use` as change events, one at a time, with the events of anyone listening held back
+// meanwhile.
+template <typename Use>
+void sendModelTo(Use use) {
   ModelState& model = gIMEInfo.shared.model;
-  const ScopedValue callback{model.pfDLMEventCallback, &gatherEvent};
-  const ScopedValue userData{model.dwDLMEventUserData, reinterpret_cast<uintptr_t>(&events)};
+  const ScopedValue callback{model.pfDLMEventCallback, &handOn<Use>};
+  const ScopedValue userData{model.dwDLMEventUserData, reinterpret_cast<uintptr_t>(&use)};
   LUMAWDLMExportAsEvents(kEngine, /*oneCategory=*/0, /*category=*/0);
 }
 
@@ -106,10 +101,12 @@ class ModelEvents {
  public:
   explicit ModelEvents(const char* function) : block_{{function, "event_buff"}, countedSize()} {
     if (!block_) return;
-    EventSink present{.room = block_.bytes()};
-    sendModelTo(present);
-    size_ = present.size;
-    if (size_ > block_.bytes().size()) block_ = HeapBlock{};
+    const std::span<uint8_t> room = block_.bytes();
+    sendModelTo([&](std::span<const uint8_t> event) {
+      if (size_ + event.size() <= room.size()) std::ranges::copy(event, room.data() + size_);
+      size_ += event.size();
+    });
+    if (size_ > room.size()) block_ = HeapBlock{};
   }
 
   explicit operator bool() const { return static_cast<bool>(block_); }
@@ -117,9 +114,9 @@ class ModelEvents {
 
  private:
   static size_t countedSize() {
-    EventSink counted;
-    sendModelTo(counted);
-    return counted.size;
+    size_t size = 0;
+    sendModelTo([&](std::span<const uint8_t> event) { size += event.size(); });
+    return size;
   }
 
   HeapBlock block_;
@@ -145,36 +142,52 @@ uint64_t keyOf(const WordEvent& word) {
   return uint64_t{word.wCategory} << 32 | hashLowerCase({word.sWord.data(), word.bWordLen}, language::kNone);
 }
 
-// A sorted set of keys that `keyOf` gives some of a model's events, in a block of its own.
+// Hands each event of the model as it is now to what it is given.
+constexpr auto eachModelEvent = [](auto use) { sendModelTo(use); };
+
+// The set of keys that `keyOf` gives some events, in a block of its own. `eachEvent` hands every event to what it is
+// given, the same events each time.
 class EventKeys {
  public:
-  template <typename KeyOf>
-  EventKeys(const ModelEvents& events, KeyOf keyOf)
-      : keys_{{"DLM_Import", "event_keys"}, countOf(events.bytes(), keyOf) * sizeof(uint64_t)} {
+  template <typename EachEvent, typename KeyOf>
+  EventKeys(EachEvent eachEvent, KeyOf keyOf)
+      : keys_{{"DLM_Import", "event_keys"}, countOf(eachEvent, keyOf) * sizeof(uint64_t)} {
     if (!keys_) return;
     const std::span<uint64_t> keys{keys_.data<uint64_t>(), keys_.bytes().size() / sizeof(uint64_t)};
     size_t count = 0;
-    forEachEvent(events.bytes(), [&](std::span<const uint8_t> event) {
-      if (const std::optional<uint64_t> key = keyOf(event)) keys[count++] = *key;
+    eachEvent([&](std::span<const uint8_t> event) {
+      const std::optional<uint64_t> key = keyOf(event);
+      if (key && count < keys.size()) keys[count++] = *key;
     });
-    std::ranges::sort(keys);
-    sorted_ = keys.first(count);
+    const std::span<uint64_t> gathered = keys.first(count);
+    std::ranges::sort(gathered);
+    sorted_ = gathered.first(static_cast<size_t>(std::unique(gathered.begin(), gathered.end()) - gathered.begin()));
   }
+  template <typename KeyOf>
+  EventKeys(const ModelEvents& events, KeyOf keyOf)
+      : EventKeys{[&](auto use) { forEachEvent(events.bytes(), use); }, keyOf} {}
 
   explicit operator bool() const { return static_cast<bool>(keys_); }
   bool holds(std::optional<uint64_t> key) const { return key && std::ranges::binary_search(sorted_, *key); }
+  bool holdsAll(const EventKeys& other) const { return std::ranges::includes(sorted_, other.sorted_); }
 
  private:
-  template <typename KeyOf>
-  static size_t countOf(std::span<const uint8_t> events, KeyOf keyOf) {
+  template <typename EachEvent, typename KeyOf>
+  static size_t countOf(EachEvent eachEvent, KeyOf keyOf) {
     size_t count = 0;
-    forEachEvent(events, [&](std::span<const uint8_t> event) { count += keyOf(event).has_value(); });
+    eachEvent([&](std::span<const uint8_t> event) { count += keyOf(event).has_value(); });
     return count;
   }
 
   HeapBlock keys_;
   std::span<const uint64_t> sorted_;
 };
+
+// A word that the model holds, in use or deleted.
+std::optional<uint64_t> anyWord(std::span<const uint8_t> event) {
+  const std::optional<WordEvent> word = wordOf(event);
+  return word ? std::optional{keyOf(*word)} : std::nullopt;
+}
 
 // A word in use: what a deletion from elsewhere would remove.
 std::optional<uint64_t> wordInUse(std::span<const uint8_t> event) {
@@ -199,19 +212,42 @@ std::optional<uint64_t> eventKey(std::span<const uint8_t> event) {
 // Whether a join lets the events delete what the stream holds.
 enum class Deletions { Applied, Withheld };
 
-// Hands the events that `take` picks to the model one at a time, and gives whether it kept every word meanwhile: a
-// full model makes room for each event by dropping its oldest words, and these events only add or update.
+// Hands the events that `take` picks to the model one at a time, where they win over what it holds, whichever kind
+// each is; `whole` turns false when the model lost a word meanwhile. An event changes only its own word, and a deletion
+// leaves a marker of it, so the model still holds every word that it held before or that an event gave it, in use or
+// deleted, unless it dropped words to make room for the events, as a full model does.
 template <typename Take>
-bool applyKeepingEveryWord(std::span<const uint8_t> events, Take take) {
-  bool keptEvery = true;
+ZoStatus applyKeepingEveryWord(std::span<const uint8_t> events, Take take, bool& whole) {
+  const EventKeys before{eachModelEvent, anyWord};
+  if (!before) return ZO_ERR_NO_MEMORY;
   forEachEvent(events, [&](std::span<const uint8_t> event) {
-    if (!take(event)) return;
-    const size_t before = _LUMAW_DLM_StoredWordCount(gIMEInfo.shared.model);
-    LUMAWDLMHandleEvents(kEngine, event.data(), static_cast<uint32_t>(event.size()));
-    keptEvery = keptEvery && _LUMAW_DLM_StoredWordCount(gIMEInfo.shared.model) >= before;
+    if (take(event)) LUMAWDLMHandleEvents(kEngine, event.data(), static_cast<uint32_t>(event.size()));
   });
-  return keptEvery;
+  const EventKeys after{eachModelEvent, anyWord};
+  if (!after) return ZO_ERR_NO_MEMORY;
+  bool keptEvery = after.holdsAll(before);
+  forEachEvent(events, [&](std::span<const uint8_t> event) {
+    keptEvery = keptEvery && (!take(event) || !anyWord(event) || after.holds(anyWord(event)));
+  });
+  whole = whole && keptEvery;
+  return ZO_OK;
 }
+
+// A join holds every change of what it joined, and so counts as changed after each of them: its counter is at least
+// the highest of theirs. The events that it lays on raise it by one each, which may be far less than a file's many
+// changes raised the file's; a save after the join would then write a file that is newer by its time but older by its
+// counter than one that it joined, and the next start would doubt the pair.
+class JoinedCounter {
+ public:
+  // Of the model as it is, and of the stream that joins it.
+  explicit JoinedCounter(std::span<const uint8_t> stream)
+      : highest_{std::max(_LUMAW_DLM_UpdateCounter(gIMEInfo.shared.model), updateCounterOf(stream))} {}
+
+  void hold() const { _LUMAW_DLM_RaiseUpdateCounter(gIMEInfo.shared.model, highest_); }
+
+ private:
+  uint32_t highest_;
+};
 
 // Reads a stream into the model beneath what the model holds: the stream's words join it, and where the two differ,
 // the model wins, as the events of a newer copy would. A damaged stream leaves the model as it was. `whole` turns false
@@ -222,23 +258,21 @@ ZoStatus importBeneath(std::span<const uint8_t> stream, bool& whole, Deletions d
   if (!backup) return ZO_ERR_NO_MEMORY;
   const ModelEvents present{"DLM_Import"};
   if (!present) return ZO_ERR_NO_MEMORY;
-
-  if (const ZoStatus status = importStream(stream)) {
+  const JoinedCounter counter{stream};
+  const auto fail = [&](ZoStatus status) {
     backup.restore();
     return status;
-  }
-  std::optional<ModelEvents> imported;
+  };
+
+  if (const ZoStatus status = importStream(stream)) return fail(status);
   std::optional<EventKeys> inUse;
   if (deletions == Deletions::Withheld) {
-    imported.emplace("DLM_Import");
-    if (*imported) inUse.emplace(*imported, wordInUse);
-    if (!inUse || !*inUse) {
-      backup.restore();
-      return ZO_ERR_NO_MEMORY;
-    }
+    inUse.emplace(eachModelEvent, wordInUse);
+    if (!*inUse) return fail(ZO_ERR_NO_MEMORY);
   }
   const auto take = [&](std::span<const uint8_t> event) { return !inUse || !inUse->holds(deletedWord(event)); };
-  if (!applyKeepingEveryWord(present.bytes(), take)) whole = false;
+  if (const ZoStatus status = applyKeepingEveryWord(present.bytes(), take, whole)) return fail(status);
+  counter.hold();
   return ZO_OK;
 }
 
@@ -314,9 +348,10 @@ class Changes {
   }
   explicit operator bool() const { return static_cast<bool>(present_); }
 
-  // Gives whether the model kept every word meanwhile.
-  bool apply() const {
-    return applyKeepingEveryWord(present_.bytes(), [&](auto event) { return !keys_->holds(eventKey(event)); });
+  // Lays them on the model; `whole` turns false when it lost a word meanwhile.
+  ZoStatus apply(bool& whole) const {
+    return applyKeepingEveryWord(
+        present_.bytes(), [&](auto event) { return !keys_->holds(eventKey(event)); }, whole);
   }
 
  private:
@@ -334,6 +369,8 @@ ZoStatus joinWithOrigin(std::span<const uint8_t> stream, std::optional<int64_t> 
   const ModelBackup backup{"DLM_Import"};
   Changes changes;
   if (!backup || !changes) return ZO_ERR_NO_MEMORY;
+  // The model starts again from its origin, which its own changes then join: it counts as changed after itself too.
+  const JoinedCounter counter{stream};
   const auto fail = [&](ZoStatus status) {
     backup.restore();
     return status;
@@ -345,7 +382,8 @@ ZoStatus joinWithOrigin(std::span<const uint8_t> stream, std::optional<int64_t> 
   }
   const ModelStream joined{"DLM_Import"};
   if (!joined) return fail(ZO_ERR_NO_MEMORY);
-  if (!changes.apply()) whole = false;
+  if (const ZoStatus status = changes.apply(whole)) return fail(status);
+  counter.hold();
   rememberOrigin(joined.bytes(), newest(modified, gOrigin->modified));
   return ZO_OK;
 }

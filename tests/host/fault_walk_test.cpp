@@ -699,6 +699,20 @@ class FaultWalk : public HostFixture {
            deleted(u"zorp");
          },
          {kDump}},
+        {"deletion, with the dump read before the save",
+         [&] {
+           dumpAndExport();
+           // The start cannot read the dump, so the save reads it and lays this run's deletion on what it joins.
+           System system;
+           system.refuses = [](const SystemRequest& request) {
+             return opensToRead(request, "/dlm_dump") ? EIO : platform::kAdmit;
+           };
+           restart();
+         },
+         [&] {
+           inDoubt(u"zorp");
+           if (Zo_DLMDelWord(u"zorp", 4) == ZO_OK) deleted(u"zorp");
+         }},
         {"reload, then a save", [&] { dumpAndExport(); },
          [&] {
            Zo_DLMReload();

@@ -9,12 +9,30 @@
 #include "host/system_fixture.h"
 #include "host/user_words.h"
 #include "learning/model/block.h"
+#include "platform/platform.h"
 #include "support/store_fixture.h"
 
 namespace zo::test {
 namespace {
 
-using Persistence = HostFixture;
+class Persistence : public HostFixture {
+ protected:
+  // Starts while another engine holds the folder, and does `meanwhile`; then that one ends, and the next to hold the
+  // folder does `next` and ends too, so that this one takes the folder over at its next save.
+  template <typename Meanwhile, typename Next>
+  void startBesideOthers(Meanwhile meanwhile, Next next) {
+    platform::releaseDataFolder();
+    {
+      const OtherProcess first{[&] { restart(); }};
+      restart();
+      meanwhile();
+    }
+    const OtherProcess second{[&] {
+      restart();
+      next();
+    }};
+  }
+};
 
 constexpr char kExport[] = "app_db/dlm_export";
 constexpr char kDump[] = "app_db/dlm_dump";
@@ -416,6 +434,149 @@ TEST_F(Persistence, FilesThatDisagreeOnWhichIsNewerJoinWithoutDeletionsAndAreKep
     restart();
     EXPECT_EQ(Zo_DLMGetWordCount(), 3);
   }
+}
+
+// Each learning of a word raises the counter, so a file of a model that learned a word again and again has a counter
+// far above what a join gains by laying its few records on another.
+void learnOften(SymbView word) {
+  for (int time = 0; time < 200; ++time) addToModel(word);
+}
+
+bool offers(const std::u16string& listing, SymbView word) {
+  return std::ranges::count(wordsOf(listing), std::u16string{word}) > 0;
+}
+
+// A join counts as written after every file that it joined, so that a save after it never leaves a pair of files
+// that disagree on which is newer, whose deletions the next start would withhold.
+TEST_F(Persistence, ADeletionSavedAfterAJoinOfFilesStaysDeleted) {
+  const auto deleteLeavingTheDump = [&](System& system) {
+    system.refuses = [](const SystemRequest& request) {
+      return request.kind == Request::Remove && request.path.ends_with("/dlm_dump") ? EIO : platform::kAdmit;
+    };
+    EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
+    EXPECT_TRUE(exists(kDump));
+  };
+  const std::function<void()> joinsThenDeletions[] = {
+      // The dump outdates the export; the export's save after the deletion cannot remove the dump.
+      [&] {
+        restart();
+        addWord(u"zorp");
+        backdate(data / kExport);
+        learnOften(u"quux");
+        ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+        restart();
+        System system;
+        deleteLeavingTheDump(system);
+      },
+      // The export, unreadable at the start, is read before the save of the deletion, after a flush of many changes;
+      // that save cannot remove the flushed dump.
+      [&] {
+        restart();
+        addWord(u"zorp");
+        ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+        backdate(data / kExport);
+        System system;
+        system.refuses = [](const SystemRequest& request) {
+          return opensToRead(request, "/dlm_export") ? EIO : platform::kAdmit;
+        };
+        restart();
+        learnOften(u"quux");
+        ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+        deleteLeavingTheDump(system);
+      },
+      // An owed copy of an early export joins beneath the export; a flush saves the deletion, with no fault.
+      [&] {
+        restart();
+        addWord(u"zorp");
+        const Bytes early = get(kExport);
+        learnOften(u"quux");
+        ASSERT_EQ(Zo_DLMExport(), ZO_OK);
+        backdate(data / kExport);
+        put(kOwedExport, early);
+        restart();
+        ASSERT_EQ(LUMAWDLMDeleteWord(&gIMEInfo.engine, u"zorp", 4), LUMSTATUS_NONE);
+        ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+        EXPECT_TRUE(exists(kExport));
+      },
+      // A second engine reads the export of the one that held the folder, once it takes the folder over at a flush.
+      [&] {
+        restart();
+        addWord(u"zorp");
+        startBesideOthers([] {},
+                          [&] {
+                            learnOften(u"quux");
+                            ASSERT_EQ(Zo_DLMExport(), ZO_OK);
+                          });
+        backdate(data / kExport);
+        ASSERT_EQ(LUMAWDLMDeleteWord(&gIMEInfo.engine, u"zorp", 4), LUMSTATUS_NONE);
+        ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+        EXPECT_TRUE(exists(kExport));
+      },
+  };
+  for (const auto& joinThenDelete : joinsThenDeletions) {
+    for (const char* name : {kExport, kDump, kOwedExport}) std::filesystem::remove(data / name);
+    joinThenDelete();
+    restart();
+    const std::u16string listing = userWords();
+    EXPECT_FALSE(offers(listing, u"zorp")) << narrow(listing);
+    EXPECT_TRUE(offers(listing, u"quux"));
+    EXPECT_FALSE(exists(kKeptExport) || exists(kKeptDump));
+  }
+}
+
+// Two joins cannot tell which of two changes of a word came later, and take a side whichever kind each is. An owed copy
+// joins beneath the model, which wins: the copy's later deletion of zorp is undone, and its later blorf stays deleted.
+// And a file that another engine saved while this one could not joins beneath this run's own changes, which win.
+TEST_F(Persistence, AJoinThatCannotTellWhichChangeCameLaterTakesASide) {
+  restart();
+  addWord(u"zorp");
+  addWord(u"blorf");
+  EXPECT_EQ(Zo_DLMDelWord(u"blorf", 5), ZO_OK);
+  const Bytes older = get(kExport);
+  EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
+  EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+  put(kOwedExport, get(kExport));
+  put(kExport, older);
+  restart();
+  EXPECT_EQ(userWords(), u"zorp");
+
+  // This engine deletes zorp while another holds the folder; the next to hold it learns zorp again after that.
+  startBesideOthers([] { EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_ERR_FOLDER_IN_USE); },
+                    [] {
+                      addToModel(u"zorp");
+                      ASSERT_EQ(Zo_DLMExport(), ZO_OK);
+                    });
+  EXPECT_EQ(addWord(u"quux"), ZO_OK);
+  restart();
+  EXPECT_EQ(userWords(), u"quux");
+}
+
+// The language of the words that the model learns while English is in use.
+constexpr uint16_t kEnglishWords = 0x0109;
+
+// The model learns a word for the language in use, as typing it does.
+void learnInEnglish(SymbView word) {
+  LUM_SYNC_EventStruct record{.eType = LUM_SYNC_EVENT_SET_WORD};
+  record.word = {.wLanguage = kEnglishWords, .wCount = 1, .bSource = 3, .bWordLen = static_cast<uint8_t>(word.size())};
+  std::ranges::copy(word, record.word.sWord.begin());
+  std::array<uint8_t, 255> event{};
+  uint32_t size = 0;
+  ASSERT_EQ(LUM_SYNC_ConvertStructToEvent(&record, event.data(), event.size(), &size), LUMSTATUS_NONE);
+  ASSERT_EQ(LUMAWDLMHandleEvents(&gIMEInfo.engine, event.data(), size), LUMSTATUS_NONE);
+}
+
+// A word held twice, for every language and for English, loses both records to its deletion: a change of this run,
+// which the join with the dump read again before the save lays on top, and no word that the join lost.
+TEST_F(Persistence, ADeletionAfterAReloadDamagesNoFile) {
+  startTyping();
+  addWord(u"zorp");
+  learnInEnglish(u"zorp");
+  ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+  ASSERT_EQ(Zo_DLMReload(), ZO_OK);
+  EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
+  EXPECT_FALSE(exists(kKeptExport) || exists(kKeptDump));
+  restart();
+  EXPECT_FALSE(offers(userWords(), u"zorp"));
 }
 
 TEST_F(Persistence, AnEngineWhoseFolderAnotherProcessOwnsServesItsWordsAndSavesOnceTheOtherEnds) {

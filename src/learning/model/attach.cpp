@@ -68,7 +68,11 @@ void _LUMAW_DLM_ResetRuntime(ModelState& model) {
 
 bool _LUMAW_DLM_HoldsWords(const ModelState& model) { return model.pDLM && model.pDLM->wordCount > 0; }
 
-size_t _LUMAW_DLM_StoredWordCount(const ModelState& model) { return model.pDLM ? model.pDLM->wordCount : 0; }
+uint32_t _LUMAW_DLM_UpdateCounter(const ModelState& model) { return model.pDLM ? model.pDLM->updateCounter : 0; }
+
+void _LUMAW_DLM_RaiseUpdateCounter(ModelState& model, uint32_t counter) {
+  if (model.pDLM && model.pDLM->updateCounter < counter) model.pDLM->updateCounter = counter;
+}
 
 }  // namespace zo
 
