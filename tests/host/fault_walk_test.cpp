@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "host/host_fixture.h"
+#include "host/interruptions.h"
 #include "host/system_fixture.h"
 #include "platform/platform.h"
 #include "support/store_fixture.h"
@@ -70,9 +71,12 @@ constexpr char16_t kWordAfterRestart[] = u"rezrov";
 // A run that hangs, as on a blocking open of a FIFO, ends with SIGALRM.
 constexpr unsigned kChildSeconds = 60;
 
-enum class Fault { None, Once, Twice, ForTheRun, ForTheRunAndNextStart, Kill };
+// Interrupted: every call that the platform makes of the C library answers EINTR once, and goes through when made
+// again.
+enum class Fault { None, Once, Twice, ForTheRun, ForTheRunAndNextStart, Kill, Interrupted };
 
-constexpr Fault kFaults[] = {Fault::Once, Fault::Twice, Fault::ForTheRun, Fault::ForTheRunAndNextStart, Fault::Kill};
+constexpr Fault kFaults[] = {Fault::Once, Fault::Twice,      Fault::ForTheRun, Fault::ForTheRunAndNextStart,
+                             Fault::Kill, Fault::Interrupted};
 
 const char* nameOf(Fault fault) {
   switch (fault) {
@@ -81,6 +85,7 @@ const char* nameOf(Fault fault) {
     case Fault::ForTheRun: return "failed for the run";
     case Fault::ForTheRunAndNextStart: return "failed for the run and the next start";
     case Fault::Kill: return "killed";
+    case Fault::Interrupted: return "with every system call interrupted once";
     default: return "run";
   }
 }
@@ -101,6 +106,26 @@ const char* nameOf(Request kind) {
     case Request::LockFolder: return "lock folder";
     case Request::Link: return "link";
     default: return "request";
+  }
+}
+
+// The call of the C library that the platform makes for a request, if it makes one; none for an allocation or a close.
+std::optional<Call> callOf(Request kind) {
+  switch (kind) {
+    case Request::OpenToRead:
+    case Request::Create:
+    case Request::OpenFolder: return Call::Open;
+    case Request::Read: return Call::Read;
+    case Request::Write: return Call::Write;
+    case Request::SyncFile:
+    case Request::SyncFolder: return Call::Sync;
+    case Request::Inspect: return Call::Inspect;
+    case Request::Rename: return Call::Rename;
+    case Request::Remove: return Call::Unlink;
+    case Request::LockFolder: return Call::Lock;
+    case Request::Link: return Call::Link;
+    case Request::MakeFolder: return Call::MakeFolder;
+    default: return std::nullopt;
   }
 }
 
@@ -163,7 +188,8 @@ struct Ledger {
   size_t actionWordCount;  // as the action left them, before that save
   bool actionSaved;
   size_t actionReportLength;
-  bool keptAfterAction;  // the files as the action left them are kept aside
+  bool keptAfterAction;       // the files as the action left them are kept aside
+  uint32_t interruptedCalls;  // of the C library, as Interruptions tells them
   size_t reportLength;
   char report[kReportRoom];
 
@@ -753,6 +779,7 @@ class FaultWalk : public HostFixture {
     ASSERT_TRUE(ledger_->wordCount > 0 || ledger_->saved || !knownBefore_.empty()) << "the row checks nothing";
     ASSERT_LE(points, Ledger::kMaxRequests);
     const std::vector<Ledger::Point> requests{ledger_->requests, ledger_->requests + points};
+    const Acknowledged acknowledged{{ledger_->words, ledger_->words + ledger_->wordCount}, ledger_->saved};
     savedWithoutFaults_.clear();
     for (const std::string& name : row.replaced) savedWithoutFaults_.push_back(readIfFile(snapshot_ / flat(name)));
     restarts_.clear();
@@ -760,6 +787,11 @@ class FaultWalk : public HostFixture {
     if (reference != 0) faultFree += "the operation ended abnormally (" + std::to_string(reference) + ")\n";
     faultFree += restartReport(row, std::nullopt);
     EXPECT_TRUE(faultFree.empty()) << row.name << " without faults: " << onOneLine(faultFree);
+    if (std::ranges::find(faults, Fault::Interrupted) != faults.end()) {
+      const std::string interrupted = interruptedRun(row, acknowledged, requests);
+      EXPECT_TRUE(interrupted.empty()) << row.name << " " << nameOf(Fault::Interrupted) << ": "
+                                       << onOneLine(interrupted);
+    }
 
     for (size_t point = 0; point < points; ++point) {
       const auto wanted = [&](Fault fault) { return std::ranges::find(faults, fault) != faults.end(); };
@@ -799,6 +831,43 @@ class FaultWalk : public HostFixture {
       if (wanted(Fault::Kill)) expect(Fault::Kill, faultedRun(row, Fault::Kill, point, requests[point]));
     }
     start_.restore(data.path());
+  }
+
+  // What a run acknowledged: its words and whether it saved.
+  struct Acknowledged {
+    std::vector<Ledger::Word> words;
+    bool saved;
+  };
+
+  // An interrupted call is made again, so the run acknowledges all that the run without faults did, and a restart
+  // finds it all. Each kind of request that the row makes must have had its call interrupted, or the interruptions
+  // stood nowhere in the way.
+  std::string interruptedRun(const Row& row, const Acknowledged& acknowledged,
+                             std::span<const Ledger::Point> requests) {
+    start_.restore(data.path());
+    outsideAtStart_.restore(outside_.path());
+    *ledger_ = {};
+    const int action = runChild([&] {
+      const Interruptions interruptions;
+      runAction(row, Fault::Interrupted, SIZE_MAX);
+      ledger_->interruptedCalls = Interruptions::interrupted();
+    });
+    std::string report{ledger_->report, ledger_->reportLength};
+    if (action != 0) report += "the operation ended abnormally (" + std::to_string(action) + ")\n";
+    for (const Ledger::Word& word : acknowledged.words) {
+      if (!ledger_->has({word.units, word.length}, word.claim)) {
+        report += "it did not acknowledge " + utf8({word.units, word.length}) + ", as the run without faults did\n";
+      }
+    }
+    if (acknowledged.saved && !ledger_->saved) report += "it did not save, as the run without faults did\n";
+    for (const Ledger::Point& request : requests) {
+      const std::optional<Call> call = callOf(request.kind);
+      if (call && !(ledger_->interruptedCalls & Interruptions::bit(*call))) {
+        report += std::string{"no call of "} + nameOf(*call) + " was interrupted\n";
+        ledger_->interruptedCalls |= Interruptions::bit(*call);
+      }
+    }
+    return report + restartReport(row, std::nullopt);
   }
 
   // The action under its fault, then the restart: what they found wrong.
@@ -1143,9 +1212,21 @@ class FaultWalk : public HostFixture {
   std::optional<OtherProcess> other_;
 };
 
-TEST_F(FaultWalk, NoFailureAtStartUpCostsAWordOrStopsSaving) {
-  for (const Row& row : startUps()) walk(row);
-  walk(filesInDoubt(), {});
+// The longest walks are shared out among tests of their own, which can run side by side.
+constexpr size_t kShards = 4;
+
+class ShardedFaultWalk : public FaultWalk, public testing::WithParamInterface<size_t> {
+ protected:
+  // Whether the walk of that index, in the order of the test, is this test's.
+  bool ours(size_t row) const { return row % kShards == GetParam(); }
+};
+
+TEST_P(ShardedFaultWalk, NoFailureAtStartUpCostsAWordOrStopsSaving) {
+  const std::vector<Row> rows = startUps();
+  for (size_t index = 0; index < rows.size(); ++index) {
+    if (ours(index)) walk(rows[index]);
+  }
+  if (ours(rows.size())) walk(filesInDoubt(), {});
 }
 
 TEST_F(FaultWalk, NoFailureOfASaveCostsAWordOrStopsSaving) {
@@ -1159,7 +1240,8 @@ TEST_F(FaultWalk, NoFailureOfTheTransferImportCostsAWordOrStopsSaving) {
 TEST_F(FaultWalk, NoFailureOfASecondEngineCostsAWordOrStopsSaving) { walk(aSecondEngine()); }
 
 // Something that is not what the host keeps at one of its names: the host moves it aside and goes on.
-TEST_F(FaultWalk, NoOddObjectAtAHostNameCostsAWordOrStopsSaving) {
+TEST_P(ShardedFaultWalk, NoOddObjectAtAHostNameCostsAWordOrStopsSaving) {
+  size_t walks = 0;
   const std::vector<Row> touch = saves();
   const Row& touchFlush = *std::ranges::find(touch, "touch model flush", &Row::name);
   for (const Row& row : {startWithAnExport(), aSave(), migration(kOldDictionarySize), touchFlush}) {
@@ -1168,16 +1250,18 @@ TEST_F(FaultWalk, NoOddObjectAtAHostNameCostsAWordOrStopsSaving) {
       for (const Odd odd : {Odd::Folder, Odd::Fifo, Odd::Link}) {
         if (name == kModelFolder && odd == Odd::Folder) continue;  // as it should be
         if (name == kModelFolder && row.name == "save") continue;  // the running engine was set up inside it
-        walk(row, name, odd, {});
+        if (ours(walks++)) walk(row, name, odd, {});
       }
     }
   }
   // And under every fault, where an object goes aside: from a name that a save takes, from the lock, and from a file
   // kept aside to a kept name that is taken.
-  walk(startWithAnExport(), kDump, Odd::Fifo);
-  walk(startWithAnExport(), kLock, Odd::Folder);
-  walk(startWithAnExport(), std::string{kExport} + ".bak", Odd::Link);
+  if (ours(walks++)) walk(startWithAnExport(), kDump, Odd::Fifo);
+  if (ours(walks++)) walk(startWithAnExport(), kLock, Odd::Folder);
+  if (ours(walks++)) walk(startWithAnExport(), std::string{kExport} + ".bak", Odd::Link);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, ShardedFaultWalk, testing::Range(size_t{0}, kShards));
 
 }  // namespace
 }  // namespace zo::test
