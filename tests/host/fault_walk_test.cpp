@@ -253,7 +253,7 @@ class FaultPlan {
   int refusal(const SystemRequest& request) {
     const size_t index = next_++;
     if (passed_) return platform::kAdmit;
-    if (fault_ == Fault::None) {
+    if (fault_ == Fault::None || fault_ == Fault::Interrupted) {
       record(request);
       return platform::kAdmit;
     }
@@ -839,9 +839,9 @@ class FaultWalk : public HostFixture {
     bool saved;
   };
 
-  // An interrupted call is made again, so the run acknowledges all that the run without faults did, and a restart
-  // finds it all. Each kind of request that the row makes must have had its call interrupted, or the interruptions
-  // stood nowhere in the way.
+  // An interrupted call is made again, within the request, so the run makes the requests of the run without faults and
+  // acknowledges all that it did, and a restart finds it all. Each kind of request that the row makes must have had
+  // its call interrupted, or the interruptions stood nowhere in the way.
   std::string interruptedRun(const Row& row, const Acknowledged& acknowledged,
                              std::span<const Ledger::Point> requests) {
     start_.restore(data.path());
@@ -854,6 +854,17 @@ class FaultWalk : public HostFixture {
     });
     std::string report{ledger_->report, ledger_->reportLength};
     if (action != 0) report += "the operation ended abnormally (" + std::to_string(action) + ")\n";
+    const size_t made = std::min(ledger_->requestCount, Ledger::kMaxRequests);
+    const auto kindAndPath = [](const Ledger::Point& point) {
+      return std::pair{point.kind, std::string_view{point.path}};
+    };
+    const std::span<const Ledger::Point> madeHere{ledger_->requests, made};
+    const auto departs = std::ranges::mismatch(madeHere, requests, {}, kindAndPath, kindAndPath);
+    if (departs.in2 != requests.end()) {
+      report += "its requests departed from the run without faults at " + describe(*departs.in2) + "\n";
+    } else if (departs.in1 != madeHere.end()) {
+      report += "it made requests that the run without faults did not, from " + describe(*departs.in1) + "\n";
+    }
     for (const Ledger::Word& word : acknowledged.words) {
       if (!ledger_->has({word.units, word.length}, word.claim)) {
         report += "it did not acknowledge " + utf8({word.units, word.length}) + ", as the run without faults did\n";
@@ -1229,8 +1240,11 @@ TEST_P(ShardedFaultWalk, NoFailureAtStartUpCostsAWordOrStopsSaving) {
   if (ours(rows.size())) walk(filesInDoubt(), {});
 }
 
-TEST_F(FaultWalk, NoFailureOfASaveCostsAWordOrStopsSaving) {
-  for (const Row& row : saves()) walk(row);
+TEST_P(ShardedFaultWalk, NoFailureOfASaveCostsAWordOrStopsSaving) {
+  const std::vector<Row> rows = saves();
+  for (size_t index = 0; index < rows.size(); ++index) {
+    if (ours(index)) walk(rows[index]);
+  }
 }
 
 TEST_F(FaultWalk, NoFailureOfTheTransferImportCostsAWordOrStopsSaving) {

@@ -53,6 +53,12 @@ bool interrupts(Call call, const void* caller) {
   return true;
 }
 
+// Reads and writes are interrupted on files alone: those on a pipe are the test's own.
+bool onFile(int descriptor) {
+  struct stat status {};
+  return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 mode_t modeOf(int flags, va_list arguments) {
   return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
 }
@@ -81,6 +87,7 @@ using zo::test::Call;
 using zo::test::interrupts;
 using zo::test::modeOf;
 using zo::test::next;
+using zo::test::onFile;
 
 #define CALLER __builtin_return_address(0)
 
@@ -127,13 +134,13 @@ int openat64(int folder, const char* path, int flags, ...) {
 }
 
 ssize_t read(int descriptor, void* buffer, size_t count) {
-  if (interrupts(Call::Read, CALLER)) return -1;
+  if (onFile(descriptor) && interrupts(Call::Read, CALLER)) return -1;
   static const auto call = next<ssize_t (*)(int, void*, size_t)>("read");
   return call(descriptor, buffer, count);
 }
 
 ssize_t write(int descriptor, const void* bytes, size_t count) {
-  if (interrupts(Call::Write, CALLER)) return -1;
+  if (onFile(descriptor) && interrupts(Call::Write, CALLER)) return -1;
   static const auto call = next<ssize_t (*)(int, const void*, size_t)>("write");
   return call(descriptor, bytes, count);
 }
