@@ -668,7 +668,10 @@ void putBackFile(Caller& caller) {
   caller.leave = Leave::Kept;
   if (caller.keptFiles.empty()) return;
   const auto kept = std::next(caller.keptFiles.begin(), caller.u8() % caller.keptFiles.size());
-  if (kept->first.starts_with("app_db/") && !std::filesystem::is_directory(world().pathOf("app_db"))) return;
+  if (kept->first.starts_with("app_db/") &&
+      !std::filesystem::is_directory(std::filesystem::symlink_status(world().pathOf("app_db")))) {
+    return;  // and never through a link at app_db
+  }
   tamper(caller, {kept->first}, [&] {
     world().clearName(kept->first);
     writeFile(world().pathOf(kept->first), kept->second);

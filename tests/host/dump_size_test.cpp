@@ -19,7 +19,6 @@ namespace zo::test {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::UnorderedElementsAre;
 
 constexpr char kExport[] = "app_db/dlm_export";
 constexpr char kDump[] = "app_db/dlm_dump";
@@ -33,16 +32,6 @@ class DumpSize : public HostFixture {
  protected:
   ~DumpSize() override { platform::releaseDataFolder(); }
 
-  Words listed() {
-    Words words;
-    const std::u16string listing = userWords();
-    for (size_t start = 0; start < listing.size();) {
-      const size_t end = std::min(listing.find(u'|', start), listing.size());
-      words.push_back(listing.substr(start, end - start));
-      start = end + 1;
-    }
-    return words;
-  }
   bool lists(SymbView word) {
     const std::u16string listing = u"|" + userWords() + u"|";
     return listing.find(u"|" + std::u16string{word} + u"|") != std::u16string::npos;
@@ -116,7 +105,8 @@ TEST_F(DumpSize, ADumpOfAnotherSizeIsKeptAsideUnreadAndCostsNoOtherWord) {
         << "the dump is not kept aside as it was";
     if (endedAbnormally(findings)) continue;  // the same start here would end this test's process too
     restart();
-    EXPECT_THAT(listed(), UnorderedElementsAre(u"zorp", u"blorf"));
+    EXPECT_TRUE(lists(u"zorp") && lists(u"blorf") && !lists(u"quux")) << "the next start offers what the save held";
+    EXPECT_EQ(Zo_DLMGetWordCount(), 2);
     endProcess();
   }
 }
