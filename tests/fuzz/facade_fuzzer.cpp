@@ -945,10 +945,15 @@ void crowdModel(Caller& caller) {
   std::u16string word(length, u'a');
   word[0] = first;
   word[1] = second;
+  std::set<std::u16string> learned;
   for (size_t number = 0; number < count; ++number) {
     for (size_t rest = number, at = 2; at < length; ++at, rest /= 26) word[at] = static_cast<LUMSYMB>(u'a' + rest % 26);
     LUMAWDLMAddWord(&gIMEInfo.engine, word.data(), static_cast<uint16_t>(word.size()));
+    learned.insert(word);
   }
+  // A deleted word among them is learned again.
+  std::erase_if(caller.deleted,
+                [&](const std::u16string& gone) { return learned.contains(lowerCase(gone)) && isInModel(gone); });
 }
 
 // Two of the installed languages, one of them with a few bytes changed or cut short, so that both the search with the

@@ -1,7 +1,8 @@
 // Every request that a persistence operation makes of the system, failed in turn: once, twice (it and the next request
 // of its kind on its file), for the rest of the run, for the run and the next start, and by the death of the process at
-// that very request. A refused request fails as a full disk fails it where it needs room (a create, a link, a write, a
-// sync), as memory runs out for an allocation, and as an I/O error for the rest. After each, a start with room again
+// that very request; and, in one more run, every call that the platform makes of the system interrupted once, which
+// must change nothing. A refused request fails as a full disk fails it where it needs room (a create, a link, a write,
+// a sync), as memory runs out for an allocation, and as an I/O error for the rest. After each, a start with room again
 // must know every word that a call acknowledged, keep every acknowledged deletion, leave the user's files private, and
 // have written nothing outside the data folder. And saving must come back: once the fault has passed, the next save
 // succeeds, and a start after it knows every word acknowledged before, during and after the fault. Odd objects (a
