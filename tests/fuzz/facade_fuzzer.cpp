@@ -1220,7 +1220,8 @@ std::vector<Input> seeds() {
   // A deletion whose save could not create its file.
   inputs.push_back({0, 0, kAdd, kBlorf, kArm, kCreate, 0, kEIO, kOnce, kDelete, kBlorf, kRestart});
   // A refused lock at a start; a damaged export kept aside while the listing of app_db fails; app_db made again while
-  // making it fails for the run; a second name for a copy refused; then a save on a model that is full.
+  // making it fails for the run; a damaged export whose second name the save is refused; a lock refused for the start
+  // alone.
   constexpr uint8_t kFolderFailingStart = 93, kSyncFault = 94, kCrowd = 95;
   constexpr uint8_t kLockKind = 0, kListKind = 1, kMakeKind = 2, kLinkKind = 3, kFirstOnce = 0, kFirstForTheRun = 4;
   constexpr uint8_t kDamageExport = 1, kFifoAtAppDb = 2, kForTheStart = 0x20;
@@ -1229,8 +1230,9 @@ std::vector<Input> seeds() {
                     kEIO, kAdd, kBlorf, kRestart});
   inputs.push_back(
       {0, 0, kAdd, kZorp, kFolderFailingStart, kFifoAtAppDb, kMakeKind, kFirstForTheRun, kEIO, kAdd, kBlorf, kRestart});
-  inputs.push_back(
-      {0, 0, kAdd, kZorp, kFlush, kFolderFailingStart, kForTheStart, kLinkKind, kFirstOnce, kEIO, kRestart});
+  inputs.push_back({0, 0, kAdd, kZorp, kFolderFailingStart, kDamageExport, 0, 0x14, 0x00, 0x01, kLinkKind, kFirstOnce,
+                    kEIO, kAdd, kBlorf, kRestart});
+  inputs.push_back({0, 0, kAdd, kZorp, kFolderFailingStart, kForTheStart, kLockKind, kFirstOnce, kEIO, kRestart});
   // Syncs that the system interrupts or fails, of a file and of a folder.
   constexpr uint8_t kOnFile = 0, kOnFolder = 1, kSyncEIO = 0, kSyncEINTR = 2;
   inputs.push_back({0, 0, kSyncFault, kOnFile, kSyncEINTR, 0, kAdd, kZorp, kSyncFault, kOnFolder, kSyncEINTR, 0, kAdd,
