@@ -145,7 +145,9 @@ LUM_API int32_t Zo_ScanArticleForCustomWord(const LUMSYMB* text, uint16_t length
 LUM_API ZoStatus Zo_ASDBAddWord(const LUMSYMB* shortcut, int32_t shortcutLength, const LUMSYMB* expansion,
                                 int32_t expansionLength);  // may give a LUMStatus
 
-// The learned model's files. A failure leaves both the file and the model as they were.
+// The learned model's files. A failure leaves the model as it was, and the file as it was, or with its new content when
+// only the sync of its folder failed after the new file took its name: that is a failure still, since a power cut may
+// take the name back.
 LUM_API ZoStatus Zo_DLMExport();
 LUM_API ZoStatus Zo_DLMReload();
 LUM_API ZoStatus Zo_DLMFlush();
@@ -153,7 +155,7 @@ LUM_API ZoStatus Zo_DLMFlush();
 // The user dictionary of earlier versions, while it is attached for its migration. The first two may give a LUMStatus.
 // An import with no dictionary attached is refused with ZO_ERR_GENERAL, and writes nothing. An import that refused a
 // record gives ZO_ERR_ENGINE, and leaves "udb" as it was. A file that could not be written keeps its content before,
-// and the call gives ZO_ERR_FILE_IO.
+// or has its new one when only its folder's sync failed after it took its name, and the call gives ZO_ERR_FILE_IO.
 LUM_API ZoStatus Zo_ExportUDB();
 LUM_API ZoStatus Zo_ImportUDB();
 LUM_API ZoStatus Zo_UDBGetWordAll(LUMSYMB* buffer, int32_t capacity, int32_t* written);

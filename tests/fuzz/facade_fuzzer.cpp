@@ -542,32 +542,48 @@ void reload(Caller& caller) {
   require(Zo_DLMReload() != ZO_ERR_ENGINE || exportTamperedWith(caller), "what was saved can be loaded");
 }
 
-// The transfer file changes only when the transfer succeeds, and never a "udb" that could not be read.
-void exportTransfer(Caller& caller) {
-  caller.leave = Leave::Kept;
-  const std::optional<Input> transfer = world().bytesAt(kTransferFile);
-  const std::optional<Input> dictionary = world().bytesAt(kDictionaryFile);
-  if (Zo_ExportUDB() == ZO_OK) {
-    require(world().isRegularFile(kTransferFile), "a transfer that succeeds writes its file");
-  } else {
-    require(world().bytesAt(kTransferFile) == transfer, "a transfer that fails leaves its file as it was");
-  }
-  require(world().bytesAt(kDictionaryFile) == dictionary, "a transfer export leaves udb as it is");
-}
-
-// The words of a transfer file as an empty dictionary takes them, or none when it refuses any.
-std::optional<Words> wordsOfTransfer(Input stream) {
+// The words of a transfer file as an empty dictionary takes them, or none when it refuses any; `whole` tells whether
+// the stream could be read to its end, whatever was refused.
+std::optional<Words> wordsOfTransfer(Input stream, bool* whole = nullptr) {
   stream.resize(std::min(stream.size(), sizeof IMEInfo::abRUDBImage));
   test::TestStores stores;
   stores.attachDictionary(sizeof IMEInfo::abRUDBImage);
   uint16_t accepted = 0;
   uint16_t rejected = 0;
-  if (LUMAWTUDBImport(&stores.engine, stream.data(), static_cast<uint32_t>(stream.size()), nullptr, &accepted,
-                      &rejected) != LUMSTATUS_NONE ||
-      rejected > 0) {
-    return std::nullopt;
-  }
+  const LUMStatus status = LUMAWTUDBImport(&stores.engine, stream.data(), static_cast<uint32_t>(stream.size()), nullptr,
+                                           &accepted, &rejected);
+  if (whole) *whole = status == LUMSTATUS_NONE;
+  if (status != LUMSTATUS_NONE || rejected > 0) return std::nullopt;
   return stores.userWords();
+}
+
+// Whether a file that a failed write left at its name is the whole of what the write wrote: only once the sync of its
+// folder failed after the rename, which a power cut may yet take back, so that the failure is right to report.
+template <typename Sound>
+bool writtenBeforeFolderSyncFailed(size_t folderSyncsRefusedBefore, const std::optional<Input>& now, Sound sound) {
+  return world().faults().refusalsOf(platform::Request::SyncFolder) > folderSyncsRefusedBefore && now && sound(*now);
+}
+
+// The transfer file changes only when the transfer succeeds, or is whole when only its folder's sync failed; and never
+// a "udb" that could not be read.
+void exportTransfer(Caller& caller) {
+  caller.leave = Leave::Kept;
+  const std::optional<Input> transfer = world().bytesAt(kTransferFile);
+  const std::optional<Input> dictionary = world().bytesAt(kDictionaryFile);
+  const size_t folderSyncsRefused = world().faults().refusalsOf(platform::Request::SyncFolder);
+  if (Zo_ExportUDB() == ZO_OK) {
+    require(world().isRegularFile(kTransferFile), "a transfer that succeeds writes its file");
+  } else {
+    const std::optional<Input> now = world().bytesAt(kTransferFile);
+    require(now == transfer || writtenBeforeFolderSyncFailed(folderSyncsRefused, now,
+                                                             [](const Input& bytes) {
+                                                               bool whole = false;
+                                                               wordsOfTransfer(bytes, &whole);
+                                                               return whole;
+                                                             }),
+            "a transfer that fails leaves its file as it was, or whole once it took the file's name");
+  }
+  require(world().bytesAt(kDictionaryFile) == dictionary, "a transfer export leaves udb as it is");
 }
 
 // An import that succeeds writes a sound "udb" with every word of the transfer file; any other leaves "udb" as it was,
@@ -576,10 +592,15 @@ void importTransfer(Caller& caller) {
   caller.leave = Leave::Held;
   const std::optional<Input> transfer = world().bytesAt(kTransferFile);
   const std::optional<Input> dictionary = world().bytesAt(kDictionaryFile);
+  const size_t folderSyncsRefused = world().faults().refusalsOf(platform::Request::SyncFolder);
   const ZoStatus status = Zo_ImportUDB();
   const std::optional<Input> written = world().bytesAt(kDictionaryFile);
-  if (status != ZO_OK || (caller.owedDictionary && dictionary)) {
-    require(written == dictionary, "an import that fails, or over a udb not read, leaves udb as it was");
+  if (caller.owedDictionary && dictionary) require(written == dictionary, "an import over a udb not read leaves it");
+  if (status != ZO_OK) {
+    require(written == dictionary ||
+                writtenBeforeFolderSyncFailed(folderSyncsRefused, written,
+                                              [](const Input& bytes) { return wordsOfSoundDictionary(bytes); }),
+            "an import that fails leaves udb as it was, or whole once it took the file's name");
   }
   if (status != ZO_OK || !transfer) return;
   const std::optional<Words> carried = wordsOfTransfer(*transfer);
@@ -647,7 +668,10 @@ void putBackFile(Caller& caller) {
   caller.leave = Leave::Kept;
   if (caller.keptFiles.empty()) return;
   const auto kept = std::next(caller.keptFiles.begin(), caller.u8() % caller.keptFiles.size());
-  if (kept->first.starts_with("app_db/") && !std::filesystem::is_directory(world().pathOf("app_db"))) return;
+  if (kept->first.starts_with("app_db/") &&
+      !std::filesystem::is_directory(std::filesystem::symlink_status(world().pathOf("app_db")))) {
+    return;  // and never through a link at app_db
+  }
   tamper(caller, {kept->first}, [&] {
     world().clearName(kept->first);
     writeFile(world().pathOf(kept->first), kept->second);
@@ -663,6 +687,15 @@ void placeOldDictionary(Caller& caller) {
   });
 }
 
+// What lay at app_db goes, for something that is not a folder: a start must make it again.
+void plantAtAppDb(Caller& caller, World::Oddity oddity) {
+  std::vector<std::string> inside;
+  for (const std::string& name : world().userFiles()) {
+    if (name.starts_with("app_db/")) inside.push_back(name);
+  }
+  tamper(caller, inside, [&] { world().plant("app_db", oddity); });
+}
+
 // Something that is not a regular file at one of the user's names, at a name that the host keeps a copy under or
 // writes a draft at, or at app_db itself. What was at the name is lost.
 void plantOddity(Caller& caller) {
@@ -670,13 +703,7 @@ void plantOddity(Caller& caller) {
   constexpr const char* kSuffixes[] = {"", ".bak", ".bak.1", ".owed", ".owed.1", ".tmp"};
   const size_t choice = caller.u8() % (std::size(kNames) * std::size(kSuffixes) + 1);
   const auto oddity = static_cast<World::Oddity>(caller.u8() % 4);
-  if (choice == std::size(kNames) * std::size(kSuffixes)) {
-    std::vector<std::string> inside;
-    for (const std::string& name : world().userFiles()) {
-      if (name.starts_with("app_db/")) inside.push_back(name);
-    }
-    return tamper(caller, inside, [&] { world().plant("app_db", oddity); });
-  }
+  if (choice == std::size(kNames) * std::size(kSuffixes)) return plantAtAppDb(caller, oddity);
   const std::string name =
       std::string{kNames[choice / std::size(kSuffixes)]} + kSuffixes[choice % std::size(kSuffixes)];
   tamper(caller, {name}, [&] { world().plant(name, oddity); });
@@ -854,6 +881,81 @@ void restartOnLongFailingSystem(Caller& caller) {
   startAgain(caller);
 }
 
+// Where a save needs more than its files: the lock, and the folder requests of keeping a file aside and of making
+// app_db again. These requests are few, so the fault falls on the first or the second of them: once, twice, for the
+// run, or for that and the next start. Only the lock and a folder's listing may be interrupted, twice at most.
+Faults::Fault drawFolderFault(Caller& caller) {
+  constexpr int kErrors[] = {ENOSPC, EIO, EACCES, EROFS, EWOULDBLOCK, Faults::kInterrupted};
+  const platform::Request kind = pick(Faults::kFolderKinds, caller.u8());
+  const uint8_t shape = caller.u8();
+  int error = pick(kErrors, caller.u8());
+  if (error == Faults::kInterrupted && !Faults::canBeInterrupted(kind)) error = EIO;
+  const uint8_t length = (shape >> 1) % 4;
+  const bool lasting = length >= 2 && error != Faults::kInterrupted;
+  return {.kind = kind,
+          .countdown = shape % 2u,
+          .error = error,
+          .lasting = lasting,
+          .refusals = length == 1 ? 2u : 1u,
+          .life = lasting && length == 3 ? Faults::Life::RunAndNextStart : Faults::Life::Run};
+}
+
+void armFolderFault(Caller& caller) {
+  caller.leave = Leave::Kept;
+  world().faults().arm(drawFolderFault(caller));
+}
+
+// A start that has to keep a damaged file aside, or to make app_db again, on a system that refuses what that takes.
+void restartOnFailingFolders(Caller& caller) {
+  const uint8_t setting = caller.u8();
+  if (setting & 1) changeFile<damageByte, /*kWrites=*/false>(caller);
+  if (setting & 2) plantAtAppDb(caller, setting & 4 ? World::Oddity::Link : World::Oddity::Fifo);
+  world().faults().clear();
+  for (int count = 1 + (setting >> 3) % 2; count > 0; --count) {
+    Faults::Fault fault = drawFolderFault(caller);
+    if (fault.life == Faults::Life::Run && (setting & 0x20)) fault.life = Faults::Life::Start;
+    world().faults().arm(fault);
+  }
+  startAgain(caller);
+}
+
+// A sync of a file or of a folder that the system itself fails or interrupts, once the gatekeeper let it through; an
+// interruption happens twice at most.
+void armSyncFault(Caller& caller) {
+  caller.leave = Leave::Kept;
+  constexpr int kErrors[] = {EIO, ENOSPC, Faults::kInterrupted, Faults::kInterrupted};
+  const uint8_t shape = caller.u8();
+  const int error = pick(kErrors, caller.u8());
+  world().faults().arm({.kind = shape & 1 ? platform::Request::SyncFolder : platform::Request::SyncFile,
+                        .countdown = static_cast<uint32_t>(caller.number(8)),
+                        .error = error,
+                        .lasting = error != Faults::kInterrupted && (shape & 6) == 6,
+                        .refusals = 1u + (shape >> 1 & 1),
+                        .bySystem = true});
+}
+
+// Many long words, learned and not yet saved, so that the model nears its capacity and then has to make room. Each
+// call's words differ from another's by their first two letters.
+void crowdModel(Caller& caller) {
+  caller.leave = Leave::Kept;
+  const size_t count = 8 * (1 + caller.u8() % 64);
+  const size_t length = 40 + caller.u8() % 24;
+  const auto first = static_cast<LUMSYMB>(u'a' + caller.u8() % 26);
+  const auto second = static_cast<LUMSYMB>(u'a' + caller.u8() % 26);
+  std::u16string word(length, u'a');
+  word[0] = first;
+  word[1] = second;
+  std::set<std::u16string> learned;
+  for (size_t number = 0; number < count; ++number) {
+    for (size_t rest = number, at = 2; at < length; ++at, rest /= 26) word[at] = static_cast<LUMSYMB>(u'a' + rest % 26);
+    LUMAWDLMAddWord(&gIMEInfo.engine, word.data(), static_cast<uint16_t>(word.size()));
+    learned.insert(word);
+  }
+  // A deleted word among them is learned again.
+  std::erase_if(caller.deleted,
+                [&](const std::u16string& gone) { return learned.contains(lowerCase(gone)) && isInModel(gone); });
+}
+
 // Two of the installed languages, one of them with a few bytes changed or cut short, so that both the search with the
 // index that the host builds and the one beside it meet a damaged image.
 void setDamagedLanguages(Caller& caller) {
@@ -988,6 +1090,10 @@ constexpr Call kCalls[] = {
     plantOddity,
     takeKeptNames,
     changeFile<damageAnyByte, /*kWrites=*/false>,
+    armFolderFault,
+    restartOnFailingFolders,
+    armSyncFault,
+    crowdModel,
 };
 
 void setUp(Caller& caller) {
@@ -1113,6 +1219,28 @@ std::vector<Input> seeds() {
   inputs.push_back({0, 0, kArm, kCreate, 0, kEIO, kOnce, kAdd, kBlorf, kRestart});
   // A deletion whose save could not create its file.
   inputs.push_back({0, 0, kAdd, kBlorf, kArm, kCreate, 0, kEIO, kOnce, kDelete, kBlorf, kRestart});
+  // A refused lock at a start; a damaged export kept aside while the listing of app_db fails; app_db made again while
+  // making it fails for the run; a damaged export whose second name the save is refused; a lock refused for the start
+  // alone.
+  constexpr uint8_t kFolderFailingStart = 93, kSyncFault = 94, kCrowd = 95;
+  constexpr uint8_t kLockKind = 0, kListKind = 1, kMakeKind = 2, kLinkKind = 3, kFirstOnce = 0, kFirstForTheRun = 4;
+  constexpr uint8_t kDamageExport = 1, kFifoAtAppDb = 2, kForTheStart = 0x20;
+  inputs.push_back({0, 0, kAdd, kZorp, kFolderFailingStart, 0, kLockKind, kFirstOnce, kEIO, kAdd, kBlorf, kRestart});
+  inputs.push_back({0, 0, kAdd, kZorp, kFolderFailingStart, kDamageExport, 0, 0x14, 0x00, 0x01, kListKind, kFirstOnce,
+                    kEIO, kAdd, kBlorf, kRestart});
+  inputs.push_back(
+      {0, 0, kAdd, kZorp, kFolderFailingStart, kFifoAtAppDb, kMakeKind, kFirstForTheRun, kEIO, kAdd, kBlorf, kRestart});
+  inputs.push_back({0, 0, kAdd, kZorp, kFolderFailingStart, kDamageExport, 0, 0x14, 0x00, 0x01, kLinkKind, kFirstOnce,
+                    kEIO, kAdd, kBlorf, kRestart});
+  inputs.push_back({0, 0, kAdd, kZorp, kFolderFailingStart, kForTheStart, kLockKind, kFirstOnce, kEIO, kRestart});
+  // Syncs that the system interrupts or fails, of a file and of a folder.
+  constexpr uint8_t kOnFile = 0, kOnFolder = 1, kSyncEIO = 0, kSyncEINTR = 2;
+  inputs.push_back({0, 0, kSyncFault, kOnFile, kSyncEINTR, 0, kAdd, kZorp, kSyncFault, kOnFolder, kSyncEINTR, 0, kAdd,
+                    kBlorf, kRestart});
+  inputs.push_back({0, 0, kOldDictionary, 0, kRestart, kSyncFault, kOnFolder, kSyncEIO, 0, kExportTransfer, kRestart});
+  // A model filled with words, then saved, changed and read again.
+  inputs.push_back({0, 0, kAdd,    kZorp, kCrowd, 0xFF,    23,    0,      0,        kCrowd, 0xFF, 23,
+                    1, 1, kExport, kAdd,  kBlorf, kDelete, kZorp, kFlush, kRestart, kAdd,   kTeh, kRestart});
   // Long sessions, since mutation makes inputs grow only slowly.
   std::minstd_rand random;
   for (const size_t size : {150, 150, 150, 150, 600, 600, 2000, 4000}) {
@@ -1138,6 +1266,14 @@ void run(std::span<const uint8_t> input) {
 }  // namespace zo::fuzz
 
 // In place of the C library's: time must repeat for an input to repeat, and nothing here needs to reach a disk. The
-// gatekeeper still sees every sync of a file or a folder before it gets here, and may refuse it.
+// gatekeeper sees every sync of a file or a folder before it gets here, and may refuse it; then the system itself may
+// fail or interrupt it, as the input chose.
 std::clock_t clock() noexcept { return zo::fuzz::gClock += CLOCKS_PER_SEC / 20; }
-int fsync(int /*descriptor*/) { return 0; }
+int fsync(int descriptor) {
+  struct stat status {};
+  const bool folder = fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+  const int error = zo::fuzz::world().faults().answerSync(folder);
+  if (error == 0) return 0;
+  errno = error;
+  return -1;
+}

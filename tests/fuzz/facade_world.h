@@ -77,6 +77,7 @@ constexpr auto allRequestKinds() {
 
 // The requests of the host that the input has chosen to fail: the `countdown`th next one of a kind, with an error,
 // once, twice or from then on, and for the start that follows, for the rest of the run, or for that and the next start.
+// A sync may also fail where the system itself answers, once the gatekeeper has let it through.
 class Faults : public platform::Gatekeeper {
  public:
   enum class Life : uint8_t {
@@ -91,6 +92,7 @@ class Faults : public platform::Gatekeeper {
     bool lasting;           // refuses every request of the kind from then on
     uint32_t refusals = 1;  // else, how many in a row
     Life life = Life::Run;
+    bool bySystem = false;  // the system's own call fails, not the request to the gatekeeper: only a sync
   };
 
   // The kinds that the first calls pick from, and the errors of a full, failing, read-only or busy system.
@@ -102,6 +104,11 @@ class Faults : public platform::Gatekeeper {
   static constexpr int kErrors[] = {ENOSPC, EIO, EACCES, EROFS, EWOULDBLOCK};
 
   static constexpr auto kAllKinds = allRequestKinds();
+  // What a save needs beside its files, which a request needs only now and then: the lock, and the folder requests
+  // that keeping a file aside and making app_db again make.
+  static constexpr platform::Request kFolderKinds[] = {platform::Request::LockFolder, platform::Request::OpenFolder,
+                                                       platform::Request::MakeFolder, platform::Request::Link,
+                                                       platform::Request::Rename};
   // An interruption, which the host has to try again: only a request that a signal can cut short gives it.
   static constexpr int kInterrupted = EINTR;
   static bool canBeInterrupted(platform::Request kind) {
@@ -141,22 +148,15 @@ class Faults : public platform::Gatekeeper {
   // While the application chooses its inputs after a start, as the fuzzer's own setting up, nothing is refused.
   void pause(bool paused) { paused_ = paused; }
 
-  int admit(const platform::SystemRequest& request) override {
-    int refusal = platform::kAdmit;
-    if (paused_) return refusal;
-    for (Fault& fault : armed_) {
-      if (fault.kind != request.kind) continue;
-      if (fault.countdown > 0) {
-        --fault.countdown;
-        continue;
-      }
-      refusal = fault.error;
-      if (!fault.lasting && --fault.refusals == 0) fault.countdown = kSpent;
-    }
-    std::erase_if(armed_, [](const Fault& fault) { return fault.countdown == kSpent; });
-    refused_ = refused_ || (refusal != platform::kAdmit && refusal != kInterrupted);
-    return refusal;
+  int admit(const platform::SystemRequest& request) override { return answer(request.kind, /*bySystem=*/false); }
+
+  // The system's own answer to a sync that the gatekeeper let through: 0, or the errno it fails with.
+  int answerSync(bool folder) {
+    return answer(folder ? platform::Request::SyncFolder : platform::Request::SyncFile, /*bySystem=*/true);
   }
+
+  // How many requests of the kind were refused, interruptions apart, since the world began.
+  size_t refusalsOf(platform::Request kind) const { return refusalsOf_[static_cast<size_t>(kind)]; }
 
  private:
   template <typename Request = platform::Request>
@@ -165,7 +165,27 @@ class Faults : public platform::Gatekeeper {
     return false;
   }
 
+  int answer(platform::Request kind, bool bySystem) {
+    int refusal = platform::kAdmit;
+    if (paused_) return refusal;
+    for (Fault& fault : armed_) {
+      if (fault.kind != kind || fault.bySystem != bySystem) continue;
+      if (fault.countdown > 0) {
+        --fault.countdown;
+        continue;
+      }
+      refusal = fault.error;
+      if (!fault.lasting && --fault.refusals == 0) fault.countdown = kSpent;
+    }
+    std::erase_if(armed_, [](const Fault& fault) { return fault.countdown == kSpent; });
+    const bool refused = refusal != platform::kAdmit && refusal != kInterrupted;
+    refused_ = refused_ || refused;
+    refusalsOf_[static_cast<size_t>(kind)] += refused;
+    return refusal;
+  }
+
   std::vector<Fault> armed_;
+  std::array<size_t, kAllKinds.size()> refusalsOf_{};
   bool refused_ = false;
   bool paused_ = false;
 };

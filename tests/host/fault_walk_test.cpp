@@ -1,7 +1,8 @@
 // Every request that a persistence operation makes of the system, failed in turn: once, twice (it and the next request
 // of its kind on its file), for the rest of the run, for the run and the next start, and by the death of the process at
-// that very request. A refused request fails as a full disk fails it where it needs room (a create, a link, a write, a
-// sync), as memory runs out for an allocation, and as an I/O error for the rest. After each, a start with room again
+// that very request; and, in one more run, every call that the platform makes of the system interrupted once, which
+// must change nothing. A refused request fails as a full disk fails it where it needs room (a create, a link, a write,
+// a sync), as memory runs out for an allocation, and as an I/O error for the rest. After each, a start with room again
 // must know every word that a call acknowledged, keep every acknowledged deletion, leave the user's files private, and
 // have written nothing outside the data folder. And saving must come back: once the fault has passed, the next save
 // succeeds, and a start after it knows every word acknowledged before, during and after the fault. Odd objects (a
@@ -34,6 +35,7 @@
 #include <vector>
 
 #include "host/host_fixture.h"
+#include "host/interruptions.h"
 #include "host/system_fixture.h"
 #include "platform/platform.h"
 #include "support/store_fixture.h"
@@ -70,9 +72,12 @@ constexpr char16_t kWordAfterRestart[] = u"rezrov";
 // A run that hangs, as on a blocking open of a FIFO, ends with SIGALRM.
 constexpr unsigned kChildSeconds = 60;
 
-enum class Fault { None, Once, Twice, ForTheRun, ForTheRunAndNextStart, Kill };
+// Interrupted: every call that the platform makes of the C library answers EINTR once, and goes through when made
+// again.
+enum class Fault { None, Once, Twice, ForTheRun, ForTheRunAndNextStart, Kill, Interrupted };
 
-constexpr Fault kFaults[] = {Fault::Once, Fault::Twice, Fault::ForTheRun, Fault::ForTheRunAndNextStart, Fault::Kill};
+constexpr Fault kFaults[] = {Fault::Once, Fault::Twice,      Fault::ForTheRun, Fault::ForTheRunAndNextStart,
+                             Fault::Kill, Fault::Interrupted};
 
 const char* nameOf(Fault fault) {
   switch (fault) {
@@ -81,6 +86,7 @@ const char* nameOf(Fault fault) {
     case Fault::ForTheRun: return "failed for the run";
     case Fault::ForTheRunAndNextStart: return "failed for the run and the next start";
     case Fault::Kill: return "killed";
+    case Fault::Interrupted: return "with every system call interrupted once";
     default: return "run";
   }
 }
@@ -101,6 +107,26 @@ const char* nameOf(Request kind) {
     case Request::LockFolder: return "lock folder";
     case Request::Link: return "link";
     default: return "request";
+  }
+}
+
+// The call of the C library that the platform makes for a request, if it makes one; none for an allocation or a close.
+std::optional<Call> callOf(Request kind) {
+  switch (kind) {
+    case Request::OpenToRead:
+    case Request::Create:
+    case Request::OpenFolder: return Call::Open;
+    case Request::Read: return Call::Read;
+    case Request::Write: return Call::Write;
+    case Request::SyncFile:
+    case Request::SyncFolder: return Call::Sync;
+    case Request::Inspect: return Call::Inspect;
+    case Request::Rename: return Call::Rename;
+    case Request::Remove: return Call::Unlink;
+    case Request::LockFolder: return Call::Lock;
+    case Request::Link: return Call::Link;
+    case Request::MakeFolder: return Call::MakeFolder;
+    default: return std::nullopt;
   }
 }
 
@@ -163,7 +189,8 @@ struct Ledger {
   size_t actionWordCount;  // as the action left them, before that save
   bool actionSaved;
   size_t actionReportLength;
-  bool keptAfterAction;  // the files as the action left them are kept aside
+  bool keptAfterAction;       // the files as the action left them are kept aside
+  uint32_t interruptedCalls;  // of the C library, as Interruptions tells them
   size_t reportLength;
   char report[kReportRoom];
 
@@ -227,7 +254,7 @@ class FaultPlan {
   int refusal(const SystemRequest& request) {
     const size_t index = next_++;
     if (passed_) return platform::kAdmit;
-    if (fault_ == Fault::None) {
+    if (fault_ == Fault::None || fault_ == Fault::Interrupted) {
       record(request);
       return platform::kAdmit;
     }
@@ -781,6 +808,7 @@ class FaultWalk : public HostFixture {
     ASSERT_TRUE(ledger_->wordCount > 0 || ledger_->saved || !knownBefore_.empty()) << "the row checks nothing";
     ASSERT_LE(points, Ledger::kMaxRequests);
     const std::vector<Ledger::Point> requests{ledger_->requests, ledger_->requests + points};
+    const Acknowledged acknowledged{{ledger_->words, ledger_->words + ledger_->wordCount}, ledger_->saved};
     savedWithoutFaults_.clear();
     for (const std::string& name : row.replaced) savedWithoutFaults_.push_back(readIfFile(snapshot_ / flat(name)));
     restarts_.clear();
@@ -788,6 +816,11 @@ class FaultWalk : public HostFixture {
     if (reference != 0) faultFree += "the operation ended abnormally (" + std::to_string(reference) + ")\n";
     faultFree += restartReport(row, std::nullopt);
     EXPECT_TRUE(faultFree.empty()) << row.name << " without faults: " << onOneLine(faultFree);
+    if (std::ranges::find(faults, Fault::Interrupted) != faults.end()) {
+      const std::string interrupted = interruptedRun(row, acknowledged, requests);
+      EXPECT_TRUE(interrupted.empty()) << row.name << " " << nameOf(Fault::Interrupted) << ": "
+                                       << onOneLine(interrupted);
+    }
 
     for (size_t point = 0; point < points; ++point) {
       const auto wanted = [&](Fault fault) { return std::ranges::find(faults, fault) != faults.end(); };
@@ -827,6 +860,54 @@ class FaultWalk : public HostFixture {
       if (wanted(Fault::Kill)) expect(Fault::Kill, faultedRun(row, Fault::Kill, point, requests[point]));
     }
     start_.restore(data.path());
+  }
+
+  // What a run acknowledged: its words and whether it saved.
+  struct Acknowledged {
+    std::vector<Ledger::Word> words;
+    bool saved;
+  };
+
+  // An interrupted call is made again, within the request, so the run makes the requests of the run without faults and
+  // acknowledges all that it did, and a restart finds it all. Each kind of request that the row makes must have had
+  // its call interrupted, or the interruptions stood nowhere in the way.
+  std::string interruptedRun(const Row& row, const Acknowledged& acknowledged,
+                             std::span<const Ledger::Point> requests) {
+    start_.restore(data.path());
+    outsideAtStart_.restore(outside_.path());
+    *ledger_ = {};
+    const int action = runChild([&] {
+      const Interruptions interruptions;
+      runAction(row, Fault::Interrupted, SIZE_MAX);
+      ledger_->interruptedCalls = Interruptions::interrupted();
+    });
+    std::string report{ledger_->report, ledger_->reportLength};
+    if (action != 0) report += "the operation ended abnormally (" + std::to_string(action) + ")\n";
+    const size_t made = std::min(ledger_->requestCount, Ledger::kMaxRequests);
+    const auto kindAndPath = [](const Ledger::Point& point) {
+      return std::pair{point.kind, std::string_view{point.path}};
+    };
+    const std::span<const Ledger::Point> madeHere{ledger_->requests, made};
+    const auto departs = std::ranges::mismatch(madeHere, requests, {}, kindAndPath, kindAndPath);
+    if (departs.in2 != requests.end()) {
+      report += "its requests departed from the run without faults at " + describe(*departs.in2) + "\n";
+    } else if (departs.in1 != madeHere.end()) {
+      report += "it made requests that the run without faults did not, from " + describe(*departs.in1) + "\n";
+    }
+    for (const Ledger::Word& word : acknowledged.words) {
+      if (!ledger_->has({word.units, word.length}, word.claim)) {
+        report += "it did not acknowledge " + utf8({word.units, word.length}) + ", as the run without faults did\n";
+      }
+    }
+    if (acknowledged.saved && !ledger_->saved) report += "it did not save, as the run without faults did\n";
+    for (const Ledger::Point& request : requests) {
+      const std::optional<Call> call = callOf(request.kind);
+      if (call && !(ledger_->interruptedCalls & Interruptions::bit(*call))) {
+        report += std::string{"no call of "} + nameOf(*call) + " was interrupted\n";
+        ledger_->interruptedCalls |= Interruptions::bit(*call);
+      }
+    }
+    return report + restartReport(row, std::nullopt);
   }
 
   // The action under its fault, then the restart: what they found wrong.
@@ -1171,13 +1252,28 @@ class FaultWalk : public HostFixture {
   std::optional<OtherProcess> other_;
 };
 
-TEST_F(FaultWalk, NoFailureAtStartUpCostsAWordOrStopsSaving) {
-  for (const Row& row : startUps()) walk(row);
-  walk(filesInDoubt(), {});
+// The longest walks are shared out among tests of their own, which can run side by side.
+constexpr size_t kShards = 4;
+
+class ShardedFaultWalk : public FaultWalk, public testing::WithParamInterface<size_t> {
+ protected:
+  // Whether the walk of that index, in the order of the test, is this test's.
+  bool ours(size_t row) const { return row % kShards == GetParam(); }
+};
+
+TEST_P(ShardedFaultWalk, NoFailureAtStartUpCostsAWordOrStopsSaving) {
+  const std::vector<Row> rows = startUps();
+  for (size_t index = 0; index < rows.size(); ++index) {
+    if (ours(index)) walk(rows[index]);
+  }
+  if (ours(rows.size())) walk(filesInDoubt(), {});
 }
 
-TEST_F(FaultWalk, NoFailureOfASaveCostsAWordOrStopsSaving) {
-  for (const Row& row : saves()) walk(row);
+TEST_P(ShardedFaultWalk, NoFailureOfASaveCostsAWordOrStopsSaving) {
+  const std::vector<Row> rows = saves();
+  for (size_t index = 0; index < rows.size(); ++index) {
+    if (ours(index)) walk(rows[index]);
+  }
 }
 
 TEST_F(FaultWalk, NoFailureOfTheTransferImportCostsAWordOrStopsSaving) {
@@ -1187,7 +1283,8 @@ TEST_F(FaultWalk, NoFailureOfTheTransferImportCostsAWordOrStopsSaving) {
 TEST_F(FaultWalk, NoFailureOfASecondEngineCostsAWordOrStopsSaving) { walk(aSecondEngine()); }
 
 // Something that is not what the host keeps at one of its names: the host moves it aside and goes on.
-TEST_F(FaultWalk, NoOddObjectAtAHostNameCostsAWordOrStopsSaving) {
+TEST_P(ShardedFaultWalk, NoOddObjectAtAHostNameCostsAWordOrStopsSaving) {
+  size_t walks = 0;
   const std::vector<Row> touch = saves();
   const Row& touchFlush = *std::ranges::find(touch, "touch model flush", &Row::name);
   for (const Row& row : {startWithAnExport(), aSave(), migration(kOldDictionarySize), touchFlush}) {
@@ -1196,16 +1293,18 @@ TEST_F(FaultWalk, NoOddObjectAtAHostNameCostsAWordOrStopsSaving) {
       for (const Odd odd : {Odd::Folder, Odd::Fifo, Odd::Link}) {
         if (name == kModelFolder && odd == Odd::Folder) continue;  // as it should be
         if (name == kModelFolder && row.name == "save") continue;  // the running engine was set up inside it
-        walk(row, name, odd, {});
+        if (ours(walks++)) walk(row, name, odd, {});
       }
     }
   }
   // And under every fault, where an object goes aside: from a name that a save takes, from the lock, and from a file
   // kept aside to a kept name that is taken.
-  walk(startWithAnExport(), kDump, Odd::Fifo);
-  walk(startWithAnExport(), kLock, Odd::Folder);
-  walk(startWithAnExport(), std::string{kExport} + ".bak", Odd::Link);
+  if (ours(walks++)) walk(startWithAnExport(), kDump, Odd::Fifo);
+  if (ours(walks++)) walk(startWithAnExport(), kLock, Odd::Folder);
+  if (ours(walks++)) walk(startWithAnExport(), std::string{kExport} + ".bak", Odd::Link);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, ShardedFaultWalk, testing::Range(size_t{0}, kShards));
 
 }  // namespace
 }  // namespace zo::test
