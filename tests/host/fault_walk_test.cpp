@@ -186,6 +186,7 @@ struct Ledger {
   bool filesChecked;       // the files that the operation replaces were checked as it left them
   bool savePending;        // no save has been tried since the fault passed
   bool owedCopySeen;       // a copy of a model file that owes words was there at a restart
+  bool savedUnread;        // a start that could not read a file of the run saved all the same
   size_t actionWordCount;  // as the action left them, before that save
   bool actionSaved;
   size_t actionReportLength;
@@ -1113,6 +1114,7 @@ class FaultWalk : public HostFixture {
       const std::string name = relative(target.path);
       if (status == ZO_OK) {
         known(kWordUnderLastingFault);
+        ledger_->savedUnread = true;
       } else if (holdsWords(name) && (target.kind == Request::OpenToRead || target.kind == Request::Read)) {
         ledger_->fault("with %s %s refused for good, a save answered %#x\n", nameOf(target.kind), name.c_str(),
                        static_cast<unsigned>(status));
@@ -1138,8 +1140,11 @@ class FaultWalk : public HostFixture {
     }
   }
 
-  // An owed copy of a model file joins with its words only, beneath the model that a start read: a deletion that only
-  // the copy held may come back, and a deletion is then as good as in doubt.
+  // A start that cannot read the file that holds the run's deletion, and saves, writes a model that never saw it, and
+  // keeps the file as an owed copy. The next start cannot tell which of the two changed the word last: the copy joins
+  // beneath the model, which wins, so that deletion may come back. Only then is a deletion as good as in doubt.
+  bool deletionsInDoubt() { return ledger_->savedUnread && owedCopySeen(); }
+
   bool owedCopySeen() {
     if (!ledger_->owedCopySeen && fs::exists(data / "app_db")) {
       for (const fs::directory_entry& entry : fs::directory_iterator(data / "app_db")) {
@@ -1152,7 +1157,7 @@ class FaultWalk : public HostFixture {
   }
 
   void checkWords() {
-    const bool deletionsInDoubt = owedCopySeen();
+    const bool inDoubt = deletionsInDoubt();
     const std::u16string listing = u"|" + userWords() + u"|";
     const auto listed = [&](SymbView word) { return listing.find(u"|" + std::u16string{word} + u"|") != listing.npos; };
     const auto deletedLater = [&](SymbView word) {
@@ -1164,7 +1169,7 @@ class FaultWalk : public HostFixture {
     for (size_t index = 0; index < ledger_->wordCount; ++index) {
       const Ledger::Word& entry = ledger_->words[index];
       const SymbView word{entry.units, entry.length};
-      if (entry.claim == Ledger::Claim::Deleted && listed(word) && !deletionsInDoubt) {
+      if (entry.claim == Ledger::Claim::Deleted && listed(word) && !inDoubt) {
         ledger_->fault("the deletion of %s was undone\n", utf8(word).c_str());
       }
       if (entry.claim == Ledger::Claim::Known && !deletedLater(word) && !listed(word)) {
