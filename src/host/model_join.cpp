@@ -209,7 +209,7 @@ std::optional<uint64_t> eventKey(std::span<const uint8_t> event) {
   return hash;
 }
 
-// Whether a join lets the events delete what the stream holds.
+// Whether a join lets the events delete what the stream holds: not where the two are in doubt which is newer.
 enum class Deletions { Applied, Withheld };
 
 // Hands the events that `take` picks to the model one at a time, where they win over what it holds, whichever kind
@@ -233,26 +233,53 @@ ZoStatus applyKeepingEveryWord(std::span<const uint8_t> events, Take take, bool&
   return ZO_OK;
 }
 
+// Whether two streams hold the same model, whatever their counters: the checksum covers the counter too.
+bool sameContent(std::span<const uint8_t> one, std::span<const uint8_t> other) {
+  constexpr size_t kFrame = kUpdateCounterOffset + 4 + 4;
+  if (one.size() != other.size() || one.size() < kFrame) return false;
+  return one[0] == other[0] && std::ranges::equal(one.subspan(kFrame - 4, one.size() - kFrame),
+                                                  other.subspan(kFrame - 4, other.size() - kFrame));
+}
+
 // A join holds every change of what it joined, and so counts as changed after each of them: its counter is at least
 // the highest of theirs. The events that it lays on raise it by one each, which may be far less than a file's many
 // changes raised the file's; a save after the join would then write a file that is newer by its time but older by its
-// counter than one that it joined, and the next start would doubt the pair.
+// counter than one that it joined, and the next start would doubt the pair. And a join that changed what the model
+// holds counts on past the model's own counter, even when that was the highest: the model was read anew, and an
+// enumeration running over the join must start again.
 class JoinedCounter {
  public:
   // Of the model as it is, and of the stream that joins it.
   explicit JoinedCounter(std::span<const uint8_t> stream)
-      : highest_{std::max(_LUMAW_DLM_UpdateCounter(gIMEInfo.shared.model), updateCounterOf(stream))} {}
+      : model_{_LUMAW_DLM_UpdateCounter(gIMEInfo.shared.model)},
+        highest_{std::max(model_, updateCounterOf(stream))},
+        before_{"DLM_Import"} {}
 
-  void hold() const { _LUMAW_DLM_RaiseUpdateCounter(gIMEInfo.shared.model, highest_); }
+  void hold() const {
+    ModelState& model = gIMEInfo.shared.model;
+    _LUMAW_DLM_RaiseUpdateCounter(model, highest_);
+    // Without memory to tell, the model counts as changed: an enumeration that starts again loses nothing.
+    const ModelStream after{"DLM_Import"};
+    if (!before_ || !after || !sameContent(before_.bytes(), after.bytes())) {
+      _LUMAW_DLM_RaiseUpdateCounter(model, model_ + 1);
+    }
+  }
+
+  // For a join of files that disagree on which is newer, where the model holds the one written last: the other's
+  // counter is the damaged one, which the join began from. It may lie anywhere, and one near the counter's end would
+  // wrap within a few changes, to below the files that the next saves write; so the join counts on from the model's.
+  void holdInDoubt() const { _LUMAW_DLM_SetUpdateCounter(gIMEInfo.shared.model, model_ + 1); }
 
  private:
+  uint32_t model_;
   uint32_t highest_;
+  ModelStream before_;
 };
 
 // Reads a stream into the model beneath what the model holds: the stream's words join it, and where the two differ,
 // the model wins, as the events of a newer copy would. A damaged stream leaves the model as it was. `whole` turns false
-// when the two did not fit together. With the deletions withheld, a word in use in either stays in use, and only the
-// words that neither holds stay deleted.
+// when the two did not fit together. With the deletions withheld, a word in use in either stays in use, only the
+// words that neither holds stay deleted, and the join counts on from the model's counter.
 ZoStatus importBeneath(std::span<const uint8_t> stream, bool& whole, Deletions deletions = Deletions::Applied) {
   const ModelBackup backup{"DLM_Import"};
   if (!backup) return ZO_ERR_NO_MEMORY;
@@ -272,7 +299,11 @@ ZoStatus importBeneath(std::span<const uint8_t> stream, bool& whole, Deletions d
   }
   const auto take = [&](std::span<const uint8_t> event) { return !inUse || !inUse->holds(deletedWord(event)); };
   if (const ZoStatus status = applyKeepingEveryWord(present.bytes(), take, whole)) return fail(status);
-  counter.hold();
+  if (deletions == Deletions::Applied) {
+    counter.hold();
+  } else {
+    counter.holdInDoubt();
+  }
   return ZO_OK;
 }
 
@@ -322,12 +353,12 @@ bool newerIsInDoubt(std::span<const uint8_t> one, std::optional<int64_t> oneModi
 
 // The two streams as a start with both files makes them: the older is read first and the newer over it, so their
 // words join, and where they differ the newer wins. Of two with the same counter, `other` wins. In doubt which is
-// newer, no deletion of either is applied, and the join is not whole.
+// newer, the times tell it, no deletion of either is applied, the join counts on from the counter of the one written
+// last, and it is not whole.
 ZoStatus joinStreams(std::span<const uint8_t> stream, std::optional<int64_t> modified, std::span<const uint8_t> other,
-                     std::optional<int64_t> otherModified, bool& whole) {
-  const bool inDoubt = newerIsInDoubt(stream, modified, other, otherModified);
+                     std::optional<int64_t> otherModified, bool inDoubt, bool& whole) {
   if (inDoubt) kLog.warning("[DLMStart] The DLM files disagree on which is newer: both join without deletions.");
-  const bool streamIsNewer = updateCounterOf(stream) > updateCounterOf(other);
+  const bool streamIsNewer = inDoubt ? *modified > *otherModified : updateCounterOf(stream) > updateCounterOf(other);
   if (const ZoStatus status = importStream(streamIsNewer ? stream : other)) return status;
   const ZoStatus status =
       importBeneath(streamIsNewer ? other : stream, whole, inDoubt ? Deletions::Withheld : Deletions::Applied);
@@ -375,15 +406,16 @@ ZoStatus joinWithOrigin(std::span<const uint8_t> stream, std::optional<int64_t> 
     backup.restore();
     return status;
   };
+  const bool inDoubt = newerIsInDoubt(stream, modified, gOrigin->bytes(), gOrigin->modified);
   if (const ZoStatus status = importStream(gOrigin->bytes())) return fail(status);
   if (!changes.tell()) return fail(ZO_ERR_NO_MEMORY);
-  if (const ZoStatus status = joinStreams(stream, modified, gOrigin->bytes(), gOrigin->modified, whole)) {
+  if (const ZoStatus status = joinStreams(stream, modified, gOrigin->bytes(), gOrigin->modified, inDoubt, whole)) {
     return fail(status);
   }
   const ModelStream joined{"DLM_Import"};
   if (!joined) return fail(ZO_ERR_NO_MEMORY);
   if (const ZoStatus status = changes.apply(whole)) return fail(status);
-  counter.hold();
+  if (!inDoubt) counter.hold();
   rememberOrigin(joined.bytes(), newest(modified, gOrigin->modified));
   return ZO_OK;
 }

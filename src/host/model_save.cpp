@@ -48,6 +48,20 @@ ZoStatus writeExport() {
   return replace(UserFile::Export, stream.bytes(), "Zo_DLMExport", "DLM export");
 }
 
+// A save writes one file of the model beside the other only when the model holds the other's words: the next start
+// joins the two as files of one model, the newer by counter and time winning, and a file whose words the model lacks
+// would disagree with the saved one on which is newer, so that neither could say what the user deleted. An owed other
+// file moves first to its owed name, where every start reads it beneath the model; if it cannot, nothing is written.
+template <typename Write>
+ZoStatus saveModelFile(UserFile file, Write write) {
+  if (const ZoStatus status = checkSave()) return status;
+  const UserFile other = file == UserFile::Export ? UserFile::Dump : UserFile::Export;
+  if (owes(other) && !moveOwed(other)) return ZO_ERR_FILE_IO;
+  if (const ZoStatus status = write()) return status;
+  afterSave({file});
+  return ZO_OK;
+}
+
 }  // namespace
 
 ZoStatus DLMStart() {
@@ -77,15 +91,7 @@ ZoStatus DLMStart() {
 using namespace zo;
 using namespace zo::host;
 
-ZoStatus Zo_DLMExport() {
-  if (const ZoStatus status = checkSave()) return status;
-  // A dump that the export outdates but whose words it lacks goes where the next start reads it beneath the export,
-  // before the export is written: left beside it, it would be joined as a file of the same model.
-  if (owes(UserFile::Dump) && !moveOwed(UserFile::Dump)) return ZO_ERR_FILE_IO;
-  if (const ZoStatus status = writeExport()) return status;
-  afterSave({UserFile::Export});
-  return ZO_OK;
-}
+ZoStatus Zo_DLMExport() { return saveModelFile(UserFile::Export, writeExport); }
 
 ZoStatus Zo_DLMReload() {
   const ZoStatus status = reloadExport();
@@ -94,8 +100,5 @@ ZoStatus Zo_DLMReload() {
 }
 
 ZoStatus Zo_DLMFlush() {
-  if (const ZoStatus status = checkSave()) return status;
-  if (const ZoStatus status = replace(UserFile::Dump, modelBytes(), "DLMFlush", "DLM")) return status;
-  afterSave({UserFile::Dump});
-  return ZO_OK;
+  return saveModelFile(UserFile::Dump, [] { return replace(UserFile::Dump, modelBytes(), "DLMFlush", "DLM"); });
 }

@@ -428,10 +428,12 @@ void afterSave(std::initializer_list<UserFile> saved) {
     note(file, FileState::TakenIn);
     std::erase_if(gFiles.pending, [&](const Pending& pending) { return pending.path == pathOf(file); });
   }
-  // The export holds all that the dump held, and a dump left beside it would be read again at every start.
-  if (std::ranges::count(saved, UserFile::Export) > 0) {
-    if (stateOf(UserFile::Dump) == FileState::TakenIn) settleOnSave(UserFile::Dump, Settling::Remove);
-    if (stateOf(UserFile::Dump) == FileState::Damaged) settleOnSave(UserFile::Dump, Settling::KeepAside);
+  // The export holds all that the dump held, and a dump left beside it would be read again at every start. A damaged
+  // file of the model left beside the other, saved after it, would have a counter that may say otherwise.
+  for (const auto [file, other] : {std::pair{UserFile::Export, UserFile::Dump}, {UserFile::Dump, UserFile::Export}}) {
+    if (std::ranges::count(saved, file) == 0) continue;
+    if (file == UserFile::Export && stateOf(other) == FileState::TakenIn) settleOnSave(other, Settling::Remove);
+    if (stateOf(other) == FileState::Damaged) settleOnSave(other, Settling::KeepAside);
   }
   const bool model = std::ranges::any_of(saved, isModelFile);
   std::erase_if(gFiles.pending, [&](Pending& pending) {

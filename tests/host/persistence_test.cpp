@@ -507,13 +507,13 @@ TEST_F(Persistence, ADeletionSavedAfterAJoinOfFilesStaysDeleted) {
                             learnOften(u"quux");
                             ASSERT_EQ(Zo_DLMExport(), ZO_OK);
                           });
-        backdate(data / kExport);
         ASSERT_EQ(LUMAWDLMDeleteWord(&gIMEInfo.engine, u"zorp", 4), LUMSTATUS_NONE);
         ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
         EXPECT_TRUE(exists(kExport));
       },
   };
   for (const auto& joinThenDelete : joinsThenDeletions) {
+    SCOPED_TRACE(&joinThenDelete - joinsThenDeletions);
     for (const char* name : {kExport, kDump, kOwedExport}) std::filesystem::remove(data / name);
     joinThenDelete();
     restart();
@@ -522,6 +522,107 @@ TEST_F(Persistence, ADeletionSavedAfterAJoinOfFilesStaysDeleted) {
     EXPECT_TRUE(offers(listing, u"quux"));
     EXPECT_FALSE(exists(kKeptExport) || exists(kKeptDump));
   }
+}
+
+// A file that a start could not read may hold many more changes than the model: a save that wrote the other file
+// beside it would leave a pair that is newer by one's time and by the other's counter, and the next start would
+// withhold the deletion that the save held. So the unread file moves first to its owed name, or nothing is saved.
+TEST_F(Persistence, ASaveBesideAFileItCouldNotReadMovesThatFileFirst) {
+  struct Row {
+    const char* unread;
+    const char* owed;
+    ZoStatus (*saveUnread)();
+    ZoStatus (*saveOther)();
+  };
+  for (const Row& row :
+       {Row{kExport, kOwedExport, Zo_DLMExport, Zo_DLMFlush}, Row{kDump, kOwedDump, Zo_DLMFlush, Zo_DLMExport}}) {
+    for (const char* name : {kExport, kDump, kOwedExport, kOwedDump}) std::filesystem::remove(data / name);
+    const std::string unread = std::string{"/"} + std::filesystem::path{row.unread}.filename().string();
+    restart();
+    addWord(u"zorp");
+    addWord(u"blorf");
+    ASSERT_EQ(row.saveOther(), ZO_OK);
+    learnOften(u"quux");
+    {
+      System system;
+      system.refuses = [](const SystemRequest& request) {
+        return request.kind == Request::Remove && request.path.ends_with("/dlm_dump") ? EIO : platform::kAdmit;
+      };
+      ASSERT_EQ(row.saveUnread(), ZO_OK);
+    }
+    const Bytes many = get(row.unread);
+    for (const char* name : {kExport, kDump}) backdate(data / name);
+    {
+      System system;
+      const auto unreadable = [&](const SystemRequest& request) { return opensToRead(request, unread) ? EIO : 0; };
+      system.refuses = unreadable;
+      restart();
+      ASSERT_EQ(LUMAWDLMDeleteWord(&gIMEInfo.engine, u"blorf", 5), LUMSTATUS_NONE);
+      system.refuses = [&](const SystemRequest& request) {
+        return request.kind == Request::Rename && request.path.ends_with(unread) ? EIO : unreadable(request);
+      };
+      EXPECT_EQ(row.saveOther(), ZO_ERR_FILE_IO) << unread;
+      EXPECT_TRUE(get(row.unread) == many);
+      system.refuses = unreadable;
+      EXPECT_EQ(row.saveOther(), ZO_OK);
+    }
+    EXPECT_TRUE(get(row.owed) == many) << unread;
+    const std::string log = logOf([&] { restart(); });
+    EXPECT_EQ(log.find("disagree"), std::string::npos) << unread;
+    EXPECT_THAT(wordsOf(userWords()), testing::UnorderedElementsAre(u"zorp", u"quux")) << unread;
+    EXPECT_EQ(addWord(u"plugh"), ZO_OK);
+    EXPECT_FALSE(exists(kKeptExport) || exists(kKeptDump)) << unread;
+  }
+}
+
+// Files that disagree on which is newer have a damaged counter, which the join does not take on: one near the
+// counter's end would wrap within a few changes, and the next pair of files would disagree again, so that the next
+// start withheld a deletion that they agree on.
+TEST_F(Persistence, AJoinInDoubtTakesNoDamagedCounter) {
+  restart();
+  addWord(u"zorp");
+  ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+  {
+    System system;
+    system.refuses = [](const SystemRequest& request) {
+      return request.kind == Request::Remove && request.path.ends_with("/dlm_dump") ? EIO : platform::kAdmit;
+    };
+    EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+  }
+  Bytes dump = get(kDump);
+  setLE(dump, kDumpUpdateCounter, 0xFFFFFFF0, 4);
+  put(kDump, dump);
+  backdate(data / kDump);
+  EXPECT_THAT(logOf([&] { restart(); }), testing::HasSubstr("disagree"));
+  EXPECT_EQ(addWord(u"plugh"), ZO_OK);
+
+  for (int time = 0; time < 20; ++time) addToModel(u"quux");
+  ASSERT_EQ(LUMAWDLMDeleteWord(&gIMEInfo.engine, u"plugh", 5), LUMSTATUS_NONE);
+  ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+  backdate(data / kExport);
+  EXPECT_EQ(logOf([&] { restart(); }).find("disagree"), std::string::npos);
+  EXPECT_THAT(wordsOf(userWords()), testing::UnorderedElementsAre(u"zorp", u"blorf", u"quux"));
+}
+
+// A join reads the model anew, so an enumeration that runs over it starts again, even where the model had changed
+// more often than the file that joined it.
+TEST_F(Persistence, AnEnumerationOverAJoinStartsAgain) {
+  restart();
+  addWord(u"zorp");
+  {
+    System system;
+    system.refuses = [](const SystemRequest& request) {
+      return opensToRead(request, "/dlm_export") ? EIO : platform::kAdmit;
+    };
+    restart();
+    learnOften(u"quux");
+  }
+  std::array<LUMSYMB, 64> word{};
+  uint16_t length = 0;
+  ASSERT_EQ(LUMAWDLMGetWord(&gIMEInfo.engine, word.data(), word.size(), &length, 1), LUMSTATUS_NONE);
+  ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+  EXPECT_EQ(Zo_DLMGetWordCount(), 2);
+  EXPECT_EQ(LUMAWDLMGetWord(&gIMEInfo.engine, word.data(), word.size(), &length, 1), LUMSTATUS_DB_CHANGED);
 }
 
 // Two joins cannot tell which of two changes of a word came later, and take a side whichever kind each is. An owed copy

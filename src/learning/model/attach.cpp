@@ -74,6 +74,10 @@ void _LUMAW_DLM_RaiseUpdateCounter(ModelState& model, uint32_t counter) {
   if (model.pDLM && model.pDLM->updateCounter < counter) model.pDLM->updateCounter = counter;
 }
 
+void _LUMAW_DLM_SetUpdateCounter(ModelState& model, uint32_t counter) {
+  if (model.pDLM) model.pDLM->updateCounter = counter;
+}
+
 }  // namespace zo
 
 using namespace zo;

@@ -33,9 +33,11 @@ void _LUMAW_DLM_ResetRuntime(ModelState& model);
 // Whether there is any word at all, in whatever language or category.
 bool _LUMAW_DLM_HoldsWords(const ModelState& model);
 // The counter that every change of the model raises, and that its files carry, so that of two files the newer has the
-// higher. A model joined from others may raise it to the highest of theirs, since it holds every change that they do.
+// higher. A model joined from others may raise it to the highest of theirs, since it holds every change that they do;
+// one joined from files whose damaged counter is not known may set it lower.
 uint32_t _LUMAW_DLM_UpdateCounter(const ModelState& model);
 void _LUMAW_DLM_RaiseUpdateCounter(ModelState& model, uint32_t counter);
+void _LUMAW_DLM_SetUpdateCounter(ModelState& model, uint32_t counter);
 
 // Learns the words of a span of at most 64 units as they follow the context buffer and each other. The change is -1,
 // 0 or 1.
