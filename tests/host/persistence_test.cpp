@@ -602,6 +602,25 @@ TEST_F(Persistence, AJoinInDoubtTakesNoDamagedCounter) {
   backdate(data / kExport);
   EXPECT_EQ(logOf([&] { restart(); }).find("disagree"), std::string::npos);
   EXPECT_THAT(wordsOf(userWords()), testing::UnorderedElementsAre(u"zorp", u"blorf", u"quux"));
+
+  // A dump newer than the export of many changes, with its counter damaged low: the join counts on from the dump, so
+  // the export may not stay beside the dumps that follow, which have lower counters.
+  for (const char* name : {kExport, kDump, kKeptExport, kKeptDump}) std::filesystem::remove(data / name);
+  restart();
+  addWord(u"zorp");
+  learnOften(u"quux");
+  addWord(u"blorf");
+  ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+  dump = get(kDump);
+  setLE(dump, kDumpUpdateCounter, 0, 4);
+  put(kDump, dump);
+  backdate(data / kExport);
+  EXPECT_THAT(logOf([&] { restart(); }), testing::HasSubstr("disagree"));
+  ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+  ASSERT_EQ(LUMAWDLMDeleteWord(&gIMEInfo.engine, u"zorp", 4), LUMSTATUS_NONE);
+  ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
+  EXPECT_EQ(logOf([&] { restart(); }).find("disagree"), std::string::npos);
+  EXPECT_THAT(wordsOf(userWords()), testing::UnorderedElementsAre(u"blorf", u"quux"));
 }
 
 // A join reads the model anew, so an enumeration that runs over it starts again, even where the model had changed
