@@ -215,7 +215,8 @@ enum class Deletions { Applied, Withheld };
 // Hands the events that `take` picks to the model one at a time, where they win over what it holds, whichever kind
 // each is; `whole` turns false when the model lost a word meanwhile. An event changes only its own word, and a deletion
 // leaves a marker of it, so the model still holds every word that it held before or that an event gave it, in use or
-// deleted, unless it dropped words to make room for the events, as a full model does.
+// deleted, unless it dropped words to make room for the events, as a full model does: the oldest go, which may be
+// the words that earlier events of the same batch gave it.
 template <typename Take>
 ZoStatus applyKeepingEveryWord(std::span<const uint8_t> events, Take take, bool& whole) {
   const EventKeys before{eachModelEvent, anyWord};

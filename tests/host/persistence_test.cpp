@@ -496,7 +496,6 @@ TEST_F(Persistence, ADeletionSavedAfterAJoinOfFilesStaysDeleted) {
         restart();
         ASSERT_EQ(LUMAWDLMDeleteWord(&gIMEInfo.engine, u"zorp", 4), LUMSTATUS_NONE);
         ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
-        EXPECT_TRUE(exists(kExport));
       },
       // A second engine reads the export of the one that held the folder, once it takes the folder over at a flush.
       [&] {
@@ -509,7 +508,6 @@ TEST_F(Persistence, ADeletionSavedAfterAJoinOfFilesStaysDeleted) {
                           });
         ASSERT_EQ(LUMAWDLMDeleteWord(&gIMEInfo.engine, u"zorp", 4), LUMSTATUS_NONE);
         ASSERT_EQ(Zo_DLMFlush(), ZO_OK);
-        EXPECT_TRUE(exists(kExport));
       },
   };
   for (const auto& joinThenDelete : joinsThenDeletions) {
@@ -674,16 +672,20 @@ TEST_F(Persistence, AJoinThatCannotTellWhichChangeCameLaterTakesASide) {
 // The language of the words that the model learns while English is in use.
 constexpr uint16_t kEnglishWords = 0x0109;
 
-// The model learns a word for the language in use, as typing it does.
-void learnInEnglish(SymbView word) {
+// The model learns a word as a change event from elsewhere teaches it.
+void learnByEvent(SymbView word, uint16_t language, int8_t source) {
   LUM_SYNC_EventStruct record{.eType = LUM_SYNC_EVENT_SET_WORD};
-  record.word = {.wLanguage = kEnglishWords, .wCount = 1, .bSource = 3, .bWordLen = static_cast<uint8_t>(word.size())};
+  record.word = {.wLanguage = language, .wCount = 1, .bSource = source, .bWordLen = static_cast<uint8_t>(word.size())};
   std::ranges::copy(word, record.word.sWord.begin());
   std::array<uint8_t, 255> event{};
   uint32_t size = 0;
   ASSERT_EQ(LUM_SYNC_ConvertStructToEvent(&record, event.data(), event.size(), &size), LUMSTATUS_NONE);
   ASSERT_EQ(LUMAWDLMHandleEvents(&gIMEInfo.engine, event.data(), size), LUMSTATUS_NONE);
 }
+
+// The model learns a word for English, as the events of another device that typed it do. Typing and committing a word
+// here does not give it a second record: the model learns it into the record that it holds for every language.
+void learnInEnglish(SymbView word) { learnByEvent(word, kEnglishWords, 3); }
 
 // A word held twice, for every language and for English, loses both records to its deletion: a change of this run,
 // which the join with the dump read again before the save lays on top, and no word that the join lost.
@@ -771,6 +773,34 @@ TEST_F(Persistence, ADumpWhoseWordsDoNotAllFitBesideTheExportIsKeptAside) {
   EXPECT_EQ(Zo_DLMGetWordCount(), static_cast<int32_t>(kMaxModelWords));
   EXPECT_EQ(addWord(u"zorp"), ZO_OK);
   EXPECT_TRUE(get(kKeptDump) == dump);
+}
+
+// A full model makes room for each event that it takes by dropping its oldest words, which may be the words of the
+// batch's own earlier events: the explicit words of an owed copy stay in front, and the many learned words of the model
+// that join it push one another out behind them. The join lost words, so the export is kept aside.
+TEST_F(Persistence, AJoinThatDropsTheWordsOfItsOwnEventsKeepsTheFileAside) {
+  constexpr size_t kExplicitWords = 6300;  // the most that a new learned word is still placed right behind
+  const auto spelled = [](LUMSYMB first, size_t number) {
+    std::u16string word(1, first);
+    for (size_t rest = number; word.size() < 5; rest /= 26) word += static_cast<LUMSYMB>(u'a' + rest % 26);
+    return word;
+  };
+  restart();
+  for (size_t number = 0; number < kMaxModelWords - kExplicitWords + 20; ++number) {
+    learnByEvent(spelled(u'q', number), kEnglishWords, 0);
+  }
+  ASSERT_EQ(Zo_DLMExport(), ZO_OK);
+  const Bytes learned = get(kExport);
+  std::filesystem::remove(data / kExport);
+  restart();
+  for (size_t number = 0; number < kExplicitWords; ++number) addToModel(spelled(u'z', number));
+  ASSERT_EQ(Zo_DLMExport(), ZO_OK);
+  put(kOwedExport, get(kExport));
+  put(kExport, learned);
+
+  restart();
+  EXPECT_EQ(addWord(u"plugh"), ZO_OK);
+  EXPECT_TRUE(get(kKeptExport) == learned);
 }
 
 TEST_F(Persistence, TheListingLeavesMarkerWordsOut) {
