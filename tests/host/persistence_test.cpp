@@ -468,8 +468,8 @@ TEST_F(Persistence, ADeletionSavedAfterAJoinOfFilesStaysDeleted) {
         System system;
         deleteLeavingTheDump(system);
       },
-      // The export, unreadable at the start, is read before the save of the deletion, after a flush of many changes;
-      // that save cannot remove the flushed dump.
+      // The export, unreadable at the start, moves to its owed name at a flush of many changes; the export's save of
+      // the deletion cannot remove the flushed dump.
       [&] {
         restart();
         addWord(u"zorp");
