@@ -50,8 +50,9 @@ ZoStatus writeExport() {
 
 // A save writes one file of the model beside the other only when the model holds the other's words: the next start
 // joins the two as files of one model, the newer by counter and time winning, and a file whose words the model lacks
-// would disagree with the saved one on which is newer, so that neither could say what the user deleted. An owed other
+// may disagree with the saved one on which is newer, so that neither could say what the user deleted. An owed other
 // file moves first to its owed name, where every start reads it beneath the model; if it cannot, nothing is written.
+// A damaged other file goes aside once the save is written (afterSave).
 template <typename Write>
 ZoStatus saveModelFile(UserFile file, Write write) {
   if (const ZoStatus status = checkSave()) return status;
