@@ -1,7 +1,7 @@
 // Moving the words of an old user dictionary into the learned model, once per device. The old file goes only after all
 // its words are in the model and the model is durably saved. One that the engine judges damaged, or whose words do not
 // all fit, becomes "udb.bak" once the words that it could give are saved. One that could not be read is owed: the
-// next save of the model reads it first, and failing that moves it to a kept name that every start reads.
+// next save of the model reads it once no model file is owed, and else moves it to a kept name that every start reads.
 #pragma once
 
 #include <cstdint>
