@@ -37,18 +37,38 @@ std::string besideName(const std::string& path, const char* extension, uint64_t 
   return path + extension + (number > 0 ? "." + std::to_string(number) : std::string{});
 }
 
+struct Draft {
+  platform::File file;
+  uint64_t number;  // of its name
+};
+
 // Takes the first draft name that is free or can be freed. What lies at a taken name is removed rather than written
 // through: a stale draft, a link, a FIFO, an empty folder. What cannot be removed, for whatever reason, is passed over
 // for the next name, so no object in the way stops the saves for good: the folder holds only so many names.
-platform::File createDraft(const std::string& path) {
+Draft createDraft(const std::string& path) {
   for (uint64_t number = 0;; ++number) {
     const std::string name = besideName(path, ".tmp", number);
     platform::File draft = platform::File::createPrivate(name);
-    if (draft || errno != EEXIST) return draft;
+    if (draft || errno != EEXIST) return {std::move(draft), number};
     if (platform::removeFile(name.c_str())) {
       draft = platform::File::createPrivate(name);
-      if (draft || errno != EEXIST) return draft;
+      if (draft || errno != EEXIST) return {std::move(draft), number};
     }
+  }
+}
+
+// A save whose draft could neither take the file's name nor be removed leaves it, and the next save passes over it for
+// a later name; so after a fault that lasts, the drafts of many saves follow the one that took the file's name. Once a
+// save succeeds they are stale, and the regular files among them go, up to the first free name. Only a name is
+// removed, never what a link points to, and whatever else is there is passed over. A sound save asks only for the one
+// look that finds the next name free; a look that fails can tell nothing more, and ends the walk.
+void removeLaterDrafts(const std::string& path, uint64_t number) {
+  for (++number;; ++number) {
+    const std::string name = besideName(path, ".tmp", number);
+    platform::FileFacts facts;
+    if (!platform::inspect(name.c_str(), facts)) return;
+    // A draft that stays is passed over by the next save, and tried again after it.
+    if (facts.regular) platform::removeFile(name.c_str());
   }
 }
 
@@ -147,13 +167,15 @@ FileIo readFileStart(const char* path, std::span<uint8_t> buffer) {
 }
 
 FileIo writeFile(const std::string& path, std::span<const uint8_t> bytes) {
-  platform::File draft = createDraft(path);
-  if (!draft) return {.error = errno};
+  Draft draft = createDraft(path);
+  if (!draft.file) return {.error = errno};
   FileIo written{.opened = true};
-  written.succeeded = completeDraft(draft, path, bytes, written.count);
-  if (!written.succeeded) {
+  written.succeeded = completeDraft(draft.file, path, bytes, written.count);
+  if (written.succeeded) {
+    removeLaterDrafts(path, draft.number);
+  } else {
     written.error = errno;
-    platform::removeFile(draft.path().c_str());
+    platform::removeFile(draft.file.path().c_str());
   }
   return written;
 }

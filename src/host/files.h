@@ -51,7 +51,8 @@ FileIo readFileStart(const char* path, std::span<uint8_t> buffer);
 // Replaces the file in one step: after a failure, a kill or a power cut it has either its old content or the new. The
 // new content goes to a new draft beside it, which only the user may read or write, and then takes the file's name.
 // Whatever lies at the draft's name is removed first, never written through; what cannot be removed, as a folder that
-// holds files, is passed over for the next draft name, NAME.tmp.1 and on, which never run out.
+// holds files, is passed over for the next draft name, NAME.tmp.1 and on, which never run out. Once a save succeeds,
+// the drafts that failed saves left at the later names are removed.
 FileIo writeFile(const std::string& path, std::span<const uint8_t> bytes);
 
 // The folder that holds the file.

@@ -124,14 +124,31 @@ bool holdsAsDeleted(SymbView word) {
                          [](const LUMAWDLMWordRecord& record) { return record.source == dlm::kLevelDeleted; });
 }
 
-// What lies at a model file's name. Where a look at it fails, the listing of its folder still tells whether the name
-// is taken; only a saved model takes it, or something that the next save moves aside.
+// What lies at a model file's name. Where a look at it fails, the listing of its folder can prove only that the name
+// is free: a name that it lists may be a saved model, or a folder or a FIFO that the next save moves aside, and what
+// lies there stays unknown.
 Sight modelFileAt(UserFile file) {
   const Sight sight = lookAt(file);
   if (sight != Sight::Unknown) return sight;
   std::vector<std::string> names;
   if (!platform::listFolder(folderOf(pathOf(file)).c_str(), names)) return Sight::Unknown;
-  return std::ranges::count(names, fileName(file)) > 0 ? Sight::File : Sight::Nothing;
+  return std::ranges::count(names, fileName(file)) > 0 ? Sight::Unknown : Sight::Nothing;
+}
+
+// Old words join beneath the whole model: every event of the model came after them, and a model file not yet read may
+// hold the deletion of one of them. Once such a word is in, a later join of that file cannot tell the deletion from an
+// older word, and the word would win. So they enter only once no model file is owed, and until then wait where they
+// lie: a copy at its name, and the dictionary at its own until a save must write a model file beside it.
+bool modelIsWhole() { return !owes(UserFile::Export) && !owes(UserFile::Dump); }
+
+// Whether the start left the dictionary's copies unread, for a save of this run to read once the model is whole.
+bool gCopiesWait = false;
+
+void readCopies() {
+  gCopiesWait = false;
+  for (const Copy& copy : owedCopiesOf(UserFile::Dictionary)) {
+    noteCopyRead(UserFile::Dictionary, copy, stateAfter(readOldWordsAgain(copy.path)));
+  }
 }
 
 // The pieces between the separators, even empty ones, and the last one unless it is empty.
@@ -173,6 +190,8 @@ ZoStatus DLMStart_UDB() {
 }
 
 void readOwedDictionary() {
+  if (!modelIsWhole()) return;
+  if (gCopiesWait) readCopies();
   if (!owes(UserFile::Dictionary)) return;
   if (lookAt(UserFile::Dictionary) == Sight::Nothing) return note(UserFile::Dictionary, FileState::Absent);
   const std::optional<bool> due = dictionaryIsDue();
@@ -182,9 +201,8 @@ void readOwedDictionary() {
 }
 
 void readOwedDictionaryCopies() {
-  for (const Copy& copy : owedCopiesOf(UserFile::Dictionary)) {
-    noteCopyRead(UserFile::Dictionary, copy, stateAfter(readOldWordsAgain(copy.path)));
-  }
+  gCopiesWait = true;
+  if (modelIsWhole()) readCopies();
 }
 
 ZoStatus mallocUDB(LUMSYMB** buffer, int32_t size) {

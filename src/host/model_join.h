@@ -49,9 +49,9 @@ class ModelStream {
   LUMStatus status_ = LUMSTATUS_NONE;
 };
 
-// At start-up: the model's files are read into a new model, and then, once the old dictionary's words are in, the
-// copies of them that earlier runs could not read. Reading the files fails only when not even an empty model can be
-// had.
+// At start-up: the model's files are read into a new model, and then the copies of them that earlier runs could not
+// read, all before any of the old dictionary's words, which join beneath the whole model. Reading the files fails only
+// when not even an empty model can be had.
 void beginModelStart();
 ZoStatus readModelFiles();
 void readModelCopies();

@@ -12,8 +12,9 @@
 namespace zo::host {
 namespace {
 
-// The model's files are about to hold every word that the old dictionary owes, or the dictionary is to move to a kept
-// name that the next start reads, since one beside a saved model counts as moved into it.
+// The model's owed files first, since the old dictionary's words join beneath the whole model. Then the model's files
+// are about to hold every word that the old dictionary owes, or the dictionary is to move to a kept name that the next
+// start reads, since one beside a saved model counts as moved into it.
 bool readOwedFiles() {
   readOwedModelFiles();
   readOwedDictionary();

@@ -131,8 +131,9 @@ TEST_F(FileSafety, WhatLiesAtADraftsNameIsNeverWrittenThrough) {
   }
 }
 
-// More objects in the way than any fixed count of draft names would pass: each save still finds a draft name, writes
-// through none of them, and its word is there after a restart.
+// More objects at the draft names than any fixed count of names would pass. The rows test both that nothing in the way
+// stops a save, whether it can be removed or not, and that nothing is written through, as a link or a second name of a
+// file that is not the host's: each save finds a draft name, and its word is there after a restart.
 TEST_F(FileSafety, NoObjectAtTheDraftsNamesStopsASave) {
   constexpr int kInTheWay = 12;
   enum class Object { FullFolder, Fifo, Link, ForeignFile, StaleDraft };
@@ -195,6 +196,42 @@ TEST_F(FileSafety, NoObjectAtTheDraftsNamesStopsASave) {
       }
     }
   }
+}
+
+// Each save whose draft could neither take the file's name nor be removed leaves it behind, and the next passes over
+// it. Once a save succeeds, none of them is left, and only their names went: a second name of a file elsewhere leaves
+// the file.
+TEST_F(FileSafety, ASoundSaveRemovesTheDraftsThatFailedSavesLeft) {
+  constexpr int kFailedSaves = 20;
+  const Bytes secret = bytesOf("the user's own file elsewhere");
+  writeFile(outside / "secret", secret);
+  const auto drafts = [&] {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator{data / "app_db"}) {
+      count += entry.path().filename().string().find(".tmp") != std::string::npos;
+    }
+    return count;
+  };
+  emptyDataFolder();
+  restart();
+  ASSERT_EQ(addWord(u"zorp"), ZO_OK);
+  {
+    System system;
+    system.refuses = [](const SystemRequest& request) {
+      const bool draft = request.path.find(".tmp") != std::string::npos;
+      return draft && (request.kind == Request::Rename || request.kind == Request::Remove) ? EIO : platform::kAdmit;
+    };
+    for (int save = 0; save < kFailedSaves; ++save) {
+      EXPECT_EQ(addWord(u"w" + std::u16string(save + 1, u'q')), ZO_ERR_FILE_IO);
+    }
+  }
+  EXPECT_EQ(drafts(), kFailedSaves);
+  fs::create_hard_link(outside / "secret", data / (kExport + std::string{".tmp."} + std::to_string(kFailedSaves)));
+  EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+  EXPECT_EQ(drafts(), 0);
+  EXPECT_EQ(readFile(outside / "secret"), secret);
+  restart();
+  EXPECT_EQ(Zo_DLMGetWordCount(), kFailedSaves + 2);
 }
 
 // What is not a regular file may yet come to hold words, and is owed; a file longer than any the format holds is

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "host/dictionary_files.h"
 #include "host/host_fixture.h"
@@ -14,6 +15,8 @@ namespace zo::test {
 namespace {
 
 constexpr char kExport[] = "app_db/dlm_export";
+
+std::string utf8(SymbView words) { return {words.begin(), words.end()}; }  // the words here are ASCII
 
 class Migration : public HostFixture {
  protected:
@@ -270,30 +273,58 @@ TEST_F(Migration, AFileThatCouldNotBeMeasuredIsNotTakenForNone) {
 }
 
 // A dictionary beside a model file was moved into the model already, and the user may have deleted its words since.
-// A start that cannot look at the model's files still finds their names in its folder, and leaves it where it is.
-TEST_F(Migration, LeavesADictionaryBesideTheModelThoughNoLookCanTell) {
-  restart();
-  EXPECT_EQ(addWord(u"zorp"), ZO_OK);
-  EXPECT_EQ(addWord(u"blorf"), ZO_OK);
-  EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
+// A start that cannot look at the model's files learns from the listing of their folder only that a name is taken,
+// which a folder may take as well as a saved model: it cannot tell whether the dictionary moved. The save that writes
+// the model beside it moves it to its owed name, and the first start after the fault reads it beneath the model, so
+// that it gives what the model lacks and undoes no deletion.
+TEST_F(Migration, ReadsADictionaryBeneathTheModelWhereNoLookCanTellWhetherItMoved) {
   const Bytes image = dictionaryOf(kNewSize);
-  put("udb", image);
-  {
-    System system;
-    system.refuses = [](const SystemRequest& request) {
-      return request.kind == Request::Inspect ? EIO : platform::kAdmit;
-    };
+  struct Row {
+    const char* what;
+    std::function<void()> plant;  // at the export's name
+    bool zorpListed;
+  };
+  const Row rows[] = {
+      {"a saved model that deleted a word of the dictionary",
+       [&] {
+         restart();
+         EXPECT_EQ(addWord(u"zorp"), ZO_OK);
+         EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+         EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
+       },
+       false},
+      {"a folder that holds a file",
+       [&] {
+         std::filesystem::create_directory(data / kExport);
+         put(std::string{kExport} + "/inside", bytesOf("x"));
+       },
+       true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    for (const auto& entry : std::filesystem::directory_iterator{data.path()}) std::filesystem::remove_all(entry);
+    std::filesystem::create_directory(data / "app_db");
+    row.plant();
+    put("udb", image);
+    {
+      System system;
+      system.refuses = [](const SystemRequest& request) {
+        return request.kind == Request::Inspect ? EIO : platform::kAdmit;
+      };
+      restart();
+      EXPECT_EQ(addWord(u"quux"), ZO_OK);
+    }
+    EXPECT_FALSE(exists("udb"));
+    EXPECT_TRUE(get("udb.owed") == image);
     restart();
-    EXPECT_EQ(addWord(u"quux"), ZO_OK);
+    EXPECT_EQ(addWord(u"plugh"), ZO_OK);
+    restart();
+    const std::u16string words = u"|" + userWords() + u"|";
+    for (const SymbView word : {u"|cat|", u"|quux|", u"|plugh|"})
+      EXPECT_NE(words.find(word), words.npos) << utf8(words);
+    EXPECT_EQ(words.find(u"|zorp|") != words.npos, row.zorpListed) << utf8(words);
+    EXPECT_FALSE(exists("udb") || exists("udb.owed") || exists("udb.bak"));
   }
-  restart();
-  EXPECT_EQ(addWord(u"plugh"), ZO_OK);
-  restart();
-  const std::u16string words = u"|" + userWords() + u"|";
-  for (const SymbView word : {u"|blorf|", u"|quux|", u"|plugh|"}) EXPECT_NE(words.find(word), words.npos);
-  EXPECT_EQ(words.find(u"|zorp|"), words.npos);
-  EXPECT_TRUE(get("udb") == image);
-  EXPECT_FALSE(exists("udb.owed") || exists("udb.bak"));
 }
 
 // Whatever name they lie under and whenever they are read, old words join beneath the model: a word that the model
@@ -329,6 +360,38 @@ TEST_F(Migration, OldWordsNeverUndoADeletion) {
   EXPECT_FALSE(exists("udb") || exists("udb.owed") || exists("udb.bak"));
   restart();
   EXPECT_EQ(userWords(), u"cat");
+
+  // A copy beside the export that holds the deletion, at a start that could not read the export: the copy waits until a
+  // read of the export joins the deletion in, at the save if the fault has passed by then, else at the next start.
+  for (const bool throughTheSave : {false, true}) {
+    SCOPED_TRACE(throughTheSave ? "the export unread through the save" : "the export unread at the start");
+    clear();
+    restart();
+    EXPECT_EQ(addWord(u"zorp"), ZO_OK);
+    EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
+    put("udb.owed", image);
+    {
+      System system;
+      system.refuses = [](const SystemRequest& request) {
+        return opensToRead(request, "/dlm_export") ? EIO : platform::kAdmit;
+      };
+      restart();
+      if (throughTheSave) {
+        EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+      }
+    }
+    if (!throughTheSave) {
+      EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+    }
+    restart();
+    EXPECT_EQ(addWord(u"quux"), ZO_OK);
+    EXPECT_FALSE(exists("udb.owed") || exists("udb.bak"));
+    restart();
+    const std::u16string words = u"|" + userWords() + u"|";
+    for (const SymbView word : {u"|cat|", u"|blorf|", u"|quux|"})
+      EXPECT_NE(words.find(word), words.npos) << utf8(words);
+    EXPECT_EQ(words.find(u"|zorp|"), words.npos) << utf8(words);
+  }
 
   // A dictionary that the start moves, beside an owed copy of the model that holds the deletion.
   clear();
