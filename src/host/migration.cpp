@@ -137,9 +137,13 @@ Sight modelFileAt(UserFile file) {
 
 // Old words join beneath the whole model: every event of the model came after them, and a model file not yet read may
 // hold the deletion of one of them. Once such a word is in, a later join of that file cannot tell the deletion from an
-// older word, and the word would win. So they enter only once no model file is owed, and until then wait where they
-// lie: a copy at its name, and the dictionary at its own until a save must write a model file beside it.
-bool modelIsWhole() { return !owes(UserFile::Export) && !owes(UserFile::Dump); }
+// older word, and the word would win. So they enter only once no model file is owed and every owed copy of one is read,
+// and until then wait where they lie: a copy at its name, and the dictionary at its own until a save must write a model
+// file beside it.
+bool modelIsWhole() {
+  return !owes(UserFile::Export) && !owes(UserFile::Dump) && owedCopiesTakenIn(UserFile::Export) &&
+         owedCopiesTakenIn(UserFile::Dump);
+}
 
 // Whether the start left the dictionary's copies unread, for a save of this run to read once the model is whole.
 bool gCopiesWait = false;
@@ -190,6 +194,7 @@ ZoStatus DLMStart_UDB() {
 }
 
 void readOwedDictionary() {
+  if (!gCopiesWait && !owes(UserFile::Dictionary)) return;
   if (!modelIsWhole()) return;
   if (gCopiesWait) readCopies();
   if (!owes(UserFile::Dictionary)) return;
@@ -201,8 +206,8 @@ void readOwedDictionary() {
 }
 
 void readOwedDictionaryCopies() {
-  gCopiesWait = true;
-  if (modelIsWhole()) readCopies();
+  gCopiesWait = !owedCopiesOf(UserFile::Dictionary).empty();
+  if (gCopiesWait && modelIsWhole()) readCopies();
 }
 
 ZoStatus mallocUDB(LUMSYMB** buffer, int32_t size) {

@@ -339,6 +339,18 @@ std::vector<Copy> owedCopiesOf(UserFile file) {
   return copies;
 }
 
+bool owedCopiesTakenIn(UserFile file) {
+  const std::string path = pathOf(file);
+  const std::optional<KeptCopies> kept = keptCopiesOf(path, Kind::Owed);
+  if (!kept) return false;
+  return std::ranges::all_of(kept->names, [&](const auto& copy) {
+    const std::string copyPath = folderOf(path) + "/" + copy.second;
+    // Something else at a copy's name, as a folder that a save moved out of the file's way, holds no word of it.
+    return lookAt(copyPath) == Sight::OddObject ||
+           std::ranges::any_of(gFiles.pending, [&](const Pending& pending) { return pending.path == copyPath; });
+  });
+}
+
 void noteCopyRead(UserFile file, const Copy& copy, FileState state) {
   if (state == FileState::TakenIn || state == FileState::Damaged) {
     gFiles.pending.push_back({file, copy.path, state == FileState::TakenIn ? Settling::Remove : Settling::KeepAside});
@@ -430,7 +442,7 @@ void afterSave(std::initializer_list<UserFile> saved) {
   }
   // The export holds all that the dump held, and a dump left beside it would be read again at every start. A damaged
   // file of the model left beside the other, saved after it, would have a counter that may say otherwise.
-  for (const auto [file, other] : {std::pair{UserFile::Export, UserFile::Dump}, {UserFile::Dump, UserFile::Export}}) {
+  for (const auto& [file, other] : {std::pair{UserFile::Export, UserFile::Dump}, {UserFile::Dump, UserFile::Export}}) {
     if (std::ranges::count(saved, file) == 0) continue;
     if (file == UserFile::Export && stateOf(other) == FileState::TakenIn) settleOnSave(other, Settling::Remove);
     if (stateOf(other) == FileState::Damaged) settleOnSave(other, Settling::KeepAside);

@@ -66,6 +66,9 @@ struct Copy {
 };
 std::vector<Copy> owedCopiesOf(UserFile file);
 void noteCopyRead(UserFile file, const Copy& copy, FileState state);
+// Whether this run read into the model every owed copy of the file that lies beside it and may hold its words: a copy
+// made by a save of this run, or one that could not be read, was not. False when the folder cannot be listed.
+bool owedCopiesTakenIn(UserFile file);
 
 // What the next save of the file's words does with a file whose name it does not write, such as the old dictionary
 // once its words are in the model.

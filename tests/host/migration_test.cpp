@@ -362,25 +362,25 @@ TEST_F(Migration, OldWordsNeverUndoADeletion) {
   EXPECT_EQ(userWords(), u"cat");
 
   // A copy beside the export that holds the deletion, at a start that could not read the export: the copy waits until a
-  // read of the export joins the deletion in, at the save if the fault has passed by then, else at the next start.
-  for (const bool throughTheSave : {false, true}) {
-    SCOPED_TRACE(throughTheSave ? "the export unread through the save" : "the export unread at the start");
+  // read of the export joins the deletion in, at the save if the fault has passed by then, else at the next start. A
+  // save under the fault keeps the unread export as an owed copy, and the copy still waits for the next start.
+  for (const int savesUnderFault : {0, 1, 2}) {
+    SCOPED_TRACE(testing::Message() << savesUnderFault << " saves with the export unread");
     clear();
     restart();
     EXPECT_EQ(addWord(u"zorp"), ZO_OK);
     EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
     put("udb.owed", image);
+    const std::u16string added[] = {u"blorf", u"plugh"};
     {
       System system;
       system.refuses = [](const SystemRequest& request) {
         return opensToRead(request, "/dlm_export") ? EIO : platform::kAdmit;
       };
       restart();
-      if (throughTheSave) {
-        EXPECT_EQ(addWord(u"blorf"), ZO_OK);
-      }
+      for (int save = 0; save < savesUnderFault; ++save) EXPECT_EQ(addWord(added[save]), ZO_OK);
     }
-    if (!throughTheSave) {
+    if (savesUnderFault == 0) {
       EXPECT_EQ(addWord(u"blorf"), ZO_OK);
     }
     restart();
@@ -390,6 +390,9 @@ TEST_F(Migration, OldWordsNeverUndoADeletion) {
     const std::u16string words = u"|" + userWords() + u"|";
     for (const SymbView word : {u"|cat|", u"|blorf|", u"|quux|"})
       EXPECT_NE(words.find(word), words.npos) << utf8(words);
+    if (savesUnderFault == 2) {
+      EXPECT_NE(words.find(u"|plugh|"), words.npos) << utf8(words);
+    }
     EXPECT_EQ(words.find(u"|zorp|"), words.npos) << utf8(words);
   }
 
