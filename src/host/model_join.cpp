@@ -21,6 +21,10 @@ namespace {
 // An export stream starts | version :1 | update counter :4 |, big-endian. The counter grows with every change of the
 // model, and an export carries it, so of two files of one model the one with the higher counter is the newer.
 constexpr size_t kUpdateCounterOffset = 1;
+constexpr size_t kUpdateCounterSize = 4;
+constexpr size_t kHeaderSize = kUpdateCounterOffset + kUpdateCounterSize;
+// It ends with | checksum :4 |, over all bytes before it.
+constexpr size_t kChecksumSize = 4;
 
 // An event is known by a 64-bit FNV-1a hash of its bytes, which tells this run's changes from what the model started
 // from.
@@ -39,7 +43,7 @@ HeapBlock newModelBlock(const char* function) {
 }
 
 uint32_t updateCounterOf(std::span<const uint8_t> stream) {
-  return stream.size() >= kUpdateCounterOffset + 4 ? loadBE32(&stream[kUpdateCounterOffset]) : 0;
+  return stream.size() >= kHeaderSize ? loadBE32(&stream[kUpdateCounterOffset]) : 0;
 }
 
 // A copy of the model, to put back when a change fails halfway.
@@ -236,10 +240,11 @@ ZoStatus applyKeepingEveryWord(std::span<const uint8_t> events, Take take, bool&
 
 // Whether two streams hold the same model, whatever their counters: the checksum covers the counter too.
 bool sameContent(std::span<const uint8_t> one, std::span<const uint8_t> other) {
-  constexpr size_t kFrame = kUpdateCounterOffset + 4 + 4;
+  constexpr size_t kFrame = kHeaderSize + kChecksumSize;
   if (one.size() != other.size() || one.size() < kFrame) return false;
-  return one[0] == other[0] && std::ranges::equal(one.subspan(kFrame - 4, one.size() - kFrame),
-                                                  other.subspan(kFrame - 4, other.size() - kFrame));
+  const auto version = [](std::span<const uint8_t> stream) { return stream.first(kUpdateCounterOffset); };
+  const auto body = [](std::span<const uint8_t> stream) { return stream.subspan(kHeaderSize, stream.size() - kFrame); };
+  return std::ranges::equal(version(one), version(other)) && std::ranges::equal(body(one), body(other));
 }
 
 // A join holds every change of what it joined, and so counts as changed after each of them: its counter is at least

@@ -67,6 +67,11 @@ Files gFiles;
 
 size_t indexOf(UserFile file) { return static_cast<size_t>(file); }
 
+// Whether a save of this run is to settle what lies at the path.
+bool isPending(const std::string& path) {
+  return std::ranges::any_of(gFiles.pending, [&](const Pending& pending) { return pending.path == path; });
+}
+
 // The number of a kept name of the file of this kind: 0 for "NAME.bak", n for "NAME.bak.n"; none for another name.
 std::optional<uint64_t> keptNumber(std::string_view name, std::string_view base, Kind kind) {
   const std::string stem = std::string{base} + suffixOf(kind);
@@ -105,6 +110,16 @@ std::optional<KeptCopies> keptCopiesOf(const std::string& base, Kind kind) {
     kept.next = free;
   }
   return kept;
+}
+
+// The owed copies of the file, or none when its folder cannot be listed.
+std::optional<std::vector<Copy>> listOwedCopies(UserFile file) {
+  const std::string path = pathOf(file);
+  std::optional<KeptCopies> kept = keptCopiesOf(path, Kind::Owed);
+  if (!kept) return std::nullopt;
+  std::vector<Copy> copies;
+  for (auto& [number, name] : kept->names) copies.push_back({name, folderOf(path) + "/" + name});
+  return copies;
 }
 
 bool isSameFile(const platform::FileFacts& one, const platform::FileFacts& other) {
@@ -330,25 +345,14 @@ ZoStatus mayWrite() {
 
 bool holdsFolder() { return holds(gFiles.ownership); }
 
-std::vector<Copy> owedCopiesOf(UserFile file) {
-  std::vector<Copy> copies;
-  const std::string path = pathOf(file);
-  if (std::optional<KeptCopies> kept = keptCopiesOf(path, Kind::Owed)) {
-    for (auto& [number, name] : kept->names) copies.push_back({name, folderOf(path) + "/" + name});
-  }
-  return copies;
-}
+std::vector<Copy> owedCopiesOf(UserFile file) { return listOwedCopies(file).value_or(std::vector<Copy>{}); }
 
 bool owedCopiesTakenIn(UserFile file) {
-  const std::string path = pathOf(file);
-  const std::optional<KeptCopies> kept = keptCopiesOf(path, Kind::Owed);
-  if (!kept) return false;
-  return std::ranges::all_of(kept->names, [&](const auto& copy) {
-    const std::string copyPath = folderOf(path) + "/" + copy.second;
-    // Something else at a copy's name, as a folder that a save moved out of the file's way, holds no word of it.
-    return lookAt(copyPath) == Sight::OddObject ||
-           std::ranges::any_of(gFiles.pending, [&](const Pending& pending) { return pending.path == copyPath; });
-  });
+  const std::optional<std::vector<Copy>> copies = listOwedCopies(file);
+  // Something else at a copy's name, as a folder that a save moved out of the file's way, holds no word of it.
+  return copies && std::ranges::all_of(*copies, [](const Copy& copy) {
+           return isPending(copy.path) || lookAt(copy.path) == Sight::OddObject;
+         });
 }
 
 void noteCopyRead(UserFile file, const Copy& copy, FileState state) {
@@ -362,9 +366,7 @@ void settleOnSave(UserFile file, Settling settling) {
   gFiles.pending.push_back({file, pathOf(file), settling});
 }
 
-bool awaitsSave(UserFile file) {
-  return std::ranges::any_of(gFiles.pending, [&](const Pending& pending) { return pending.path == pathOf(file); });
-}
+bool awaitsSave(UserFile file) { return isPending(pathOf(file)); }
 
 void forgetTakenIn() {
   const auto unsaved = [](const Pending& pending) { return isModelFile(pending.file) && !pending.saved; };
