@@ -540,12 +540,16 @@ FileState readDumpAside(const char* name, Use use) {
   const Read read = readDump(name, block.bytes());
   if (read.status) return read.state;
   bool asStored = false;
+  LUMStatus attached = LUMSTATUS_NONE;
   std::optional<ModelStream> stream;
   {
     const ModelSetAside live;
-    if (attachDump(block.bytes(), asStored) == LUMSTATUS_NONE) stream.emplace("DLM_Import");
+    attached = attachDump(block.bytes(), asStored);
+    if (attached == LUMSTATUS_NONE) stream.emplace("DLM_Import");
   }
-  if (!stream || !*stream) return FileState::Owed;
+  // A dump read whole that the engine refuses is refused the same way at every read, as at start-up: damaged.
+  if (attached != LUMSTATUS_NONE) return FileState::Damaged;
+  if (!*stream) return FileState::Owed;
   bool whole = true;
   if (use(stream->bytes(), read.modified, whole) != ZO_OK) return FileState::Owed;
   if (!whole) noteNotWhole();

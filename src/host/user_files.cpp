@@ -116,8 +116,8 @@ std::optional<KeptCopies> keptCopiesOf(const std::string& base, Kind kind) {
 std::optional<std::vector<Copy>> listOwedCopies(UserFile file) {
   const std::string path = pathOf(file);
   std::optional<KeptCopies> kept = keptCopiesOf(path, Kind::Owed);
-  if (!kept) return std::nullopt;
   std::vector<Copy> copies;
+  if (!kept) return errno == ENOENT ? std::optional{copies} : std::nullopt;  // a missing folder holds none
   for (auto& [number, name] : kept->names) copies.push_back({name, folderOf(path) + "/" + name});
   return copies;
 }
@@ -346,6 +346,11 @@ ZoStatus mayWrite() {
 bool holdsFolder() { return holds(gFiles.ownership); }
 
 std::vector<Copy> owedCopiesOf(UserFile file) { return listOwedCopies(file).value_or(std::vector<Copy>{}); }
+
+bool mayHaveOwedCopies(UserFile file) {
+  const std::optional<std::vector<Copy>> copies = listOwedCopies(file);
+  return !copies || !copies->empty();
+}
 
 bool owedCopiesTakenIn(UserFile file) {
   const std::optional<std::vector<Copy>> copies = listOwedCopies(file);

@@ -65,6 +65,8 @@ struct Copy {
   std::string path;
 };
 std::vector<Copy> owedCopiesOf(UserFile file);
+// Whether the file has owed copies, or its folder cannot be listed to tell.
+bool mayHaveOwedCopies(UserFile file);
 void noteCopyRead(UserFile file, const Copy& copy, FileState state);
 // Whether this run read into the model every owed copy of the file that lies beside it and may hold its words: a copy
 // made by a save of this run, or one that could not be read, was not. False when the folder cannot be listed.

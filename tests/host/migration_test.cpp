@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "host/host_fixture.h"
 #include "host/migration.h"
 #include "host/system_fixture.h"
+#include "learning/model/block.h"
 #include "support/store_fixture.h"
 
 namespace zo::test {
@@ -406,6 +408,48 @@ TEST_F(Migration, OldWordsNeverUndoADeletion) {
   restart();
   EXPECT_EQ(userWords(), u"cat");
   EXPECT_FALSE(exists("udb"));
+
+  // The same, with the copy unreadable at that start: the old words wait for it.
+  clear();
+  restart();
+  EXPECT_EQ(addWord(u"zorp"), ZO_OK);
+  EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
+  std::filesystem::rename(data / kExport, data / "app_db/dlm_export.owed");
+  put("udb", image);
+  {
+    System system;
+    system.refuses = [](const SystemRequest& request) {
+      return opensToRead(request, "/dlm_export.owed") ? EIO : platform::kAdmit;
+    };
+    restart();
+    EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+  }
+  restart();
+  EXPECT_EQ(addWord(u"quux"), ZO_OK);
+  restart();
+  const std::u16string words = u"|" + userWords() + u"|";
+  for (const SymbView word : {u"|cat|", u"|blorf|", u"|quux|"}) EXPECT_NE(words.find(word), words.npos) << utf8(words);
+  EXPECT_EQ(words.find(u"|zorp|"), words.npos) << utf8(words);
+}
+
+// A copy of the dump that the engine refuses at every read, as one of another version, is damaged, not owed: it is
+// kept aside, and holds back none of the old words that wait for the whole model.
+TEST_F(Migration, AnOwedDumpOfAnotherVersionHoldsNoOldWordBack) {
+  restart();
+  EXPECT_EQ(addWord(u"blorf"), ZO_OK);
+  EXPECT_EQ(Zo_DLMFlush(), ZO_OK);
+  Bytes dump = get("app_db/dlm_dump");
+  dump[offsetof(LUMAWDLMInfo, version)] = 0x7F;
+  std::filesystem::remove(data / "app_db/dlm_dump");
+  put("app_db/dlm_dump.owed", dump);
+  put("udb.owed", dictionaryOf(kNewSize));
+  restart();
+  EXPECT_EQ(addWord(u"quux"), ZO_OK);
+  restart();
+  const std::u16string words = u"|" + userWords() + u"|";
+  for (const SymbView word : {u"|cat|", u"|blorf|", u"|quux|"}) EXPECT_NE(words.find(word), words.npos) << utf8(words);
+  EXPECT_FALSE(exists("app_db/dlm_dump.owed") || exists("udb.owed"));
+  EXPECT_TRUE(get("app_db/dlm_dump.bak") == dump);
 }
 
 // Anything but a regular file in a model file's place is no model: it is owed, and the dictionary moves all the same.
