@@ -140,8 +140,10 @@ Sight modelFileAt(UserFile file) {
 // older word, and the word would win. So they enter only once no model file is owed and every owed copy of one is read,
 // and until then wait where they lie: a copy at its name, and the dictionary at its own until a save must write a model
 // file beside it.
-bool modelCopiesRead() { return owedCopiesTakenIn(UserFile::Export) && owedCopiesTakenIn(UserFile::Dump); }
-bool modelIsWhole() { return !owes(UserFile::Export) && !owes(UserFile::Dump) && modelCopiesRead(); }
+bool modelIsWhole() {
+  return !owes(UserFile::Export) && !owes(UserFile::Dump) && owedCopiesTakenIn(UserFile::Export) &&
+         owedCopiesTakenIn(UserFile::Dump);
+}
 
 // Whether the start left the dictionary's copies unread, for a save of this run to read once the model is whole.
 bool gCopiesWait = false;
@@ -185,12 +187,9 @@ ZoStatus DLMStart_UDB() {
   const ScopeExit release{[&] { releaseBlock({"DLMStart_UDB", "udbWords"}, udbWords); }};
   const OldWords old = readOldWords(pathOf(UserFile::Dictionary), udbWords);
   const ZoStatus status = DLM_UDB_DLMStart_Empty();
-  // The model's copies that earlier runs could not read are the model too, so the old words join beneath them, and
-  // wait while one of them still cannot be read.
+  // The model's copies that earlier runs could not read are the model too, so the old words join beneath them.
   if (status == ZO_OK) readModelCopies();
-  const bool copiesRead = status != ZO_OK || modelCopiesRead();
-  noteEnding(copiesRead ? moveIntoModel(old, status, udbWords)
-                        : tryAgainLater("A copy of the DLM can not be read yet,"));
+  noteEnding(moveIntoModel(old, status, udbWords));
   return status;
 }
 

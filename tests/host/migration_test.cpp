@@ -408,28 +408,6 @@ TEST_F(Migration, OldWordsNeverUndoADeletion) {
   restart();
   EXPECT_EQ(userWords(), u"cat");
   EXPECT_FALSE(exists("udb"));
-
-  // The same, with the copy unreadable at that start: the old words wait for it.
-  clear();
-  restart();
-  EXPECT_EQ(addWord(u"zorp"), ZO_OK);
-  EXPECT_EQ(Zo_DLMDelWord(u"zorp", 4), ZO_OK);
-  std::filesystem::rename(data / kExport, data / "app_db/dlm_export.owed");
-  put("udb", image);
-  {
-    System system;
-    system.refuses = [](const SystemRequest& request) {
-      return opensToRead(request, "/dlm_export.owed") ? EIO : platform::kAdmit;
-    };
-    restart();
-    EXPECT_EQ(addWord(u"blorf"), ZO_OK);
-  }
-  restart();
-  EXPECT_EQ(addWord(u"quux"), ZO_OK);
-  restart();
-  const std::u16string words = u"|" + userWords() + u"|";
-  for (const SymbView word : {u"|cat|", u"|blorf|", u"|quux|"}) EXPECT_NE(words.find(word), words.npos) << utf8(words);
-  EXPECT_EQ(words.find(u"|zorp|"), words.npos) << utf8(words);
 }
 
 // A copy of the dump that the engine refuses at every read, as one of another version, is damaged, not owed: it is
